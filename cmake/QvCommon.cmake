@@ -1,0 +1,65 @@
+# Compiler settings and helper functions shared by every folder of the tree.
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+
+# One floating-point model in every build, so recorded input replays identically everywhere.
+add_compile_options(-msse2 -mfpmath=sse -ffp-contract=off -Wall -Wextra -Wno-unused-parameter)
+
+if(WIN32)
+  set(QV_WINDOWS ON)
+  # Sources are UTF-8; the system's texts are Shift-JIS in the binaries.
+  add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8> $<$<COMPILE_LANGUAGE:C,CXX>:-fexec-charset=CP932>)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 DIRECTINPUT_VERSION=0x0800)
+  # Every deliverable carries its C and C++ runtimes: a game module must load with nothing beside it.
+  add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--enable-stdcall-fixup)
+  set(QV_DEPS_PREFIX /opt/qvdeps/${QV_TRIPLET})
+else()
+  set(QV_WINDOWS OFF)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(QV_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/${QV_BUILD_NAME})
+
+# qv_deliverable(target [SUBDIR dir] [SUFFIX .ext]): places a shipped program or library in dist/<build>/.
+function(qv_deliverable target)
+  cmake_parse_arguments(A "" "SUBDIR;SUFFIX" "" ${ARGN})
+  set(dir ${QV_DIST_DIR})
+  if(A_SUBDIR)
+    set(dir ${dir}/${A_SUBDIR})
+  endif()
+  set_target_properties(${target} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${dir} LIBRARY_OUTPUT_DIRECTORY ${dir})
+  if(A_SUFFIX)
+    set_target_properties(${target} PROPERTIES SUFFIX ${A_SUFFIX})
+  endif()
+endfunction()
+
+# qv_test(name SOURCES ... [LIBS ...] [WINE_ONLY] [TIMEOUT s]): one GoogleTest program, one ctest entry.
+# Windows tests run under the Wine bench (tools/wine-bench), which ctest starts and stops around them.
+function(qv_test name)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "WINE_ONLY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(A_WINE_ONLY AND NOT QV_WINDOWS)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main)
+  if(QV_WINDOWS)
+    target_link_libraries(${name} PRIVATE qv_testsupport)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 240)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  if(QV_WINDOWS)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_bench
+      ENVIRONMENT "QV_BENCH_DIR=${CMAKE_BINARY_DIR}/bench;QV_RUN_TIMEOUT=${A_TIMEOUT}")
+  endif()
+endfunction()

@@ -1,0 +1,12 @@
+# Cross-build for x86_64 Windows with MinGW-w64 (posix thread model, runtimes linked statically).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(QV_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${QV_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QV_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${QV_TRIPLET}-windres)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run)
+set(CMAKE_FIND_ROOT_PATH /usr/${QV_TRIPLET} /opt/qvdeps/${QV_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Checks the shipped files: each build's machine type, and that entry points bound by name keep their
+# plain names in the 32-bit build.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+fail=0
+check_type() {  # file, expected text of `file`
+  if ! file -b "$1" | grep -q "$2"; then
+    echo "FAIL: $1 is not $2: $(file -b "$1")"
+    fail=1
+  fi
+}
+check_exports() {  # library, names...
+  local lib=$1
+  shift
+  local table
+  table=$(i686-w64-mingw32-objdump -p "$lib" | sed -n '/Ordinal\/Name Pointer/,/^$/p')
+  for name in "$@"; do
+    if ! grep -qE "\] $name\$" <<<"$table"; then
+      echo "FAIL: $lib does not export $name under its plain name"
+      fail=1
+    fi
+  done
+}
+check_type dist/win32/QvSystem.exe "PE32 executable.*Intel 80386"
+check_type dist/win64/QvSystem.exe "PE32+ executable.*x86-64"
+check_exports build/win32/tests/testmod_full.qvd DLL_Init DLL_FrameMove DLL_Render DLL_Release DLL_Destroy
+[ $fail = 0 ] && echo "shipped files: 1 passed, 0 failed" || echo "shipped files: 0 passed, 1 failed"
+exit $fail

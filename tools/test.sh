@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the three builds and runs every test: native (sanitizers), win64 (under Wine),
+# and the checks of the shipped 32- and 64-bit files.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+
+for preset in native win64 win32; do
+  echo "== build $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+status=0
+for preset in native win64; do
+  echo "== test $preset"
+  ctest --preset "$preset" || status=1
+done
+echo "== check shipped files"
+bash tools/check-dist.sh || status=1
+exit $status
