@@ -18,7 +18,9 @@ if(WIN32)
   set(QV_DEPS_PREFIX /opt/qvdeps/${QV_TRIPLET})
 else()
   set(QV_WINDOWS OFF)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # Coverage instrumentation everywhere, so the fuzz targets see inside the libraries they call.
+  add_compile_options(-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer
+    -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -62,4 +64,28 @@ function(qv_test name)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_bench
       ENVIRONMENT "QV_BENCH_DIR=${CMAKE_BINARY_DIR}/bench;QV_RUN_TIMEOUT=${A_TIMEOUT}")
   endif()
+endfunction()
+
+# qv_fuzz(name SOURCES ... [LIBS ...]): a libFuzzer target (native build only). ctest runs it for
+# QV_FUZZ_SECONDS (default 15) from the seed files in tests/<area>/corpus/<name>/ when that folder exists.
+set(QV_FUZZ_SECONDS 15 CACHE STRING "Seconds each fuzz target runs under ctest")
+function(qv_fuzz name)
+  if(QV_WINDOWS OR NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${A_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set(work ${CMAKE_BINARY_DIR}/fuzz/corpus_${name})
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  file(MAKE_DIRECTORY ${work})
+  set(dirs ${work})
+  if(EXISTS ${seeds})
+    list(APPEND dirs ${seeds})
+  endif()
+  add_test(NAME fuzz_${name} COMMAND fuzz_${name} -max_total_time=${QV_FUZZ_SECONDS} -rss_limit_mb=2048
+    -timeout=10 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${name}- ${dirs})
+  set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
