@@ -95,7 +95,8 @@ bool NChunkCtrl::Serialize(void* out) const {
     NPutLE32(row + 12, dataSize);
     row += kRowSize;
     std::memcpy(image + p, chunk.first.data(), nameLength);
-    std::memcpy(image + p + nameLength, chunk.second.data(), dataSize);
+    // A chunk read from an image may be empty and then has no buffer at all.
+    if (dataSize) std::memcpy(image + p + nameLength, chunk.second.data(), dataSize);
     p += nameLength + dataSize;
   }
   return true;
