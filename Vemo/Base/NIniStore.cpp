@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "Util/NString.h"
 
@@ -33,8 +34,10 @@ bool NIniStore::AddString(const char* section, const char* key, const char* defa
   try {
     const auto found = mc_sections.find(section);
     if (found != mc_sections.end()) return found->second.emplace(key, buffer).second;
-    // A section exists only with a key in it, so a failed insertion adds no empty section.
-    mc_sections[section].emplace(key, buffer);
+    // A section exists only with a key in it: it goes in whole or, when memory runs out, not at all.
+    std::map<std::string, std::string> keys;
+    keys.emplace(key, buffer);
+    mc_sections.emplace(section, std::move(keys));
   } catch (const std::bad_alloc&) {
     return false;
   }
