@@ -53,7 +53,6 @@ class NdxiGamePad : public NdxIDevBase {
   // Reads every controller; one that does not answer keeps its last state.
   void Poll();
   void AcquireAll(bool acquire);
-  const char* GetName(int index) const;
 
  private:
   struct SlotType {

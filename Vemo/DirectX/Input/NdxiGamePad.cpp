@@ -109,11 +109,6 @@ NdxiJoyStateType* NdxiGamePad::GetJoyStatePtr(int index) {
   return &mc_slots[index].state;
 }
 
-const char* NdxiGamePad::GetName(int index) const {
-  if (index < 0 || index >= kSlotCount || !mc_slots[index].device) return nullptr;
-  return mc_slots[index].name.c_str();
-}
-
 void NdxiGamePad::AcquireAll(bool acquire) {
   for (SlotType& slot : mc_slots) {
     if (!slot.device) continue;
