@@ -116,6 +116,8 @@ TEST(NdxiBindings, DuplicateInputsOnOneIdAreRefused) {
       {PadDirection(0, 1), PadDirection(0, 2), true},           // up, then down
       {PadDirection(0, 3), PadButton(0, 1), true},              // a direction and a button
       {13, 0x0D00, true},                                       // a key and a mouse number of equal value
+      {0, 0, true},                                             // codes naming nothing are never pressed,
+      {PadButton(0, 33), PadButton(0, 33), true},               // so another one changes nothing
   };
   for (const Case& c : cases) {
     NdxiButtonCtrl buttons(16, 2);
