@@ -1,49 +1,47 @@
 #pragma once
 // In-memory form of an animation bank, as the players and the hit quads read it.
-#include <windows.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
-struct NAniDataType {  // one frame of an animation
-  virtual ~NAniDataType() = default;
+struct NRect {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
+struct NAniHitDataType {
+  std::vector<NRect> rects;
+};
+
+struct NAniEntryType {
+  NRect rect{};
+  int32_t imageIndex = 0;
+  std::map<std::string, NAniHitDataType> hitGroups;
+  const NAniHitDataType* FindHitGroup(const char* name) const {
+    auto it = name ? hitGroups.find(name) : hitGroups.end();
+    return it == hitGroups.end() ? nullptr : &it->second;
+  }
+};
+
+struct NAniDataType {
   int32_t cellIndex = 0;
   int32_t ticks = 0;
 };
 
-struct NAniBankType {  // one animation
-  virtual ~NAniBankType() { delete[] frames; }
-  int32_t frameCount = 0;
+struct NAniBankType {
   int32_t totalTicks = 0;
-  NAniDataType* frames = nullptr;
-  uint8_t loop = 0;
+  std::vector<NAniDataType> frames;
+  bool loop = false;
 };
 
-struct NAniHitDataType {  // one named group of hit rectangles
-  virtual ~NAniHitDataType() { delete[] rects; }
-  int32_t rectCount = 0;
-  RECT* rects = nullptr;
-};
-
-struct NAniEntryType {  // one cell
-  virtual ~NAniEntryType() {
-    for (auto& g : hitGroups) delete g.second;
-  }
-  RECT rect = {0, 0, 0, 0};
-  int32_t imageIndex = 0;
-  std::map<std::string, NAniHitDataType*> hitGroups;
-};
-
-struct NAniBankCtrlType {  // one loaded bank
-  virtual ~NAniBankCtrlType() {
-    delete[] cells;
-    delete[] animations;
-  }
+struct NAniBankCtrlType {
   int32_t version = 0;
   int32_t group = -1;
-  int32_t cellCount = 0;
-  NAniEntryType* cells = nullptr;
-  int32_t animationCount = 0;
-  NAniBankType* animations = nullptr;
+  std::vector<NAniEntryType> cells;
+  std::vector<NAniBankType> animations;
+  int32_t CellCount() const { return static_cast<int32_t>(cells.size()); }
+  int32_t AnimationCount() const { return static_cast<int32_t>(animations.size()); }
 };

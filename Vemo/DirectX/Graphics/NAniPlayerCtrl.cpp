@@ -19,34 +19,34 @@ bool NAniPlayerCtrl::Initialize(int32_t group, const char* bankName, NAniBankCtr
   mc_group = group;
   mc_bankName = bankName;
   mc_bank = bank;
-  if (!mc_bank || mc_bank->animationCount < 1 || !mc_bank->animations) return false;
+  if (!mc_bank || mc_bank->AnimationCount() < 1) return false;
   Stop();
   return true;
 }
 
 const NAniEntryType* NAniPlayerCtrl::prvCell(int32_t index) const {
-  if (!mc_bank || !mc_bank->cells || index < 0 || index >= mc_bank->cellCount) return nullptr;
-  return &mc_bank->cells[index];
+  if (!mc_bank || index < 0 || index >= mc_bank->CellCount()) return nullptr;
+  return &mc_bank->cells[static_cast<size_t>(index)];
 }
 
 void NAniPlayerCtrl::Stop() {
   mc_animation = mc_frame = mc_tick = 0;
   mc_cell = nullptr;
-  if (mc_bank && mc_bank->animationCount > 0 && mc_bank->animations) {
+  if (mc_bank && mc_bank->AnimationCount() > 0) {
     const NAniBankType& first = mc_bank->animations[0];
-    if (first.frameCount > 0 && first.frames) mc_cell = prvCell(first.frames[0].cellIndex);
+    if (!first.frames.empty()) mc_cell = prvCell(first.frames[0].cellIndex);
   }
   mc_state = kFinished;
 }
 
 bool NAniPlayerCtrl::Play(int32_t animation, bool restart, bool reverse) {
   mc_animation = animation;
-  if (!mc_bank || animation < 0 || animation >= mc_bank->animationCount || !mc_bank->animations ||
-      mc_bank->animations[animation].totalTicks <= 0) {
+  if (!mc_bank || animation < 0 || animation >= mc_bank->AnimationCount() ||
+      mc_bank->animations[static_cast<size_t>(animation)].totalTicks <= 0) {
     Stop();
     return false;
   }
-  const int32_t total = mc_bank->animations[animation].totalTicks;
+  const int32_t total = mc_bank->animations[static_cast<size_t>(animation)].totalTicks;
   if (restart) {
     mc_tick = reverse ? total - 1 : 0;
   } else if (mc_tick >= total || mc_tick < 0) {
@@ -64,8 +64,8 @@ int32_t NAniPlayerCtrl::Step() {
     if (mc_state == kStopRequest) Stop();
     return mc_state;
   }
-  if (mc_animation < 0 || mc_animation >= mc_bank->animationCount || !mc_bank->animations) return mc_state;
-  const NAniBankType& a = mc_bank->animations[mc_animation];
+  if (mc_animation < 0 || mc_animation >= mc_bank->AnimationCount()) return mc_state;
+  const NAniBankType& a = mc_bank->animations[static_cast<size_t>(mc_animation)];
   if (mc_state == kForward) {
     if (++mc_tick >= a.totalTicks) {
       if (a.loop) {
@@ -90,12 +90,11 @@ int32_t NAniPlayerCtrl::Step() {
 }
 
 void NAniPlayerCtrl::prvFindFrame(const NAniBankType& a) {
-  if (a.frameCount < 1 || !a.frames) return;
   int64_t sum = 0;
-  for (int32_t i = 0; i < a.frameCount; ++i) {
+  for (size_t i = 0; i < a.frames.size(); ++i) {
     sum += a.frames[i].ticks;
     if (sum > mc_tick) {
-      mc_frame = i;
+      mc_frame = static_cast<int32_t>(i);
       mc_cell = prvCell(a.frames[i].cellIndex);
       return;
     }

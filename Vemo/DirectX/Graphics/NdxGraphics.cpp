@@ -4,9 +4,9 @@
 
 #include "DirectX/Graphics/NdxgColor.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
+#include "Util/NGeometry.h"
 
 namespace {
-const int32_t kResolutions[NdxGraphics::kResolutionCount][2] = {{640, 480}, {800, 600}, {1024, 768}};
 const uint32_t kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_SYSMENU;
 
 uint32_t FloatBits(float v) {
@@ -27,9 +27,10 @@ void HideSystemCursor() {
 }  // namespace
 
 bool NdxGraphics::GetResolution(int32_t index, int32_t* width, int32_t* height) {
-  if (index < 0 || index >= kResolutionCount) return false;
-  if (width) *width = kResolutions[index][0];
-  if (height) *height = kResolutions[index][1];
+  const NResolutionType* entry = GetResolutionEntry(index);
+  if (!entry) return false;
+  if (width) *width = entry->width;
+  if (height) *height = entry->height;
   return true;
 }
 
@@ -90,8 +91,10 @@ bool NdxGraphics::prvBuildPresentParameters() {
       }
     }
     if (found == D3DFMT_UNKNOWN) return false;
-    pp.BackBufferWidth = static_cast<UINT>(kResolutions[mc_resolutionIndex][0]);
-    pp.BackBufferHeight = static_cast<UINT>(kResolutions[mc_resolutionIndex][1]);
+    int32_t width = 0, height = 0;
+    GetResolution(mc_resolutionIndex, &width, &height);
+    pp.BackBufferWidth = static_cast<UINT>(width);
+    pp.BackBufferHeight = static_cast<UINT>(height);
     pp.BackBufferFormat = found;
   } else {
     pp.BackBufferWidth = static_cast<UINT>(mc_clientRect.right - mc_clientRect.left);

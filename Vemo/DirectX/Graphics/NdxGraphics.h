@@ -27,7 +27,6 @@ struct NdxgSamplerStatesType {
 // and reports a lost device, and offers state setters that touch the device only on a change.
 class NdxGraphics {
  public:
-  static const int32_t kResolutionCount = 3;
   // The full-screen size of a resolution index; false for an index outside the table.
   static bool GetResolution(int32_t index, int32_t* width, int32_t* height);
 

@@ -1,29 +1,12 @@
 #include "DirectX/Graphics/NdxgHitQuad.h"
 
+#include "Util/NGeometry.h"
+
 #include <cmath>
 #include <cstdint>
 #include <utility>
 
 namespace {
-// Rectangles are left, top, right, bottom with the bounds included.
-bool OverlapAxis(int32_t* lo, int32_t* hi, int32_t lo1, int32_t hi1, int32_t lo2, int32_t hi2) {
-  auto in = [](int32_t v, int32_t a, int32_t b) { return v >= a && v <= b; };
-  if (!(in(lo1, lo2, hi2) || in(hi1, lo2, hi2) || in(lo2, lo1, hi1) || in(hi2, lo1, hi1))) return false;
-  *lo = in(lo2, lo1, hi1) ? lo2 : lo1;
-  *hi = in(hi2, lo1, hi1) ? hi2 : hi1;
-  return true;
-}
-
-bool IntersectIntRects(int32_t centre[2], const int32_t r1[4], const int32_t r2[4]) {
-  int32_t l, r, t, b;
-  if (!OverlapAxis(&l, &r, r1[0], r1[2], r2[0], r2[2]) || !OverlapAxis(&t, &b, r1[1], r1[3], r2[1], r2[3]))
-    return false;
-  // Halves taken with an arithmetic shift, towards minus infinity, on a 64-bit span that cannot overflow.
-  centre[0] = static_cast<int32_t>(l + ((static_cast<int64_t>(r) - l) >> 1));
-  centre[1] = static_cast<int32_t>(t + ((static_cast<int64_t>(b) - t) >> 1));
-  return true;
-}
-
 int32_t Truncate(float v) {
   if (!(v > -2147483648.0f)) return INT32_MIN;  // also not a number
   if (!(v < 2147483648.0f)) return INT32_MAX;
@@ -31,19 +14,19 @@ int32_t Truncate(float v) {
 }
 
 // The quad's rectangle when its truncated corners stand upright; false for a turned quad.
-bool UprightRect(int32_t rect[4], const HitQuad& q) {
+bool UprightRect(NT_RectType<int32_t>* rect, const HitQuad& q) {
   int32_t c[4][2];
   for (int i = 0; i < 4; ++i) {
     c[i][0] = Truncate(q.pos[i][0]);
     c[i][1] = Truncate(q.pos[i][1]);
   }
   if (c[0][0] != c[1][0] || c[2][0] != c[3][0] || c[0][1] != c[2][1] || c[1][1] != c[3][1]) return false;
-  rect[0] = c[0][0];
-  rect[1] = c[1][1];
-  rect[2] = c[2][0];
-  rect[3] = c[0][1];
-  if (rect[0] > rect[2]) std::swap(rect[0], rect[2]);
-  if (rect[1] > rect[3]) std::swap(rect[1], rect[3]);
+  rect->left = c[0][0];
+  rect->top = c[1][1];
+  rect->right = c[2][0];
+  rect->bottom = c[0][1];
+  if (rect->left > rect->right) std::swap(rect->left, rect->right);
+  if (rect->top > rect->bottom) std::swap(rect->top, rect->bottom);
   return true;
 }
 }  // namespace
@@ -109,10 +92,10 @@ bool IntersectPolygons(float* hit, const float (*a)[2], int32_t na, const float 
 }
 
 bool IntersectHitQuads(float* hit, const HitQuad& a, const HitQuad& b) {
-  int32_t ra[4], rb[4];
-  if (UprightRect(ra, a) && UprightRect(rb, b)) {
+  NT_RectType<int32_t> ra, rb;
+  if (UprightRect(&ra, a) && UprightRect(&rb, b)) {
     int32_t centre[2];
-    if (!IntersectIntRects(centre, ra, rb)) return false;
+    if (!IntersectRects(centre, ra, rb)) return false;
     if (hit) {
       hit[0] = static_cast<float>(centre[0]);
       hit[1] = static_cast<float>(centre[1]);

@@ -328,19 +328,21 @@ bool NdxgSpriteCtrlBase<T>::SetAnimPlayer(int32_t id, const NAniPlayerCtrl& sour
   *p = source;
   NdxgSBaseType* r = prvRecord(id);
   if (r && p->GetCell()) {
-    r->frame = p->GetCell()->imageIndex;
-    r->sourceRect = p->GetCell()->rect;
+    stprvTakeCell(*r, *p->GetCell());
   }
   return true;
 }
 
 template <class T>
+void NdxgSpriteCtrlBase<T>::stprvTakeCell(NdxgSBaseType& record, const NAniEntryType& cell) {
+  record.frame = cell.imageIndex;
+  record.sourceRect = RECT{cell.rect.left, cell.rect.top, cell.rect.right, cell.rect.bottom};
+}
+
+template <class T>
 bool NdxgSpriteCtrlBase<T>::prvStepSlotAnimation(NdxgSSlotType& slot) {
   if (!slot.player || slot.player->Step() == -1 || !slot.record) return false;
-  if (const NAniEntryType* cell = slot.player->GetCell()) {
-    slot.record->frame = cell->imageIndex;
-    slot.record->sourceRect = cell->rect;
-  }
+  if (const NAniEntryType* cell = slot.player->GetCell()) stprvTakeCell(*slot.record, *cell);
   return true;
 }
 
@@ -367,10 +369,9 @@ bool NdxgSpriteCtrlBase<T>::GetHitQuads(std::vector<HitQuad>& out, bool clear, c
   if (clear) out.clear();
   const NAniPlayerCtrl* p = prvPlayer(id);
   if (!p || !p->GetCell() || !IsValidSprite(id)) return false;
-  const auto& groups = p->GetCell()->hitGroups;
-  auto it = groups.find(groupName);
-  if (it == groups.end() || !it->second) return false;
-  return CalcHitQuads(out, clear, id, *it->second);
+  const NAniHitDataType* group = p->GetCell()->FindHitGroup(groupName);
+  if (!group) return false;
+  return CalcHitQuads(out, clear, id, *group);
 }
 
 template <class T>
@@ -391,10 +392,7 @@ bool NdxgSpriteCtrlBase<T>::CalcHitQuads(std::vector<HitQuad>& out, bool clear, 
   place.flipY = r->flipY != 0;
   place.yUp = mc_kind == 1;
   place.halfHeight = std::fabs(static_cast<float>(r->sourceRect.bottom - r->sourceRect.top) * 0.5f);
-  for (int32_t i = 0; i < group.rectCount && group.rects; ++i) {
-    const RECT& h = group.rects[i];
-    out.push_back(NdxgPlaceHitRect(h.left, h.top, h.right, h.bottom, place));
-  }
+  for (const NRect& h : group.rects) out.push_back(NdxgPlaceHitRect(h.left, h.top, h.right, h.bottom, place));
   return true;
 }
 

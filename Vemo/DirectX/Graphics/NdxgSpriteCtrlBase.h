@@ -137,6 +137,7 @@ class NdxgSpriteCtrlBase {
   static void stprvFreeSlotObjects(NdxgSSlotType& slot);
   T* prvAttach(T* outId, NdxgSBaseType* record, const NAniPlayerCtrl* player);
   bool prvStepSlotAnimation(NdxgSSlotType& slot);
+  static void stprvTakeCell(NdxgSBaseType& record, const NAniEntryType& cell);
   NdxgSBaseType* prvRecord(int32_t id) const;
   NAniPlayerCtrl* prvPlayer(int32_t id) const;
 
