@@ -144,6 +144,10 @@ TEST(NdxGraphics, FullScreenAndBackKeepsTexturesWindowAndCursor) {
   ASSERT_TRUE(bench.graphics.SetTextureCtrl(&bench.textures));
   RECT windowRect;
   GetWindowRect(bench.window, &windowRect);
+  // Another top-level window of the desktop, which full screen may push around, gets its place back.
+  HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 50, 60, 200, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
   TestImage red = SolidImage(32, 32, 0xFFFF0000);
   ASSERT_TRUE(bench.textures.LoadFrames(1, "RED", {red.Frame()}, D3DFMT_A8R8G8B8));
   NdxgTexture& set = *bench.textures.FindByName("RED");
@@ -157,8 +161,15 @@ TEST(NdxGraphics, FullScreenAndBackKeepsTexturesWindowAndCursor) {
     EXPECT_EQ(GetMenu(bench.window), nullptr);
     EXPECT_LT(CursorCount(), 0);
     EXPECT_TRUE(DrawsManagedTexture(bench, set));
+    SetWindowPos(other, nullptr, 300, 310, 20, 30, SWP_NOZORDER);
 
     ASSERT_TRUE(bench.graphics.SetupDevice(true)) << round;
+    RECT o;
+    GetWindowRect(other, &o);
+    EXPECT_EQ(o.left, 50);
+    EXPECT_EQ(o.top, 60);
+    EXPECT_EQ(o.right - o.left, 200);
+    EXPECT_EQ(o.bottom - o.top, 100);
     EXPECT_TRUE(bench.graphics.IsWindowed());
     EXPECT_EQ(GetWindowLongA(bench.window, GWL_STYLE) & ~WS_VISIBLE, style & ~WS_VISIBLE);
     EXPECT_EQ(GetMenu(bench.window), menu);
@@ -170,6 +181,7 @@ TEST(NdxGraphics, FullScreenAndBackKeepsTexturesWindowAndCursor) {
     EXPECT_EQ(bench.graphics.GetPresentParameters().BackBufferWidth, 640u);
     EXPECT_TRUE(DrawsManagedTexture(bench, set));
   }
+  DestroyWindow(other);
 }
 
 // A switch to full screen whose reset fails keeps the window mode and its parameters, so that the window

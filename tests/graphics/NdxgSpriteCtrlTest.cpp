@@ -311,3 +311,38 @@ TEST_F(SpriteCtrl, HitQuadsOfTheCurrentCell) {
   world.CreateSprite(&plain, s, nullptr);
   EXPECT_FALSE(world.GetHitQuads(quads, true, "ATCK", plain));
 }
+
+TEST_F(SpriteCtrl, ImageSetFramesAndTheirSizes) {
+  NdxgTextureCtrl& bank = bench->textures;
+  TestImage wide = SolidImage(100, 30, 0xFF00FF00);
+  NdxgFrameImage frame = wide.Frame();
+  frame.textureWidth = 128;
+  frame.textureHeight = 32;
+  ASSERT_TRUE(bank.LoadFrames(7, "WIDE", {frame, frame, frame}, D3DFMT_A8R8G8B8));
+  NdxgTexture* set = bank.FindByName("WIDE");
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->GetFrameCount(), 3);
+  EXPECT_EQ(set->GetTData(-1), nullptr);
+  EXPECT_EQ(set->GetTData(3), nullptr);
+  EXPECT_EQ(set->GetTexture(3), nullptr);
+  NdxgTData* data = set->GetTData(2);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->width, 100);
+  EXPECT_EQ(data->height, 30);
+  EXPECT_FLOAT_EQ(data->uScale, 0.78125f);
+  EXPECT_FLOAT_EQ(data->vScale, 0.9375f);
+  EXPECT_EQ(data->paletteNumber, -1);
+  D3DSURFACE_DESC desc;
+  ASSERT_TRUE(SUCCEEDED(data->texture->GetLevelDesc(0, &desc)));
+  EXPECT_EQ(desc.Width, 128u);
+  EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+  // A load that fails leaves no name behind.
+  frame.textureWidth = 64;  // smaller than the picture
+  EXPECT_FALSE(bank.LoadFrames(7, "BROKEN", {frame}, D3DFMT_A8R8G8B8));
+  EXPECT_EQ(bank.FindByName("BROKEN"), nullptr);
+  EXPECT_FALSE(bank.LoadFrames(7, "NOTHING", {}, D3DFMT_A8R8G8B8));
+  EXPECT_EQ(bank.FindByName(nullptr), nullptr);
+  bank.RemoveGroup(7);
+  bank.FrameMove();
+  EXPECT_EQ(bank.GetPendingCount(), 0u);
+}
