@@ -18,12 +18,12 @@ inline std::unique_ptr<NAniBankCtrlType> MakeBank(int32_t cellCount, const std::
   bank->version = 1;
   bank->cells.resize(static_cast<size_t>(cellCount));
   for (int32_t i = 0; i < cellCount; ++i) {
-    bank->cells[static_cast<size_t>(i)].rect = NRect{32 * i, 0, 32 * i + 32, 32};
+    bank->cells[static_cast<size_t>(i)].rect = NAniRect(32 * i, 0, 32 * i + 32, 32);
     bank->cells[static_cast<size_t>(i)].imageIndex = i;
   }
   if (cellCount > 0) {
-    bank->cells[0].hitGroups["ATCK"].rects = {{0, 0, 32, 8}};
-    bank->cells[0].hitGroups["DAMG"].rects = {{0, 8, 16, 32}, {16, 8, 32, 32}};
+    bank->cells[0].hitGroups["ATCK"].rects = {NAniRect(0, 0, 32, 8)};
+    bank->cells[0].hitGroups["DAMG"].rects = {NAniRect(0, 8, 16, 32), NAniRect(16, 8, 32, 32)};
   }
   for (const TestAnimation& a : animations) {
     NAniBankType out;

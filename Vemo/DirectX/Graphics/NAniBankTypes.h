@@ -5,19 +5,16 @@
 #include <string>
 #include <vector>
 
-struct NRect {
-  int32_t left;
-  int32_t top;
-  int32_t right;
-  int32_t bottom;
-};
+#include "Util/NGeometry.h"
+
+using NAniRect = NT_RectType<int32_t>;
 
 struct NAniHitDataType {
-  std::vector<NRect> rects;
+  std::vector<NAniRect> rects;
 };
 
 struct NAniEntryType {
-  NRect rect{};
+  NAniRect rect;
   int32_t imageIndex = 0;
   std::map<std::string, NAniHitDataType> hitGroups;
   const NAniHitDataType* FindHitGroup(const char* name) const {

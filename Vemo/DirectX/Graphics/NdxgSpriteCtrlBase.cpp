@@ -392,7 +392,7 @@ bool NdxgSpriteCtrlBase<T>::CalcHitQuads(std::vector<HitQuad>& out, bool clear, 
   place.flipY = r->flipY != 0;
   place.yUp = mc_kind == 1;
   place.halfHeight = std::fabs(static_cast<float>(r->sourceRect.bottom - r->sourceRect.top) * 0.5f);
-  for (const NRect& h : group.rects) out.push_back(NdxgPlaceHitRect(h.left, h.top, h.right, h.bottom, place));
+  for (const NAniRect& h : group.rects) out.push_back(NdxgPlaceHitRect(h.left, h.top, h.right, h.bottom, place));
   return true;
 }
 
