@@ -15,10 +15,11 @@ uint8_t prvWiden(uint32_t channel, uint32_t bits) {
 
 // Reads one pixel of the source as red, green, blue, alpha.
 NdxgPaletteEntry prvReadPixel(uint32_t format, const NdxgPalette* palette, const uint8_t* p) {
+  if (format == NdxgFmt::P8) return (*palette)[p[0]];
+  if (format == NdxgFmt::R8G8B8) return {p[2], p[1], p[0], 255};
+  if (NdxgBytesPerPixel(format) == 4) return {p[2], p[1], p[0], p[3]};
   const uint32_t v16 = p[0] | (p[1] << 8);
   switch (format) {
-    case NdxgFmt::P8:
-      return (*palette)[p[0]];
     case NdxgFmt::R5G6B5:
       return {prvWiden(v16 >> 11, 5), prvWiden((v16 >> 5) & 63, 6), prvWiden(v16 & 31, 5), 255};
     case NdxgFmt::X1R5G5B5:
@@ -26,13 +27,9 @@ NdxgPaletteEntry prvReadPixel(uint32_t format, const NdxgPalette* palette, const
       const uint8_t alpha = format == NdxgFmt::X1R5G5B5 || (v16 & 0x8000) ? 255 : 0;
       return {prvWiden((v16 >> 10) & 31, 5), prvWiden((v16 >> 5) & 31, 5), prvWiden(v16 & 31, 5), alpha};
     }
-    case NdxgFmt::A4R4G4B4:
+    default:  // A4R4G4B4
       return {prvWiden((v16 >> 8) & 15, 4), prvWiden((v16 >> 4) & 15, 4), prvWiden(v16 & 15, 4),
               prvWiden(v16 >> 12, 4)};
-    case NdxgFmt::R8G8B8:
-      return {p[2], p[1], p[0], 255};
-    default:  // 32 bits
-      return {p[2], p[1], p[0], p[3]};
   }
 }
 

@@ -12,6 +12,9 @@ class NByteReader;
 // image it was loaded from: height rows, pitch bytes apart, each holding width pixels.
 class NdxgTLoadImgState {
  public:
+  NdxgTLoadImgState() = default;
+  NdxgTLoadImgState(NdxgTLoadImgState&&) = default;
+  NdxgTLoadImgState& operator=(NdxgTLoadImgState&&) = default;
   virtual ~NdxgTLoadImgState() = default;
 
   // Sets the texture size from width and height by NdxgTextureSize, both the larger when square.
