@@ -49,8 +49,12 @@ TEST(ConvertRow, ChannelsSpanTheFullByte) {
   for (uint32_t c = 0; c < 64; ++c) {
     const uint32_t green6 = (Convert16(NdxgFmt::R5G6B5, uint16_t(c << 5)) >> 8) & 0xFF;
     EXPECT_EQ(green6, expected(c, 6)) << c;
-    if (c < 32) EXPECT_EQ(Convert16(NdxgFmt::R5G6B5, uint16_t(c)) & 0xFF, expected(c, 5)) << c;
-    if (c < 16) EXPECT_EQ(Convert16(NdxgFmt::A4R4G4B4, uint16_t(c << 12)) >> 24, c * 17) << c;
+    if (c < 32) {
+      EXPECT_EQ(Convert16(NdxgFmt::R5G6B5, uint16_t(c)) & 0xFF, expected(c, 5)) << c;
+    }
+    if (c < 16) {
+      EXPECT_EQ(Convert16(NdxgFmt::A4R4G4B4, uint16_t(c << 12)) >> 24, c * 17) << c;
+    }
   }
 }
 
