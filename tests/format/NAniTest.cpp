@@ -13,7 +13,7 @@ bool Load(NAniCtrl& ctrl, const char* name, const Bytes& image, int32_t group = 
   return ctrl.Load(group, name, data.Data(), data.Size());
 }
 
-bool SameRect(const NRect& a, const NRect& b) {
+bool SameRect(const NAniRect& a, const NAniRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 

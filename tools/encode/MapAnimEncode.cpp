@@ -4,7 +4,7 @@
 
 namespace {
 
-void prvRect(ByteWriter& out, const NRect& r) {
+void prvRect(ByteWriter& out, const NAniRect& r) {
   out.U32(uint32_t(r.left)), out.U32(uint32_t(r.top)), out.U32(uint32_t(r.right)), out.U32(uint32_t(r.bottom));
 }
 
@@ -16,7 +16,7 @@ void prvHitGroups(ByteWriter& out, const std::vector<NaniHitGroup>& groups) {
     char name[4] = {};
     g.name.copy(name, 4);
     out.Raw(name, 4);
-    for (const NRect& r : g.rects) prvRect(out, r);
+    for (const NAniRect& r : g.rects) prvRect(out, r);
   }
 }
 

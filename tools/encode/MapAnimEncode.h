@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/NRect.h"
+#include "Format/Anim/NAniTypes.h"
 
 // An "NMPC" tile map: every layer holds width x height cells, row by row.
 struct NmpcImage {
@@ -21,11 +21,11 @@ std::vector<uint8_t> EncodeNmpc(const NmpcImage& map);
 // one size of all cells (width, height) and gives cell i image i, so the cells' own values are not written.
 struct NaniHitGroup {
   std::string name;  // up to 4 characters, such as "ATCK" or "DAMG"
-  std::vector<NRect> rects;
+  std::vector<NAniRect> rects;
 };
 struct NaniCell {
   uint32_t imageIndex = 0;
-  NRect rect{};
+  NAniRect rect;
   std::vector<NaniHitGroup> groups;
 };
 struct NaniFrame {

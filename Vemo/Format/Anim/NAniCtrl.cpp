@@ -33,8 +33,8 @@ uint32_t prvCount(NByteReader& r, uint64_t minItemBytes) {
   return static_cast<uint32_t>(count);
 }
 
-NRect prvRect(NByteReader& r) {
-  NRect rc;
+NAniRect prvRect(NByteReader& r) {
+  NAniRect rc;
   if (!r.I32(rc.left) || !r.I32(rc.top) || !r.I32(rc.right) || !r.I32(rc.bottom)) NThrow(false);
   return rc;
 }
@@ -93,7 +93,7 @@ void prvParse(NByteReader& r, NAniBankCtrlType& bank) {
     const int32_t height = static_cast<int32_t>(prvU32(r));
     bank.cells.resize(prvCount(r, kMinCellBytesV2));
     for (size_t i = 0; i < bank.cells.size(); ++i) {
-      bank.cells[i].rect = NRect{0, 0, width, height};
+      bank.cells[i].rect = NAniRect(0, 0, width, height);
       bank.cells[i].imageIndex = static_cast<int32_t>(i);
       prvReadHitGroups(r, bank.cells[i]);
     }

@@ -4,17 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "Base/NRect.h"
+#include "Util/NGeometry.h"
+
+// Cell and hit rectangles: texels of the image, y downward.
+using NAniRect = NT_RectType<int32_t>;
 
 // One named group of hit rectangles of a cell ("ATCK" hurts others, "DAMG" can be hurt), in texels of the
 // image, y downward.
 struct NAniHitDataType {
-  std::vector<NRect> rects;
+  std::vector<NAniRect> rects;
 };
 
 // One cell: where it lies in its image, which image of the sprite's image set, and its hit groups.
 struct NAniEntryType {
-  NRect rect{};
+  NAniRect rect;
   int32_t imageIndex = 0;
   std::map<std::string, NAniHitDataType> hitGroups;
 
