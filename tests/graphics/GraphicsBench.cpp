@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "ImageEncode.h"
+
 namespace {
 LRESULT CALLBACK BenchProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
@@ -96,16 +98,13 @@ bool GraphicsBench::FindColor(RECT* box, uint32_t c) const {
   return found;
 }
 
-NdxgFrameImage TestImage::Frame() const {
-  NdxgFrameImage f = {};
-  f.format = D3DFMT_A8R8G8B8;
-  f.width = width;
-  f.height = height;
-  f.textureWidth = width;
-  f.textureHeight = height;
-  f.pitch = width * 4;
-  f.pixels = reinterpret_cast<const uint8_t*>(pixels.data());
-  return f;
+NdxgTexture* LoadTestImage(NdxgTextureCtrl& bank, int32_t group, const char* name, const std::vector<TestImage>& frames) {
+  std::vector<NddsSubImage> subImages;
+  for (const TestImage& f : frames)
+    subImages.push_back(NddsFromArgb(static_cast<uint32_t>(f.width), static_cast<uint32_t>(f.height), f.pixels.data()));
+  const std::vector<uint8_t> data = EncodeNdds(subImages);
+  if (!bank.LoadTexture(group, name, data.data(), static_cast<uint32_t>(data.size()), D3DFMT_A8R8G8B8)) return nullptr;
+  return bank.FindByName(name);
 }
 
 TestImage SolidImage(int32_t w, int32_t h, uint32_t argb) {

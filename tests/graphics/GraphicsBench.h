@@ -42,12 +42,13 @@ class GraphicsBench {
   int32_t mc_height = 0;
 };
 
-// A picture of A8R8G8B8 pixels (top row first) that stays alive while its frames are made.
+// A picture of A8R8G8B8 pixels, top row first.
 struct TestImage {
   int32_t width, height;
   std::vector<uint32_t> pixels;
-  NdxgFrameImage Frame() const;
 };
+// Loads the pictures as the frames of one image set (an "NDDS" container) in A8R8G8B8; the set, or null.
+NdxgTexture* LoadTestImage(NdxgTextureCtrl& bank, int32_t group, const char* name, const std::vector<TestImage>& frames);
 // Solid colour (0xAARRGGBB).
 TestImage SolidImage(int32_t w, int32_t h, uint32_t argb);
 // Four quadrants: top-left red, top-right green, bottom-left blue, bottom-right white.

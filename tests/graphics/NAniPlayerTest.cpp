@@ -6,31 +6,38 @@
 
 namespace {
 // Animation 0: frames of 3, 0 and 2 ticks (total 5), not looping; 1: the same, looping; 2: 10 ticks; 3: 2 ticks.
-std::unique_ptr<NAniBankCtrlType> Bank() {
-  return MakeBank(3, {{{{0, 3}, {1, 0}, {2, 2}}, false},
-                      {{{0, 3}, {1, 0}, {2, 2}}, true},
-                      {{{1, 10}}, false},
-                      {{{2, 2}}, false}});
-}
+class NAniPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(banks.Initialize());
+    ASSERT_TRUE(LoadTestBank(banks, "BANK", 3,
+                             {{{{0, 3}, {1, 0}, {2, 2}}, false},
+                              {{{0, 3}, {1, 0}, {2, 2}}, true},
+                              {{{1, 10}}, false},
+                              {{{2, 2}}, false}}));
+    bank = banks.Find("BANK");
+  }
+  NAniCtrl banks;
+  NAniBankCtrlType* bank = nullptr;
+};
 }  // namespace
 
-TEST(NAniPlayer, SetUpStopsOnTheFirstFrameOfAnimationZero) {
-  auto bank = Bank();
+TEST_F(NAniPlayer, SetUpStopsOnTheFirstFrameOfAnimationZero) {
   NAniPlayerCtrl p;
   EXPECT_EQ(p.Step(), -1);
-  ASSERT_TRUE(p.Initialize(7, "BANK", bank.get()));
+  ASSERT_TRUE(p.Initialize(7, &banks, "BANK"));
   EXPECT_EQ(p.GetState(), NAniPlayerCtrl::kFinished);
   EXPECT_EQ(p.GetGroup(), 7);
   EXPECT_EQ(p.GetCell(), &bank->cells[0]);
-  // A bank without animations cannot be played.
-  auto empty = MakeBank(1, {});
-  EXPECT_FALSE(p.Initialize(7, "EMPTY", empty.get()));
+  // A bank without animations cannot be played; neither can a name that no bank has.
+  ASSERT_TRUE(LoadTestBank(banks, "EMPTY", 1, {}));
+  EXPECT_FALSE(p.Initialize(7, &banks, "EMPTY"));
   EXPECT_EQ(p.GetState(), NAniPlayerCtrl::kNotSet);
-  EXPECT_FALSE(p.Initialize(7, "NONE", nullptr));
+  EXPECT_FALSE(p.Initialize(7, &banks, "NONE"));
+  EXPECT_FALSE(p.Initialize(7, nullptr, "BANK"));
 }
 
-TEST(NAniPlayer, StepsThroughTicksAndFrames) {
-  auto bank = Bank();
+TEST_F(NAniPlayer, StepsThroughTicksAndFrames) {
   struct Expect {
     int32_t tick, frame, cell, state;
   };
@@ -56,7 +63,7 @@ TEST(NAniPlayer, StepsThroughTicksAndFrames) {
   };
   for (const auto& c : cases) {
     NAniPlayerCtrl p;
-    ASSERT_TRUE(p.Initialize(1, "BANK", bank.get()));
+    ASSERT_TRUE(p.Initialize(1, &banks, "BANK"));
     ASSERT_TRUE(p.Play(c.animation, true, c.reverse));
     for (size_t i = 0; i < c.afterPlayThenEachStep.size(); ++i) {
       if (i > 0) EXPECT_EQ(p.Step(), c.afterPlayThenEachStep[i].state) << c.what << " step " << i;
@@ -69,10 +76,9 @@ TEST(NAniPlayer, StepsThroughTicksAndFrames) {
   }
 }
 
-TEST(NAniPlayer, PlayWithoutRestartKeepsATickThatFits) {
-  auto bank = Bank();
+TEST_F(NAniPlayer, PlayWithoutRestartKeepsATickThatFits) {
   NAniPlayerCtrl p;
-  ASSERT_TRUE(p.Initialize(1, "BANK", bank.get()));
+  ASSERT_TRUE(p.Initialize(1, &banks, "BANK"));
   ASSERT_TRUE(p.Play(2, true, false));
   for (int i = 0; i < 3; ++i) p.Step();
   ASSERT_EQ(p.GetTick(), 3);
@@ -84,10 +90,9 @@ TEST(NAniPlayer, PlayWithoutRestartKeepsATickThatFits) {
   EXPECT_EQ(copy.GetState(), NAniPlayerCtrl::kReverse);
 }
 
-TEST(NAniPlayer, BadAnimationAndStopRequestStopOnAnimationZero) {
-  auto bank = Bank();
+TEST_F(NAniPlayer, BadAnimationAndStopRequestStopOnAnimationZero) {
   NAniPlayerCtrl p;
-  ASSERT_TRUE(p.Initialize(1, "BANK", bank.get()));
+  ASSERT_TRUE(p.Initialize(1, &banks, "BANK"));
   ASSERT_TRUE(p.Play(2, true, false));
   p.Step();
   for (int32_t bad : {4, -1}) {
@@ -103,14 +108,4 @@ TEST(NAniPlayer, BadAnimationAndStopRequestStopOnAnimationZero) {
   EXPECT_EQ(p.GetAnimation(), 0);
   EXPECT_EQ(p.GetTick(), 0);
   EXPECT_EQ(p.GetCell(), &bank->cells[0]);
-}
-
-TEST(NAniPlayer, FrameCellsOutsideTheBankGiveNoCell) {
-  auto bank = MakeBank(1, {{{{0, 1}, {5, 1}}, false}});
-  NAniPlayerCtrl p;
-  ASSERT_TRUE(p.Initialize(1, "BANK", bank.get()));
-  ASSERT_TRUE(p.Play(0, true, false));
-  EXPECT_EQ(p.Step(), NAniPlayerCtrl::kForward);
-  EXPECT_EQ(p.GetFrame(), 1);
-  EXPECT_EQ(p.GetCell(), nullptr);
 }

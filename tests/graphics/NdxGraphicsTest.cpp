@@ -118,9 +118,9 @@ TEST(NdxGraphics, WindowDeviceStatesAndClear) {
 TEST(NdxGraphics, ResetKeepsTexturesAndTransforms) {
   GraphicsBench bench;
   ASSERT_TRUE(bench.Open());
-  TestImage red = SolidImage(32, 32, 0xFFFF0000);
-  ASSERT_TRUE(bench.textures.LoadFrames(1, "RED", {red.Frame()}, D3DFMT_A8R8G8B8));
-  NdxgTexture& set = *bench.textures.FindByName("RED");
+  NdxgTexture* red = LoadTestImage(bench.textures, 1, "RED", {SolidImage(32, 32, 0xFFFF0000)});
+  ASSERT_NE(red, nullptr);
+  NdxgTexture& set = *red;
   ASSERT_TRUE(DrawsManagedTexture(bench, set));
   const D3DMATRIX view = Matrix(2);
   bench.graphics.GetDevice()->SetTransform(D3DTS_VIEW, &view);
@@ -148,9 +148,9 @@ TEST(NdxGraphics, FullScreenAndBackKeepsTexturesWindowAndCursor) {
   HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 50, 60, 200, 100, nullptr, nullptr,
                                nullptr, nullptr);
   ASSERT_NE(other, nullptr);
-  TestImage red = SolidImage(32, 32, 0xFFFF0000);
-  ASSERT_TRUE(bench.textures.LoadFrames(1, "RED", {red.Frame()}, D3DFMT_A8R8G8B8));
-  NdxgTexture& set = *bench.textures.FindByName("RED");
+  NdxgTexture* red = LoadTestImage(bench.textures, 1, "RED", {SolidImage(32, 32, 0xFFFF0000)});
+  ASSERT_NE(red, nullptr);
+  NdxgTexture& set = *red;
 
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(bench.graphics.SetupDevice(false)) << round;
@@ -189,8 +189,7 @@ TEST(NdxGraphics, FullScreenAndBackKeepsTexturesWindowAndCursor) {
 TEST(NdxGraphics, AFailedSwitchLeavesTheWindowModeToRecover) {
   GraphicsBench bench;
   ASSERT_TRUE(bench.Open(640, 480, 2));
-  TestImage red = SolidImage(32, 32, 0xFFFF0000);
-  ASSERT_TRUE(bench.textures.LoadFrames(1, "RED", {red.Frame()}, D3DFMT_A8R8G8B8));
+  ASSERT_NE(LoadTestImage(bench.textures, 1, "RED", {SolidImage(32, 32, 0xFFFF0000)}), nullptr);
   const D3DPRESENT_PARAMETERS windowParameters = bench.graphics.GetPresentParameters();
   const LONG style = GetWindowLongA(bench.window, GWL_STYLE);
   // A resource of the default pool that nobody released makes every reset fail.

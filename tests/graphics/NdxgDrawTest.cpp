@@ -13,18 +13,14 @@ class SpriteDraw : public ::testing::Test {
   static void SetUpTestSuite() {
     bench = new GraphicsBench();
     ASSERT_TRUE(bench->Open());
-    quadrants = new NdxgTexture();
-    solid = new NdxgTexture();
-    halves = new NdxgTexture();
-    NdxgPaletteTable palettes;
-    ASSERT_TRUE(quadrants->AppendFrame(bench->graphics.GetDevice(), palettes, QuadrantImage(32, 32).Frame(), D3DFMT_A8R8G8B8));
-    ASSERT_TRUE(solid->AppendFrame(bench->graphics.GetDevice(), palettes, SolidImage(32, 32, 0xFFFFFFFF).Frame(), D3DFMT_A8R8G8B8));
-    ASSERT_TRUE(halves->AppendFrame(bench->graphics.GetDevice(), palettes, HalvesImage(32, 16).Frame(), D3DFMT_A8R8G8B8));
+    quadrants = LoadTestImage(bench->textures, 1, "QUADRANTS", {QuadrantImage(32, 32)});
+    solid = LoadTestImage(bench->textures, 1, "SOLID", {SolidImage(32, 32, 0xFFFFFFFF)});
+    halves = LoadTestImage(bench->textures, 1, "HALVES", {HalvesImage(32, 16)});
+    ASSERT_NE(quadrants, nullptr);
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NE(halves, nullptr);
   }
   static void TearDownTestSuite() {
-    delete quadrants;
-    delete solid;
-    delete halves;
     delete bench;
   }
   void SetUp() override {
@@ -305,10 +301,10 @@ TEST_F(SpriteDraw, CameraStatesSwitchPerScene) {
 TEST_F(SpriteDraw, ImageSetsRemovedByGroupStayDrawableThroughTheirFrame) {
   NdxgTextureCtrl& bank = bench->textures;
   const TestImage a = SolidImage(16, 16, 0xFFFF0000), b = SolidImage(16, 16, 0xFF00FF00), c = SolidImage(16, 16, 0xFF0000FF);
-  ASSERT_TRUE(bank.LoadFrames(3, "A", {a.Frame()}, D3DFMT_A8R8G8B8));
-  ASSERT_TRUE(bank.LoadFrames(3, "C", {c.Frame()}, D3DFMT_A8R8G8B8));
-  ASSERT_TRUE(bank.LoadFrames(4, "B", {b.Frame()}, D3DFMT_A8R8G8B8));
-  EXPECT_FALSE(bank.LoadFrames(4, "A", {b.Frame()}, D3DFMT_A8R8G8B8));  // the first set under a name stays
+  ASSERT_NE(LoadTestImage(bank, 3, "A", {a}), nullptr);
+  ASSERT_NE(LoadTestImage(bank, 3, "C", {c}), nullptr);
+  ASSERT_NE(LoadTestImage(bank, 4, "B", {b}), nullptr);
+  EXPECT_EQ(LoadTestImage(bank, 4, "A", {b}), nullptr);  // the first set under a name stays
   NdxgTexture* setA = bank.FindByName("A");
   ASSERT_NE(setA, nullptr);
   IDirect3DTexture9* texA = setA->GetTexture(0);

@@ -11,19 +11,16 @@ class SpriteCtrl : public ::testing::Test {
   static void SetUpTestSuite() {
     bench = new GraphicsBench();
     ASSERT_TRUE(bench->Open());
-    set = new NdxgTexture();
-    NdxgPaletteTable palettes;
-    image = new TestImage(SolidImage(64, 32, 0xFFFFFFFF));
-    ASSERT_TRUE(set->AppendFrame(bench->graphics.GetDevice(), palettes, image->Frame(), D3DFMT_A8R8G8B8));
+    set = LoadTestImage(bench->textures, 1, "SET", {SolidImage(64, 32, 0xFFFFFFFF)});
+    ASSERT_NE(set, nullptr);
   }
   static void TearDownTestSuite() {
-    delete set;
-    delete image;
     delete bench;
   }
   void SetUp() override {
     ASSERT_TRUE(ctrl.Initialize(&bench->graphics, &bench->textures));
-    bank = MakeBank(3, {{{{0, 2}, {1, 2}, {2, 2}}, true}, {{{2, 1}}, false}});
+    ASSERT_TRUE(banks.Initialize());
+    ASSERT_TRUE(LoadTestBank(banks, "BANK", 3, {{{{0, 2}, {1, 2}, {2, 2}}, true}, {{{2, 1}}, false}}));
   }
   static NdxgS1Type Source(int32_t group = 3) {
     NdxgS1Type s;
@@ -38,19 +35,17 @@ class SpriteCtrl : public ::testing::Test {
   }
   NAniPlayerCtrl Player(int32_t group = 3) {
     NAniPlayerCtrl p;
-    EXPECT_TRUE(p.Initialize(group, "BANK", bank.get()));
+    EXPECT_TRUE(p.Initialize(group, &banks, "BANK"));
     return p;
   }
 
   static GraphicsBench* bench;
   static NdxgTexture* set;
-  static TestImage* image;
   NdxgTLSpriteCtrl ctrl{4};
-  std::unique_ptr<NAniBankCtrlType> bank;
+  NAniCtrl banks;
 };
 GraphicsBench* SpriteCtrl::bench = nullptr;
 NdxgTexture* SpriteCtrl::set = nullptr;
-TestImage* SpriteCtrl::image = nullptr;
 }  // namespace
 
 TEST_F(SpriteCtrl, IdsComeBackLastFreedFirst) {
@@ -314,12 +309,8 @@ TEST_F(SpriteCtrl, HitQuadsOfTheCurrentCell) {
 
 TEST_F(SpriteCtrl, ImageSetFramesAndTheirSizes) {
   NdxgTextureCtrl& bank = bench->textures;
-  TestImage wide = SolidImage(100, 30, 0xFF00FF00);
-  NdxgFrameImage frame = wide.Frame();
-  frame.textureWidth = 128;
-  frame.textureHeight = 32;
-  ASSERT_TRUE(bank.LoadFrames(7, "WIDE", {frame, frame, frame}, D3DFMT_A8R8G8B8));
-  NdxgTexture* set = bank.FindByName("WIDE");
+  const TestImage wide = SolidImage(100, 30, 0xFF00FF00);
+  NdxgTexture* set = LoadTestImage(bank, 7, "WIDE", {wide, wide, wide});
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->GetFrameCount(), 3);
   EXPECT_EQ(set->GetTData(-1), nullptr);
@@ -337,10 +328,10 @@ TEST_F(SpriteCtrl, ImageSetFramesAndTheirSizes) {
   EXPECT_EQ(desc.Width, 128u);
   EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
   // A load that fails leaves no name behind.
-  frame.textureWidth = 64;  // smaller than the picture
-  EXPECT_FALSE(bank.LoadFrames(7, "BROKEN", {frame}, D3DFMT_A8R8G8B8));
+  const std::vector<uint8_t> broken = {'N', 'D', 'D', 'S', 0, 0, 0, 0, 9, 0, 0, 0};
+  EXPECT_FALSE(bank.LoadTexture(7, "BROKEN", broken.data(), static_cast<uint32_t>(broken.size()), D3DFMT_A8R8G8B8));
   EXPECT_EQ(bank.FindByName("BROKEN"), nullptr);
-  EXPECT_FALSE(bank.LoadFrames(7, "NOTHING", {}, D3DFMT_A8R8G8B8));
+  EXPECT_FALSE(bank.LoadTexture(7, nullptr, broken.data(), 12, D3DFMT_A8R8G8B8));
   EXPECT_EQ(bank.FindByName(nullptr), nullptr);
   bank.RemoveGroup(7);
   bank.FrameMove();

@@ -48,9 +48,8 @@ int main() {
   NdxgLSpriteCtrl world(kMax);
   NdxgTLSpriteCtrl screen(kMax);
   NdxgCamera_Ortho camera;
-  const TestImage image = QuadrantImage(32, 32);
   if (!world.Initialize(&bench.graphics, &bench.textures) || !screen.Initialize(&bench.graphics, &bench.textures) ||
-      !camera.Initialize(&bench.graphics) || !bench.textures.LoadFrames(1, "SPRITE", {image.Frame()}, D3DFMT_A8R8G8B8)) {
+      !camera.Initialize(&bench.graphics) || !LoadTestImage(bench.textures, 1, "SPRITE", {QuadrantImage(32, 32)})) {
     std::fprintf(stderr, "set-up failed\n");
     return 1;
   }

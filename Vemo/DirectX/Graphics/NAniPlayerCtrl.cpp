@@ -13,12 +13,12 @@ void NAniPlayerCtrl::Reset() {
   mc_state = kNotSet;
 }
 
-bool NAniPlayerCtrl::Initialize(int32_t group, const char* bankName, NAniBankCtrlType* bank) {
+bool NAniPlayerCtrl::Initialize(int32_t group, NAniCtrl* banks, const char* bankName) {
   Reset();
-  if (!bankName) return false;
+  if (!banks || !bankName) return false;
   mc_group = group;
   mc_bankName = bankName;
-  mc_bank = bank;
+  mc_bank = banks->Find(bankName);
   if (!mc_bank || mc_bank->AnimationCount() < 1) return false;
   Stop();
   return true;

@@ -2,9 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "DirectX/Graphics/NAniBankTypes.h"
-
-class NAniCtrl;
+#include "Format/Anim/NAniCtrl.h"
 
 // Plays one animation of one bank on one sprite: counts ticks (one per frame) and finds the cell the
 // current tick falls in. Copies share the bank.
@@ -18,8 +16,6 @@ class NAniPlayerCtrl {
   virtual ~NAniPlayerCtrl();
 
   bool Initialize(int32_t group, NAniCtrl* banks, const char* bankName);
-  // Sets the player up on a bank already found under bankName.
-  bool Initialize(int32_t group, const char* bankName, NAniBankCtrlType* bank);
   bool Play(int32_t animation, bool restart, bool reverse);
   void Stop();
   int32_t Step();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Format/Image/NdxgConvertRow.h"
+
 NdxgTData::NdxgTData() : texture(nullptr), paletteNumber(-1), width(0), height(0), uScale(1), vScale(1) {}
 
 NdxgTData::~NdxgTData() { ReleaseTexture(); }
@@ -48,57 +50,53 @@ IDirect3DTexture9* NdxgTexture::GetTexture(int32_t frame) {
   return data ? data->texture : nullptr;
 }
 
-bool NdxgCopyRow(uint8_t* dst, size_t dstBytes, const uint8_t* src, const NdxgFrameImage& image, D3DFORMAT format) {
-  const bool wideSource = image.format == D3DFMT_A8R8G8B8 || image.format == D3DFMT_X8R8G8B8;
-  const bool wideTarget = format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
-  if (format == image.format || (wideSource && wideTarget)) {
-    // A source row wider than the texture row is cut at the texture's edge.
-    const size_t n = static_cast<size_t>(image.pitch);
-    std::memcpy(dst, src, n < dstBytes ? n : dstBytes);
-    return true;
-  }
-  return false;
-}
+static_assert(sizeof(NdxgPalette) == 256 * sizeof(PALETTEENTRY), "palettes go to the device as they are");
 
-bool NdxgTexture::AppendFrame(IDirect3DDevice9* device, NdxgPaletteTable& palettes, const NdxgFrameImage& image,
-                              D3DFORMAT format) {
-  if (!device || !image.pixels || image.width <= 0 || image.height <= 0 || image.textureWidth < image.width ||
-      image.textureHeight < image.height)
-    return false;
+namespace {
+// One frame made from one image state; null on failure (nothing is left behind).
+NdxgTData* MakeFrame(IDirect3DDevice9* device, NdxgPaletteTable& palettes, const NdxgTLoadImgState& state,
+                     const uint8_t* pixelBase, D3DFORMAT format) {
+  if (state.width <= 0 || state.height <= 0 || state.textureWidth <= 0 || state.textureHeight <= 0) return nullptr;
   std::unique_ptr<NdxgTData> frame(new NdxgTData());
-  const D3DFORMAT target = format ? format : image.format;
-  frame->width = static_cast<float>(image.width);
-  frame->height = static_cast<float>(image.height);
-  frame->uScale = frame->width / static_cast<float>(image.textureWidth);
-  frame->vScale = frame->height / static_cast<float>(image.textureHeight);
-  if (FAILED(device->CreateTexture(static_cast<UINT>(image.textureWidth), static_cast<UINT>(image.textureHeight), 1,
+  const D3DFORMAT target = format ? format : static_cast<D3DFORMAT>(state.format);
+  frame->width = static_cast<float>(state.width);
+  frame->height = static_cast<float>(state.height);
+  frame->uScale = frame->width / static_cast<float>(state.textureWidth);
+  frame->vScale = frame->height / static_cast<float>(state.textureHeight);
+  if (FAILED(device->CreateTexture(static_cast<UINT>(state.textureWidth), static_cast<UINT>(state.textureHeight), 1,
                                    0, target, D3DPOOL_MANAGED, &frame->texture, nullptr))) {
     frame->texture = nullptr;
-    return false;
+    return nullptr;
   }
   D3DLOCKED_RECT locked;
-  if (FAILED(frame->texture->LockRect(0, &locked, nullptr, 0))) return false;
-  uint8_t* bits = static_cast<uint8_t*>(locked.pBits);
-  std::memset(bits, 0, static_cast<size_t>(locked.Pitch) * static_cast<size_t>(image.textureHeight));
-  bool copied = true;
-  for (int32_t r = 0; r < image.height && copied; ++r) {
-    const int32_t row = image.bottomUp ? image.height - 1 - r : r;
-    copied = NdxgCopyRow(bits + static_cast<size_t>(row) * static_cast<size_t>(locked.Pitch),
-                         static_cast<size_t>(locked.Pitch),
-                         image.pixels + static_cast<size_t>(r) * static_cast<size_t>(image.pitch), image, target);
-  }
+  if (FAILED(frame->texture->LockRect(0, &locked, nullptr, 0))) return nullptr;
+  const bool written = locked.Pitch > 0 &&
+                       NdxgWriteTextureRows(state, pixelBase, target, static_cast<uint8_t*>(locked.pBits),
+                                            static_cast<uint32_t>(locked.Pitch), static_cast<uint32_t>(state.textureHeight));
   frame->texture->UnlockRect(0);
-  if (!copied) return false;
-  if (target == D3DFMT_P8 && image.palette) {
-    std::unique_ptr<NdxgPalette> palette(new NdxgPalette());
-    std::memcpy(palette->data(), image.palette, sizeof(NdxgPalette));
+  if (!written) return nullptr;
+  if (target == D3DFMT_P8 && state.palette) {
+    std::unique_ptr<NdxgPalette> palette(new NdxgPalette(*state.palette));
     size_t slot = 0;
     while (slot < palettes.size() && palettes[slot]) ++slot;
-    if (FAILED(device->SetPaletteEntries(static_cast<UINT>(slot), palette->data()))) return false;
+    if (FAILED(device->SetPaletteEntries(static_cast<UINT>(slot), reinterpret_cast<const PALETTEENTRY*>(palette->data()))))
+      return nullptr;
     if (slot == palettes.size()) palettes.emplace_back();
     palettes[slot] = std::move(palette);
     frame->paletteNumber = static_cast<int32_t>(slot);
   }
-  mc_frames.push_back(frame.release());
+  return frame.release();
+}
+}  // namespace
+
+bool NdxgTexture::Create(IDirect3DDevice9* device, NdxgPaletteTable& palettes, const NdxgTLoadImgStateList& states,
+                         const uint8_t* pixelBase, D3DFORMAT format) {
+  ReleaseFrames();
+  if (!device || !pixelBase) return false;
+  for (const auto& state : states) {
+    NdxgTData* frame = state ? MakeFrame(device, palettes, *state, pixelBase, format) : nullptr;
+    if (!frame) return false;
+    mc_frames.push_back(frame);
+  }
   return true;
 }

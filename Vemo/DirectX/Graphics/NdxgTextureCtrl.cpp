@@ -1,5 +1,7 @@
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
 
+#include "Format/Image/NdxgImageLoaders.h"
+
 NdxgTextureCtrl::NdxgTextureCtrl() : mc_device(nullptr), mc_squareOnly(0), mc_ready(0) {}
 
 NdxgTextureCtrl::~NdxgTextureCtrl() { Release(); }
@@ -29,39 +31,33 @@ void NdxgTextureCtrl::Release() {
 bool NdxgTextureCtrl::LoadTexture(int32_t group, const char* name, const uint8_t* data, uint32_t size,
                                   D3DFORMAT format) {
   if (!mc_ready || !name || !data) return false;
-  // The image loaders turn the data into one picture per sub-image; none is wired in yet.
-  (void)group;
-  (void)size;
-  (void)format;
-  return false;
-}
-
-bool NdxgTextureCtrl::prvCreateSet(NdxgTexture* set, const std::vector<NdxgFrameImage>& frames, D3DFORMAT format) {
-  set->ReleaseFrames();
-  for (const NdxgFrameImage& image : frames) {
-    if (!set->AppendFrame(mc_device, mc_palettes, image, format)) return false;
-  }
-  return !frames.empty();
-}
-
-bool NdxgTextureCtrl::LoadFrames(int32_t group, const char* name, const std::vector<NdxgFrameImage>& frames,
-                                 D3DFORMAT format) {
-  if (!mc_ready || !name) return false;
+  NdxgTLoadImgStateList states;
+  const uint8_t* pixelBase = nullptr;
+  if (!NdxgLoadImage(states, pixelBase, data, size, mc_squareOnly != 0)) return false;
   if (mc_sets.count(name)) return false;  // the first set under a name stays
   std::unique_ptr<NdxgTextureRecType> record(new NdxgTextureRecType{std::unique_ptr<NdxgTexture>(new NdxgTexture()),
                                                                     group});
-  bool created = prvCreateSet(record->set.get(), frames, format);
-  if (!created && format != D3DFMT_A4R4G4B4) created = prvCreateSet(record->set.get(), frames, D3DFMT_A4R4G4B4);
+  NdxgTexture* set = record->set.get();
+  bool created = set->Create(mc_device, mc_palettes, states, pixelBase, format);
+  if (!created && format != D3DFMT_A4R4G4B4) {
+    prvGiveBackPalettes(set);
+    created = set->Create(mc_device, mc_palettes, states, pixelBase, D3DFMT_A4R4G4B4);
+  }
   if (!created) {
-    // Palette slots taken by the frames of the failed try are handed back.
-    for (int32_t i = 0; i < record->set->GetFrameCount(); ++i) {
-      const int32_t number = record->set->GetTData(i)->paletteNumber;
-      if (number >= 0 && static_cast<size_t>(number) < mc_palettes.size()) mc_palettes[number].reset();
-    }
+    prvGiveBackPalettes(set);
     return false;
   }
   mc_sets.emplace(name, std::move(record));
   return true;
+}
+
+// Palette slots taken by the frames of a failed try are handed back.
+void NdxgTextureCtrl::prvGiveBackPalettes(NdxgTexture* set) {
+  for (int32_t i = 0; i < set->GetFrameCount(); ++i) {
+    const int32_t number = set->GetTData(i)->paletteNumber;
+    if (number >= 0 && static_cast<size_t>(number) < mc_palettes.size()) mc_palettes[static_cast<size_t>(number)].reset();
+  }
+  set->ReleaseFrames();
 }
 
 NdxgTexture* NdxgTextureCtrl::FindByName(const char* name) const {
@@ -111,8 +107,9 @@ bool NdxgTextureCtrl::FrameMove() {
 bool NdxgTextureCtrl::ReapplyPalettes() {
   if (!mc_device) return true;
   for (size_t i = 0; i < mc_palettes.size(); ++i) {
-    if (mc_palettes[i] && FAILED(mc_device->SetPaletteEntries(static_cast<UINT>(i), mc_palettes[i]->data())))
-      return false;
+    if (!mc_palettes[i]) continue;
+    const PALETTEENTRY* entries = reinterpret_cast<const PALETTEENTRY*>(mc_palettes[i]->data());
+    if (FAILED(mc_device->SetPaletteEntries(static_cast<UINT>(i), entries))) return false;
   }
   return true;
 }

@@ -21,10 +21,9 @@ class NdxgTextureCtrl {
 
   bool Initialize(IDirect3DDevice9* device);
   void Release();
+  // Decodes the image of size bytes ("NDDS", BMP, "ZDW." or TGA) into one frame per sub-image.
   // format: 0 (each frame in its picture's own format), D3DFMT_A8R8G8B8 or D3DFMT_A4R4G4B4.
   bool LoadTexture(int32_t group, const char* name, const uint8_t* data, uint32_t size, D3DFORMAT format);
-  // Registers decoded pictures as one image set, one frame each, as LoadTexture does with what it decodes.
-  bool LoadFrames(int32_t group, const char* name, const std::vector<NdxgFrameImage>& frames, D3DFORMAT format);
   NdxgTexture* FindByName(const char* name) const;
   bool Remove(const char* name);
   void RemoveGroup(int32_t group);
@@ -44,7 +43,7 @@ class NdxgTextureCtrl {
     std::unique_ptr<NdxgTextureRecType> record;
     std::vector<std::unique_ptr<NdxgPalette>> palettes;
   };
-  bool prvCreateSet(NdxgTexture* set, const std::vector<NdxgFrameImage>& frames, D3DFORMAT format);
+  void prvGiveBackPalettes(NdxgTexture* set);
   void prvFreePending(NdxgTexturePendingType& pending);
 
   IDirect3DDevice9* mc_device;
