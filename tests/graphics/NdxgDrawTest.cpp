@@ -6,6 +6,7 @@
 #include "DirectX/Graphics/NdxgCamera.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "GraphicsBench.h"
+#include "MapAnimEncode.h"
 
 namespace {
 class SpriteDraw : public ::testing::Test {
@@ -335,4 +336,40 @@ TEST_F(SpriteDraw, ImageSetsRemovedByGroupStayDrawableThroughTheirFrame) {
   screen.DeleteSprite(&id);
   bank.Remove("B");
   bank.FrameMove();
+}
+
+TEST_F(SpriteDraw, AnimatedSpritesShowTheFramesTheBankNames) {
+  // Three frames of one image set, and a bank whose cell i shows frame i for one tick each.
+  NdxgTexture* frames = LoadTestImage(bench->textures, 3, "FRAMES",
+                                      {SolidImage(32, 32, 0xFFFF0000), SolidImage(32, 32, 0xFF00FF00), SolidImage(32, 32, 0xFF0000FF)});
+  ASSERT_NE(frames, nullptr);
+  EXPECT_EQ(frames->GetFrameCount(), 3);
+  NaniImage image;
+  image.version = 2;
+  image.width = image.height = 32;
+  image.cells.resize(3);
+  image.animations = {{false, {{0, 1}, {1, 1}, {2, 1}}}, {true, {{0, 1}, {1, 1}, {2, 1}}}};
+  const std::vector<uint8_t> data = EncodeNani(image);
+  NAniCtrl banks;
+  ASSERT_TRUE(banks.Initialize());
+  ASSERT_TRUE(banks.Load(3, "ANIM", data.data(), static_cast<uint32_t>(data.size())));
+  NAniPlayerCtrl player;
+  ASSERT_TRUE(player.Initialize(3, &banks, "ANIM"));
+  const struct {
+    int32_t animation;
+    uint32_t colours[4];  // after each update
+  } cases[] = {{0, {kGreen, kBlue, kBlue, kBlue}}, {1, {kGreen, kBlue, kRed, kGreen}}};
+  for (const auto& c : cases) {
+    NTLSPRITEID id;
+    screen.CreateSprite(&id, Sprite(frames, 300, 300), &player);
+    ASSERT_TRUE(screen.PlayAnimation(id, c.animation, true, false));
+    for (uint32_t want : c.colours) {
+      screen.UpdateGroupAnimations(3);
+      DrawFrame();
+      ExpectPixels("animated frame", {{316, 316, want}});
+    }
+    EXPECT_EQ(screen.IsAnimationFinished(id), c.animation == 0);
+    screen.DeleteSprite(&id);
+  }
+  bench->textures.Remove("FRAMES");
 }

@@ -4,6 +4,7 @@
 #include "AniBankFixture.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "GraphicsBench.h"
+#include "ImageEncode.h"
 
 namespace {
 class SpriteCtrl : public ::testing::Test {
@@ -336,4 +337,29 @@ TEST_F(SpriteCtrl, ImageSetFramesAndTheirSizes) {
   bank.RemoveGroup(7);
   bank.FrameMove();
   EXPECT_EQ(bank.GetPendingCount(), 0u);
+}
+
+TEST_F(SpriteCtrl, FormatsTheDeviceRefusesFallBackToA4R4G4B4) {
+  NdxgTextureCtrl& bank = bench->textures;
+  const TestImage picture = SolidImage(8, 4, 0xFF3366CC);
+  const std::vector<uint8_t> bmp24 = EncodeBmp(8, 4, picture.pixels.data(), 24);
+  const std::vector<uint8_t> bmp32 = EncodeBmp(8, 4, picture.pixels.data(), 32);
+  const struct {
+    const char* name;
+    const std::vector<uint8_t>* data;
+    D3DFORMAT format;
+    D3DFORMAT want;
+  } cases[] = {
+      {"OWN32", &bmp32, D3DFORMAT(0), D3DFMT_X8R8G8B8},   // a 32-bit image keeps its own format
+      {"OWN24", &bmp24, D3DFORMAT(0), D3DFMT_A4R4G4B4},   // 24-bit textures are refused
+      {"ASKED", &bmp24, D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(bank.LoadTexture(8, c.name, c.data->data(), static_cast<uint32_t>(c.data->size()), c.format)) << c.name;
+    D3DSURFACE_DESC desc;
+    ASSERT_TRUE(SUCCEEDED(bank.FindByName(c.name)->GetTexture(0)->GetLevelDesc(0, &desc)));
+    EXPECT_EQ(desc.Format, c.want) << c.name;
+  }
+  bank.RemoveGroup(8);
+  for (int i = 0; i < 3; ++i) bank.FrameMove();
 }
