@@ -211,11 +211,13 @@ TEST(SceneFramework, NoWipePatternIsUsedTwiceInARow) {
 }
 
 namespace {
-// Takes a screenshot through the framework and reads its pixels (0xRRGGBB, top row first).
+// Takes a screenshot through the framework, as the host's key does between two frames, and reads its
+// pixels (0xRRGGBB, top row first).
 std::vector<uint32_t> Shot(TestGame& game) {
   NdxGraphics* g = DirectXPac->GetGraphics();
   const int32_t number = g->GetNextScreenShotNumber();
   game.ScreenShot();
+  game.Render();
   char name[32];
   std::snprintf(name, sizeof name, "ScreenShot/SS_%05d.bmp", static_cast<int>(number));
   std::vector<uint32_t> pixels;

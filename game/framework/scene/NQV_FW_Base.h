@@ -40,7 +40,7 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   NQV_FW_Base()
       : mc_state(STATE_CREATE), mc_requestId(static_cast<SceneT>(1)), mc_nextScene(static_cast<SceneT>(1)),
         mc_deviceLost(0), mc_paused(0), mc_crossFadeTexture(nullptr), mc_crossFadeSurface(nullptr),
-        mc_savedBackBuffer(nullptr), mc_fade(nullptr) {}
+        mc_savedBackBuffer(nullptr), mc_fade(nullptr), mc_screenShotPending(0) {}
   NQV_FW_Base(const NQV_FW_Base&) = delete;
   NQV_FW_Base& operator=(const NQV_FW_Base&) = delete;
 
@@ -72,6 +72,8 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   bool MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool IsWindowed() const;
   bool ChangeDevice();
+  // The shot is written by the next Render, between drawing and presenting: once a frame is presented
+  // the back buffer's contents are undefined.
   void ScreenShot();
   bool CreateCrossFadeTarget();
   void ReleaseCrossFadeTarget();
@@ -124,6 +126,7 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   IDirect3DSurface9* mc_crossFadeSurface;
   IDirect3DSurface9* mc_savedBackBuffer;
   NQV_FW_Fade* mc_fade;
+  uint8_t mc_screenShotPending;
   CommParamT* mc_commParam = nullptr;
   SaveStateIniT* mc_saveStateIni = nullptr;
   NIniCtrl2* mc_ini = nullptr;

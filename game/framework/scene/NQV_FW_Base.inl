@@ -292,6 +292,10 @@ bool NQV_FW_BASE::Render() {
   stCurrentScene->Render();
   if (mc_fade) mc_fade->Draw(previousImage);
   graphics->EndScene();
+  if (mc_screenShotPending) {
+    graphics->SaveScreenShot(ModuleDir.c_str());
+    mc_screenShotPending = 0;
+  }
   if (graphics->Present() != 0) mc_deviceLost = 1;
   return true;
 }
@@ -323,7 +327,7 @@ bool NQV_FW_BASE::ChangeDevice() {
 
 NQV_FW_BASE_TEMPLATE
 void NQV_FW_BASE::ScreenShot() {
-  if (DirectXPac && DirectXPac->GetGraphics()) DirectXPac->GetGraphics()->SaveScreenShot(ModuleDir.c_str());
+  if (DirectXPac && DirectXPac->GetGraphics()) mc_screenShotPending = 1;
 }
 
 NQV_FW_BASE_TEMPLATE
