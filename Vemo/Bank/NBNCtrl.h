@@ -44,8 +44,12 @@ class NBNCtrl {
   uint32_t mc_dataStart;  // file offset of the data area: 16 + 8 x count
 };
 
+class NMpcCtrl;
+
 // The folder (ending with a path separator) in which LoadBankEntry looks for banks.
 void SetBankDataDir(const char* folder);
 // Reads entry index of bank folder + fileName into a new buffer that the caller frees with delete[];
 // *buffer is null on failure. size, when given, receives the entry's length.
 bool LoadBankEntry(uint8_t** buffer, const char* fileName, int32_t index, uint32_t* size = nullptr);
+// Reads entry index of bank folder + fileName, decompresses it and loads it into map as a tile map.
+bool LoadTileMapFromBank(NMpcCtrl* map, const char* fileName, int32_t index);

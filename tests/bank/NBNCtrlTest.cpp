@@ -7,6 +7,9 @@
 
 #include "Bank/NBNCtrl.h"
 #include "Bank/NBNWriter.h"
+#include "Format/Map/NMpcCtrl.h"
+#include "MapAnimEncode.h"
+#include "NcmpEncode.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -199,4 +202,31 @@ TEST(NBNCtrl, EveryTruncationFailsCleanly) {
   uint8_t* buffer = nullptr;
   EXPECT_FALSE(LoadBankEntry(&buffer, "truncated.nbn", 0));
   EXPECT_EQ(buffer, nullptr);
+}
+
+TEST(LoadTileMapFromBank, LoadsCompressedMapEntriesAndRefusesOthers) {
+  NmpcImage map;
+  map.width = 3;
+  map.height = 2;
+  map.chipWidth = map.chipHeight = 32;
+  map.layers = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+  const Bytes nmpc = EncodeNmpc(map);
+  const std::string folder = TempFolder();
+  WriteFile(folder + "maps.nbn", Encode({EncodeNcmp(nmpc, NcmpKind::Lz, 2), nmpc, {}}));
+  SetBankDataDir(folder.c_str());
+
+  NMpcCtrl loaded;
+  ASSERT_TRUE(LoadTileMapFromBank(&loaded, "maps.nbn", 0));
+  EXPECT_EQ(loaded.GetHeader().width, 3u);
+  EXPECT_EQ(loaded.GetHeader().layerCount, 2);
+  ASSERT_NE(loaded.GetLayer(1), nullptr);
+  EXPECT_EQ(loaded.GetLayer(1)[5], 12);
+
+  // A map stored without compression, an empty entry, an index past the count, a missing bank.
+  NMpcCtrl other;
+  EXPECT_FALSE(LoadTileMapFromBank(&other, "maps.nbn", 1));
+  EXPECT_FALSE(LoadTileMapFromBank(&other, "maps.nbn", 2));
+  EXPECT_FALSE(LoadTileMapFromBank(&other, "maps.nbn", 3));
+  EXPECT_FALSE(LoadTileMapFromBank(&other, "missing.nbn", 0));
+  EXPECT_FALSE(LoadTileMapFromBank(nullptr, "maps.nbn", 0));
 }

@@ -18,7 +18,8 @@ struct BankEntry {
   EntryKind kind;
   std::string name;
   std::vector<uint8_t> bytes;
-  uint32_t frames = 0;
+  uint32_t frames = 0;  // image frames, or sample frames of a sound
+  uint32_t width = 0, height = 0;
   uint32_t cells = 0;
   std::vector<bool> loops;
   std::vector<std::string> hitGroups;  // groups that some cell of an animation bank must carry

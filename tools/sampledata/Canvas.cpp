@@ -90,13 +90,17 @@ void Canvas::DrawText(int x, int y, const std::string& text, uint32_t argb, int 
 
 void Canvas::DrawLabel(const std::string& name, int frame, uint32_t textArgb) {
   const int maxChars = std::max(1, (int(mc_width) - 2) / 6);
+  // Parts of the name joined with '_' while they fit one line; a part too long for any line is cut.
   std::vector<std::string> lines;
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('_', start);
     if (end == std::string::npos) end = name.size();
-    for (size_t p = start; p < end; p += size_t(maxChars)) {
-      lines.push_back(name.substr(p, std::min(size_t(maxChars), end - p)));
+    const std::string part = name.substr(start, end - start);
+    if (!lines.empty() && lines.back().size() + 1 + part.size() <= size_t(maxChars)) {
+      lines.back() += "_" + part;
+    } else {
+      for (size_t p = 0; p < part.size() || p == 0; p += size_t(maxChars)) lines.push_back(part.substr(p, size_t(maxChars)));
     }
     start = end + 1;
   }

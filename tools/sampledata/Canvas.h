@@ -23,7 +23,7 @@ class Canvas {
   static int TextWidth(const std::string& text, int scale = 1);
   static constexpr int kGlyphHeight = 7;
 
-  // The usual placeholder: a tinted box with the name (split into lines at '_') and "#frame" on it.
+  // The usual placeholder: the name (broken into lines at '_') and "#frame" on it.
   // Lines that do not fit are dropped from the front, so the most specific part of the name stays.
   void DrawLabel(const std::string& name, int frame, uint32_t textArgb = 0xFFFFFFFF);
 

@@ -7,6 +7,7 @@
 
 #include "Bank/NBNCtrl.h"
 #include "Banks.h"
+#include "Pictures.h"
 #include "Sound.h"
 #include "StageInfo.h"
 
@@ -139,7 +140,8 @@ void VerifyBank(const std::string& folder, const BuiltBank& bank) {
         break;
       }
       case EntryKind::Record: CheckRecord(e, d); break;
-      default: Fail(e.name + ": no read-back check for this kind");
+      case EntryKind::Image:
+      case EntryKind::Animation: CheckPicture(e, d); break;
     }
   }
 }

@@ -1,6 +1,7 @@
 // The sample-data builder: writes every bank the game module reads at start-up, with placeholder content,
 // and reads each back through the runtime library's loaders.
-//   qv_sampledata GAMEDATA_DIR
+//   qv_sampledata GAMEDATA_DIR STANDINS_DIR
+// GAMEDATA_DIR receives the banks; STANDINS_DIR the resource scripts and files of the stand-in libraries.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "Bank/NBNWriter.h"
 #include "Banks.h"
+#include "StandIns.h"
 #include "Verify.h"
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -36,15 +38,16 @@ void WriteBank(const std::string& folder, const BuiltBank& bank) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) Fail("usage: qv_sampledata GAMEDATA_DIR");
+  if (argc != 3) Fail("usage: qv_sampledata GAMEDATA_DIR STANDINS_DIR");
   std::string gameData = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(gameData, ec);
   if (ec) Fail("cannot create " + gameData);
   if (gameData.back() != '/') gameData += '/';
 
-  for (BuiltBank (*build)() : {BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank}) {
+  for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank}) {
     WriteBank(gameData, build());
   }
+  WriteStandIns(argv[2]);
   return 0;
 }

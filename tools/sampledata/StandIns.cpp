@@ -1,0 +1,182 @@
+#include "StandIns.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "Banks.h"
+#include "Canvas.h"
+#include "Format/Image/NdxgImageLoaders.h"
+#include "Format/Ncmp/NcmpDecode.h"
+#include "Pictures.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The launcher's edition codes; the icon of code C is the resource "IDI_ICON_" + C.
+constexpr const char* kEditionCodes[] = {"E01", "E02", "E03", "E04", "E05", "E06", "E07",
+                                         "E08", "E09", "E10", "E11", "E12", "E13", "E14"};
+
+void PutU16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+void PutU32(std::vector<uint8_t>& b, uint32_t v) {
+  PutU16(b, v & 0xFFFF);
+  PutU16(b, v >> 16);
+}
+
+void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) Fail("cannot write " + path.string());
+}
+
+// An .ico (type 1) or .cur (type 2, with the hot spot) file of one 32-bit image with its AND mask.
+std::vector<uint8_t> EncodeIconFile(const Canvas& c, uint16_t type, uint16_t hotX = 0, uint16_t hotY = 0) {
+  const uint32_t w = c.Width(), h = c.Height();
+  const uint32_t maskStride = ((w + 31) / 32) * 4;
+  const uint32_t imageBytes = 40 + w * h * 4 + maskStride * h;
+  std::vector<uint8_t> b;
+  PutU16(b, 0);
+  PutU16(b, type);
+  PutU16(b, 1);
+  b.push_back(uint8_t(w));
+  b.push_back(uint8_t(h));
+  b.push_back(0);  // no colour table
+  b.push_back(0);
+  PutU16(b, type == 1 ? 1 : hotX);   // planes, or the hot spot of a cursor
+  PutU16(b, type == 1 ? 32 : hotY);  // bits per pixel, or the hot spot
+  PutU32(b, imageBytes);
+  PutU32(b, 22);
+  // BITMAPINFOHEADER; the height counts the colour rows and the mask rows.
+  PutU32(b, 40);
+  PutU32(b, w);
+  PutU32(b, h * 2);
+  PutU16(b, 1);
+  PutU16(b, 32);
+  for (int i = 0; i < 6; ++i) PutU32(b, 0);
+  for (uint32_t y = h; y-- > 0;) {
+    for (uint32_t x = 0; x < w; ++x) PutU32(b, c.At(x, y));  // BGRA in memory order
+  }
+  for (uint32_t y = h; y-- > 0;) {
+    std::vector<uint8_t> row(maskStride, 0);
+    for (uint32_t x = 0; x < w; ++x) {
+      if ((c.At(x, y) >> 24) == 0) row[x / 8] |= uint8_t(0x80 >> (x % 8));  // transparent
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+
+// A tileable wipe mask: grey level and alpha rise together from the pixels uncovered first (dark) to the
+// pixels uncovered last (light). Each pattern sweeps the screen in its own way.
+Canvas WipePattern(int pattern) {
+  constexpr int kSide = 64;
+  Canvas c(kSide, kSide);
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const double u = (x + 0.5) / kSide, v = (y + 0.5) / kSide;
+      const double du = u - 0.5, dv = v - 0.5;
+      double level;
+      switch (pattern) {
+        case 0: level = u; break;                                             // left to right
+        case 1: level = v; break;                                             // top to bottom
+        case 2: level = std::sqrt(du * du + dv * dv) / std::sqrt(0.5); break;  // circles from the centre
+        case 3: level = (u + v) / 2; break;                                   // diagonal
+        case 4: level = std::fmod(v * 4, 1.0); break;                          // blinds
+        case 5: level = kBayer[(y / 4) % 4][(x / 4) % 4] / 15.0; break;        // scattered blocks
+        case 6: level = (std::atan2(dv, du) + 3.14159265358979) / (2 * 3.14159265358979); break;  // clock
+        default: level = ((x / 16 + y / 16) % 2 != 0 ? 0.5 : 0.0) + u / 2; break;  // staggered columns
+      }
+      const uint32_t g = uint32_t(std::lround(std::fmin(1.0, std::fmax(0.0, level)) * 255));
+      c.Set(x, y, g << 24 | g << 16 | g << 8 | g);
+    }
+  }
+  return c;
+}
+
+Canvas Picture(uint32_t w, uint32_t h, const std::string& text) {
+  Canvas c(w, h, TintFor(text));
+  c.Border(0xFFFFFFFF);
+  const int scale = Canvas::TextWidth(text, 2) + 8 <= int(w) && 7 * 2 + 8 <= int(h) ? 2 : 1;
+  c.DrawText((int(w) - Canvas::TextWidth(text, scale)) / 2, (int(h) - 7 * scale) / 2, text, 0xFFFFFFFF, scale);
+  return c;
+}
+
+Canvas CursorPicture() {
+  Canvas c(32, 32, 0);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x <= y / 2 + 1; ++x) c.Set(x, y, x == 0 || x == y / 2 + 1 || y == 19 ? 0xFF000000 : 0xFFFFFFFF);
+  }
+  return c;
+}
+
+// The rc script names files by absolute path with forward slashes, which windres accepts.
+std::string RcPath(const fs::path& p) { return fs::absolute(p).generic_string(); }
+
+class ResourceScript {
+ public:
+  ResourceScript(fs::path folder, std::string library) : mc_folder(std::move(folder)), mc_library(std::move(library)) {
+    fs::create_directories(mc_folder / mc_library);
+    mc_text = "// Generated by qv_sampledata: the resources of the stand-in " + mc_library + ".dll.\n";
+  }
+  void Add(const std::string& name, const char* type, const std::string& file, const std::vector<uint8_t>& bytes) {
+    const fs::path path = mc_folder / mc_library / file;
+    Write(path, bytes);
+    mc_text += name + " " + type + " \"" + RcPath(path) + "\"\n";
+  }
+  void AddPicture(const std::string& name, const Canvas& c) {
+    const std::vector<uint8_t> bytes = EncodeNcmpPicture(c);
+    CheckPicture(name, bytes, c.Width(), c.Height());
+    Add(name, "NCMP", name + ".ncmp", bytes);
+  }
+  void Finish() {
+    const std::vector<uint8_t> text(mc_text.begin(), mc_text.end());
+    Write(mc_folder / (mc_library + ".rc"), text);
+  }
+
+ private:
+  static void CheckPicture(const std::string& name, const std::vector<uint8_t>& ncmp, uint32_t w, uint32_t h) {
+    void* data = nullptr;
+    uint32_t size = 0;
+    bool ok = DecodeNcmp(&data, &size, ncmp.data(), uint32_t(ncmp.size()));
+    NdxgTLoadImgStateList states;
+    const uint8_t* cursor = static_cast<const uint8_t*>(data);
+    ok = ok && NdxgLoadBmp(states, cursor, size, false) && states.size() == 1 && uint32_t(states[0]->width) == w &&
+         uint32_t(states[0]->height) == h;
+    FreeNcmp(&data);
+    if (!ok) Fail(name + ": the picture does not read back as a " + std::to_string(w) + " x " + std::to_string(h) + " bitmap");
+  }
+
+  fs::path mc_folder;
+  std::string mc_library;
+  std::string mc_text;
+};
+}  // namespace
+
+void WriteStandIns(const std::string& folder) {
+  ResourceScript gmcd(folder, "QvGMCD");
+  gmcd.AddPicture("WHITE", Canvas(32, 32, 0xFFFFFFFF));
+  for (int i = 0; i < 8; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "FA%03d", i);
+    gmcd.AddPicture(name, WipePattern(i));
+  }
+  gmcd.Finish();
+
+  ResourceScript res(folder, "QvRes");
+  res.AddPicture("NCMP_NOW_LOADING", Picture(200, 40, "NOW LOADING"));
+  res.AddPicture("NCMP_WPBANNER", Picture(176, 40, "QVSYSTEM"));
+  res.AddPicture("NCMP_DEFBMP", Picture(256, 192, "NO IMAGE"));
+  for (const char* code : kEditionCodes) {
+    Canvas icon = Picture(32, 32, code);
+    res.Add(std::string("IDI_ICON_") + code, "ICON", std::string(code) + ".ico", EncodeIconFile(icon, 1));
+  }
+  res.Add("IDC_00", "CURSOR", "IDC_00.cur", EncodeIconFile(CursorPicture(), 2, 0, 0));
+  res.Finish();
+}
