@@ -19,3 +19,5 @@ BuiltBank BuildAssetBank(const char* file, const AssetRow* rows, size_t rowCount
 
 // Failures of the builder: a message and a non-zero exit.
 [[noreturn]] void Fail(const std::string& message);
+// Writes a whole file, or Fail()s.
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,8 +1,5 @@
 #include "Pictures.h"
 
-#include <cstring>
-#include <memory>
-
 #include "Bank/NBNCtrl.h"
 #include "Banks.h"
 #include "Format/Anim/NAniCtrl.h"
@@ -128,22 +125,31 @@ std::vector<uint8_t> EncodeNcmpPicture(const Canvas& c) {
   return EncodeNcmp(int32_t(c.Width()), int32_t(c.Height()), c.Pixels().data(), NcmpKind::RunLength);
 }
 
+void CheckImage(const std::string& name, const uint8_t* data, uint32_t size, uint32_t frames, uint32_t width,
+                uint32_t height) {
+  NcmpBuffer decoded;
+  if (!DecodeNcmp(&decoded.data, &decoded.size, data, size)) Fail(name + ": does not decompress");
+  NdxgTLoadImgStateList states;
+  const uint8_t* pixelBase = nullptr;
+  if (!NdxgLoadImage(states, pixelBase, static_cast<const uint8_t*>(decoded.data), decoded.size, false)) {
+    Fail(name + ": not an image");
+  }
+  if (states.size() != frames) {
+    Fail(name + ": " + std::to_string(states.size()) + " frames, the art has " + std::to_string(frames));
+  }
+  for (const auto& s : states) {
+    if (uint32_t(s->width) != width || uint32_t(s->height) != height) Fail(name + ": frame of another size");
+  }
+}
+
 void CheckPicture(const BankEntry& e, const NBNEntryData& d) {
+  if (e.kind == EntryKind::Image) {
+    CheckImage(e.name, d.data, d.size, e.frames, e.width, e.height);
+    return;
+  }
   NcmpBuffer decoded;
   if (!DecodeNcmp(&decoded.data, &decoded.size, d.data, d.size)) Fail(e.name + ": does not decompress");
   const auto* bytes = static_cast<const uint8_t*>(decoded.data);
-  if (e.kind == EntryKind::Image) {
-    NdxgTLoadImgStateList states;
-    const uint8_t* pixelBase = nullptr;
-    if (!NdxgLoadImage(states, pixelBase, bytes, decoded.size, false)) Fail(e.name + ": not an image");
-    if (states.size() != e.frames) {
-      Fail(e.name + ": " + std::to_string(states.size()) + " frames, the art has " + std::to_string(e.frames));
-    }
-    for (const auto& s : states) {
-      if (uint32_t(s->width) != e.width || uint32_t(s->height) != e.height) Fail(e.name + ": frame of another size");
-    }
-    return;
-  }
   NAniCtrl anims;
   anims.Initialize();
   if (!anims.Load(0, e.name.c_str(), bytes, decoded.size)) Fail(e.name + ": not an animation bank");

@@ -51,7 +51,10 @@ void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
 BankEntry MakeImageEntry(const SpriteArt& art);
 BankEntry MakeAnimationEntry(const SpriteArt& art);
 
-// Read-back check of an image or animation entry through the runtime library's decoders.
+// Read-back checks through the runtime library's decoders: a compressed image of frames sub-images of
+// width x height, and a bank entry of either picture kind.
+void CheckImage(const std::string& name, const uint8_t* data, uint32_t size, uint32_t frames, uint32_t width,
+                uint32_t height);
 void CheckPicture(const BankEntry& e, const NBNEntryData& d);
 
 // A picture as a compressed 32-bit BMP, the form of the stand-in libraries' "NCMP" resources.

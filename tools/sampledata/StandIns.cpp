@@ -1,15 +1,12 @@
 #include "StandIns.h"
 
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "Banks.h"
 #include "Canvas.h"
-#include "Format/Image/NdxgImageLoaders.h"
-#include "Format/Ncmp/NcmpDecode.h"
 #include "Pictures.h"
 
 namespace {
@@ -26,13 +23,6 @@ void PutU16(std::vector<uint8_t>& b, uint32_t v) {
 void PutU32(std::vector<uint8_t>& b, uint32_t v) {
   PutU16(b, v & 0xFFFF);
   PutU16(b, v >> 16);
-}
-
-void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) Fail("cannot write " + path.string());
 }
 
 // An .ico (type 1) or .cur (type 2, with the hot spot) file of one 32-bit image with its AND mask.
@@ -127,32 +117,20 @@ class ResourceScript {
   }
   void Add(const std::string& name, const char* type, const std::string& file, const std::vector<uint8_t>& bytes) {
     const fs::path path = mc_folder / mc_library / file;
-    Write(path, bytes);
+    WriteFile(path.string(), bytes);
     mc_text += name + " " + type + " \"" + RcPath(path) + "\"\n";
   }
   void AddPicture(const std::string& name, const Canvas& c) {
     const std::vector<uint8_t> bytes = EncodeNcmpPicture(c);
-    CheckPicture(name, bytes, c.Width(), c.Height());
+    CheckImage(name, bytes.data(), uint32_t(bytes.size()), 1, c.Width(), c.Height());
     Add(name, "NCMP", name + ".ncmp", bytes);
   }
   void Finish() {
     const std::vector<uint8_t> text(mc_text.begin(), mc_text.end());
-    Write(mc_folder / (mc_library + ".rc"), text);
+    WriteFile((mc_folder / (mc_library + ".rc")).string(), text);
   }
 
  private:
-  static void CheckPicture(const std::string& name, const std::vector<uint8_t>& ncmp, uint32_t w, uint32_t h) {
-    void* data = nullptr;
-    uint32_t size = 0;
-    bool ok = DecodeNcmp(&data, &size, ncmp.data(), uint32_t(ncmp.size()));
-    NdxgTLoadImgStateList states;
-    const uint8_t* cursor = static_cast<const uint8_t*>(data);
-    ok = ok && NdxgLoadBmp(states, cursor, size, false) && states.size() == 1 && uint32_t(states[0]->width) == w &&
-         uint32_t(states[0]->height) == h;
-    FreeNcmp(&data);
-    if (!ok) Fail(name + ": the picture does not read back as a " + std::to_string(w) + " x " + std::to_string(h) + " bitmap");
-  }
-
   fs::path mc_folder;
   std::string mc_library;
   std::string mc_text;

@@ -18,20 +18,21 @@
   std::exit(1);
 }
 
-namespace {
-void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   out.close();
-  if (!out) Fail("cannot write " + path.string());
+  if (!out) Fail("cannot write " + path);
 }
+
+namespace {
 
 void WriteBank(const std::string& folder, const BuiltBank& bank) {
   std::vector<std::vector<uint8_t>> entries;
   for (const BankEntry& e : bank.entries) entries.push_back(e.bytes);
   std::vector<uint8_t> image;
   if (!EncodeBank(image, entries)) Fail(bank.file + ": too large for a bank");
-  WriteFile(std::filesystem::path(folder) / bank.file, image);
+  WriteFile(folder + bank.file, image);
   VerifyBank(folder, bank);
   std::printf("%s: %zu entries, %zu bytes\n", bank.file.c_str(), bank.entries.size(), image.size());
 }
