@@ -6,19 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "DirectX/Graphics/NQV_CommDataResCtrl.h"
+#include "DistPath.h"
 #include "Format/Image/NdxgImageLoaders.h"
 #include "Format/Ncmp/NcmpDecode.h"
+#include "GraphicsBench.h"
 #include "Windows/NDCBITMAP.h"
 
 namespace {
-// dist/<build>/ as Wine sees it: the Unix path on drive Z: with Windows separators.
-std::string DistPath(const char* file) {
-  std::string path = std::string("Z:") + QV_DIST_DIR + "/" + file;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
 
 class Library {
  public:
@@ -84,6 +79,29 @@ TEST(StandIns, CommonDataHoldsTheWhiteScreenAndEightWipePatterns) {
       for (size_t k = 0; k < patterns[a].pixels.size(); ++k) sum += std::abs(patterns[a].pixels[k] - patterns[b].pixels[k]);
       EXPECT_GT(sum / double(patterns[a].pixels.size()), 20.0) << names[a] << " and " << names[b];
     }
+  }
+}
+
+// The game's start-up path: the loader finds the library in the host's folder, and every image the game
+// uses becomes an image set of one frame.
+TEST(StandIns, CommonDataImagesLoadAsImageSets) {
+  GraphicsBench bench;
+  ASSERT_TRUE(bench.Open());
+  NQV_CommDataResCtrl library;
+  ASSERT_TRUE(library.Load(DistPath("").c_str()));
+  const char* names[] = {"COMM_WHITE", "COMM_FADE_00", "COMM_FADE_01", "COMM_FADE_02",
+                         "COMM_FADE_03", "COMM_FADE_04", "COMM_FADE_05"};
+  for (int32_t index = 0; index < 7; ++index) {
+    uint32_t size = 0;
+    const uint8_t* packed = library.GetResource(index, &size);
+    ASSERT_NE(packed, nullptr) << index;
+    Decoded d;
+    ASSERT_TRUE(DecodeNcmp(&d.data, &d.size, packed, size)) << index;
+    ASSERT_TRUE(bench.textures.LoadTexture(1, names[index], static_cast<const uint8_t*>(d.data), d.size,
+                                           D3DFMT_A8R8G8B8)) << names[index];
+    NdxgTexture* set = bench.textures.FindByName(names[index]);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetFrameCount(), 1) << names[index];
   }
 }
 
