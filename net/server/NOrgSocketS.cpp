@@ -40,6 +40,8 @@ bool NOrgSocketS::IsStopping() {
   return mc_stopping != 0;
 }
 
+void NOrgSocketS::BeginStopping() { prvSetFlag(mc_pcsDestroyServer, mc_stopping, 1); }
+
 bool NOrgSocketS::Create(uint16_t port, int type) {
   Release();
   NCriticalSection** sections[] = {&mc_pcsWaitAccept, &mc_pcsDestroyServer, &mc_pcsClientVector};
@@ -144,7 +146,7 @@ void NOrgSocketS::Release() {
     NOrgSocket::Close();
   }
   if (!mc_clientThreads.empty()) {
-    // Each service sees the stop at its next receive time-out and leaves the room first.
+    // Each service sees the stop flag at its next receive time-out and leaves the room first.
     NCriticalSectionLock lock(mc_pcsClientVector);
     for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Thread().RequestStop();
     for (NThreadFuncCtrl* ctrl : mc_clientThreads) delete ctrl;

@@ -57,6 +57,8 @@ class NOrgSocketS : public NOrgSocket {
   // One pass: waits up to 1.5 s for a connection and gives it a thread; reaps the ended client threads.
   int Accept(QvGServiceFunc service, QvGClientStateCtrl* registry);
   bool IsStopping();
+  // Sets the stop flag, so that the accept pass and every service wind down together.
+  void BeginStopping();
   // Stops accepting, waits for every client service to leave, closes everything.
   virtual void Release();
 

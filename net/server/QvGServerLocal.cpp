@@ -61,13 +61,15 @@ bool QvGServerLocal::Initialize(uint16_t port, const char* key) {
 }
 
 void QvGServerLocal::Release() {
+  // Every thread sees the stop from now on, so their waits run out together rather than one after another.
+  if (mc_serverSocket) mc_serverSocket->BeginStopping();
+  if (mc_clients) mc_clients->BeginStopping();
   // The accept thread first: its running pass ends within its wait.
   delete mc_acceptThread;
   mc_acceptThread = nullptr;
   if (mc_acceptFunc) mc_acceptFunc->End();
   delete mc_acceptFunc;
   mc_acceptFunc = nullptr;
-  if (mc_clients) mc_clients->BeginStopping();
   delete mc_serverSocket;
   mc_serverSocket = nullptr;
   delete mc_clients;
