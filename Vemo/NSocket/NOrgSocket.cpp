@@ -43,6 +43,12 @@ int NOrgSocket::prtSelect(bool forReading, int timeoutMs) {
   return FD_ISSET(mc_socket, &set) ? 2 : 1;
 }
 
+int NOrgSocket::prvWait(bool forReading, DWORD deadline) {
+  // Once the time is up it is a time-out, even if select keeps calling a socket ready that takes nothing.
+  const int left = stMsLeft(deadline);
+  return left > 0 ? prtSelect(forReading, left) : 1;
+}
+
 int NOrgSocket::Send(int timeoutMs) {
   std::vector<uint8_t> wire;
   const size_t length = SendBuffer().size();
@@ -57,15 +63,16 @@ int NOrgSocket::Send(int timeoutMs) {
 
   DWORD deadline = stDeadline(timeoutMs);
   size_t sent = 0;
+  // Try first and wait only when the socket cannot take bytes now.
   while (sent < wire.size()) {
-    const int ready = prtSelect(false, stMsLeft(deadline));
-    if (ready == 1 && sent == 0) return 1;
-    if (ready != 2) break;
     const int count = send(mc_socket, reinterpret_cast<const char*>(wire.data() + sent),
                            static_cast<int>(wire.size() - sent), 0);
     if (count == SOCKET_ERROR) {
-      if (stWouldBlock()) continue;
-      break;
+      if (!stWouldBlock()) break;
+      const int ready = prvWait(false, deadline);
+      if (ready == 1 && sent == 0) return 1;
+      if (ready != 2) break;
+      continue;
     }
     if (sent == 0 && count > 0) {
       const DWORD restDeadline = stDeadline(mc_sendRestMs);
@@ -91,14 +98,15 @@ int NOrgSocket::Recv(int timeoutMs) {
       return 2;
     }
     if (mc_framer.GetState() == NOrgFramer::kBroken) return 0;
-    const int ready = prtSelect(true, stMsLeft(deadline));
-    if (ready != 2) return ready;
+    // Try first and wait only when nothing is there.
     const int wanted = static_cast<int>(std::min(mc_framer.Missing(), sizeof(scratch)));
     const int count = recv(mc_socket, reinterpret_cast<char*>(scratch), wanted, 0);
     if (count == 0) return 0;  // the peer closed
     if (count == SOCKET_ERROR) {
-      if (stWouldBlock()) continue;
-      return 0;
+      if (!stWouldBlock()) return 0;
+      const int ready = prvWait(true, deadline);
+      if (ready != 2) return ready;
+      continue;
     }
     mc_framer.Feed(scratch, static_cast<size_t>(count));
   }

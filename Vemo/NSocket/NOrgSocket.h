@@ -41,6 +41,8 @@ class NOrgSocket : public NOrgBuffers {
   SOCKET mc_socket = INVALID_SOCKET;
 
  private:
+  // Waits as prtSelect does, until deadline (a GetTickCount reading).
+  int prvWait(bool forReading, DWORD deadline);
   void prvDrain();
 
   NOrgFramer mc_framer;

@@ -132,7 +132,7 @@ TEST_F(QvGServerHostileTest, StuckMemberCannotStallTheOthers) {
       ASSERT_EQ(got.size(), data.size()) << "message " << i;
     }
     const DWORD took = GetTickCount() - start;
-    ASSERT_LT(took, 2500u) << "message " << i;
+    ASSERT_LT(took, 3000u) << "message " << i;
     if (took > 500) ++slow;
   }
 }

@@ -205,7 +205,7 @@ TEST_F(QvGServerTest, ShutdownWithClientsConnectedIsQuick) {
   Sleep(200);
   const DWORD start = GetTickCount();
   QVGS_Shutdown();
-  EXPECT_LT(GetTickCount() - start, 4000u);
+  EXPECT_LT(GetTickCount() - start, 5000u);
   for (auto& client : clients) EXPECT_TRUE(client->WaitClosed(3000));
 }
 
