@@ -2,43 +2,71 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
-void NOrgBuffers::Poke8(uint8_t value) { mc_sendBuffer.push_back(value); }
+bool NOrgBuffers::prvAppend(const uint8_t* bytes, size_t count) {
+  // Callers may poke without limit; running out of memory is a refused poke, never an exception.
+  try {
+    mc_sendBuffer.insert(mc_sendBuffer.end(), bytes, bytes + count);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+void NOrgBuffers::Poke8(uint8_t value) { prvAppend(&value, 1); }
 
 void NOrgBuffers::Poke16(uint16_t value) {
-  mc_sendBuffer.push_back(static_cast<uint8_t>(value >> 8));
-  mc_sendBuffer.push_back(static_cast<uint8_t>(value));
+  const uint8_t bytes[] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+  prvAppend(bytes, sizeof(bytes));
 }
 
 void NOrgBuffers::Poke32(uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) mc_sendBuffer.push_back(static_cast<uint8_t>(value >> shift));
+  const uint8_t bytes[] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                           static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+  prvAppend(bytes, sizeof(bytes));
 }
 
 bool NOrgBuffers::PokeArray8(const uint8_t* values, int count) {
   if (!values || count <= 0) return false;
-  mc_sendBuffer.insert(mc_sendBuffer.end(), values, values + count);
-  return true;
+  return prvAppend(values, static_cast<size_t>(count));
 }
 
-bool NOrgBuffers::PokeArray16(const uint16_t* values, int count) {
+// Wider arrays are converted first, so that a refused append leaves nothing half-written.
+template <class T>
+bool NOrgBuffers::prvPokeWide(const T* values, int count) {
   if (!values || count <= 0) return false;
-  for (int i = 0; i < count; ++i) Poke16(values[i]);
-  return true;
+  try {
+    std::vector<uint8_t> bytes(static_cast<size_t>(count) * sizeof(T));
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+      for (size_t b = 0; b < sizeof(T); ++b) {
+        bytes[i * sizeof(T) + b] = static_cast<uint8_t>(values[i] >> (8 * (sizeof(T) - 1 - b)));
+      }
+    }
+    return prvAppend(bytes.data(), bytes.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
-bool NOrgBuffers::PokeArray32(const uint32_t* values, int count) {
-  if (!values || count <= 0) return false;
-  for (int i = 0; i < count; ++i) Poke32(values[i]);
-  return true;
-}
+bool NOrgBuffers::PokeArray16(const uint16_t* values, int count) { return prvPokeWide(values, count); }
+
+bool NOrgBuffers::PokeArray32(const uint32_t* values, int count) { return prvPokeWide(values, count); }
 
 bool NOrgBuffers::PokeString(const char* text) {
   if (!text) return false;
   const size_t length = strnlen(text, static_cast<size_t>(kNOrgMaxString) + 1);
   if (length > static_cast<size_t>(kNOrgMaxString)) return false;
-  Poke16(static_cast<uint16_t>(length));
-  mc_sendBuffer.insert(mc_sendBuffer.end(), text, text + length);
-  return true;
+  std::vector<uint8_t> item;
+  try {
+    item.reserve(2 + length);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  item.push_back(static_cast<uint8_t>(length >> 8));
+  item.push_back(static_cast<uint8_t>(length));
+  item.insert(item.end(), text, text + length);
+  return prvAppend(item.data(), item.size());
 }
 
 bool NOrgBuffers::prvFits(int count, size_t width) const {

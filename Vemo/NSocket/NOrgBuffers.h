@@ -10,7 +10,8 @@ constexpr int32_t kNOrgMaxPayload = 0x7FFF;
 constexpr int32_t kNOrgMaxString = kNOrgMaxPayload - 2;
 
 // The two message buffers of a connection: the payload being built by the Poke calls and the last received
-// payload, read item by item by the Peek calls. A Peek that does not fit consumes nothing.
+// payload, read item by item by the Peek calls. A Peek that does not fit consumes nothing; a Poke that
+// cannot be stored for want of memory appends nothing.
 class NOrgBuffers {
  public:
   void Poke8(uint8_t value);
@@ -68,6 +69,9 @@ class NOrgBuffers {
   bool prvPeek(uint16_t& out) { return Peek16(out); }
   bool prvPeek(uint32_t& out) { return Peek32(out); }
   bool prvFits(int count, size_t width) const;
+  bool prvAppend(const uint8_t* bytes, size_t count);
+  template <class T>
+  bool prvPokeWide(const T* values, int count);
 
   std::vector<uint8_t> mc_sendBuffer;
   std::vector<uint8_t> mc_recvBuffer;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -53,7 +54,12 @@ int NOrgSocket::Send(int timeoutMs) {
   std::vector<uint8_t> wire;
   const size_t length = SendBuffer().size();
   if (length > 0 && length <= static_cast<size_t>(kNOrgMaxPayload)) {
-    wire.reserve(2 + length);
+    try {
+      wire.reserve(2 + length);
+    } catch (const std::bad_alloc&) {
+      ClearSendBuffer();
+      return 0;
+    }
     wire.push_back(static_cast<uint8_t>(length >> 8));
     wire.push_back(static_cast<uint8_t>(length));
     wire.insert(wire.end(), SendBuffer().begin(), SendBuffer().end());
@@ -89,6 +95,14 @@ int NOrgSocket::Send(int timeoutMs) {
 int NOrgSocket::Recv(int timeoutMs) {
   ClearRecvMessage();
   if (mc_socket == INVALID_SOCKET) return 0;
+  try {
+    return prvRecv(timeoutMs);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int NOrgSocket::prvRecv(int timeoutMs) {
   const DWORD deadline = stDeadline(timeoutMs);
   uint8_t scratch[4096];
   for (;;) {

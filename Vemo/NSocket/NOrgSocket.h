@@ -43,6 +43,7 @@ class NOrgSocket : public NOrgBuffers {
  private:
   // Waits as prtSelect does, until deadline (a GetTickCount reading).
   int prvWait(bool forReading, DWORD deadline);
+  int prvRecv(int timeoutMs);
   void prvDrain();
 
   NOrgFramer mc_framer;

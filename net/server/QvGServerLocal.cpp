@@ -20,7 +20,7 @@ void stServeClient(NOrgSocketS* server, QvGConnection* connection, const sockadd
     try {
       request = QvGReadRequest(*connection);
     } catch (const std::bad_alloc&) {
-      continue;
+      continue;  // a request that cannot be read for want of memory is dropped
     }
     if (request.kind == QvGRequestKind::End) break;
     registry->Handle(*connection, peer, request);

@@ -228,3 +228,16 @@ TEST(QvGServer, CreateAgainMovesTheRoom) {
   EXPECT_TRUE(fresh.Enter(second, "", "A"));
   QVGS_Shutdown();
 }
+
+TEST(QvGServer, NamesTooLongForTheirJoinedNoticeAreRefused) {
+  const uint16_t port = FreePort();
+  ASSERT_TRUE(QVGS_Create(port, nullptr));
+  RoomClient tooLong;
+  ASSERT_TRUE(tooLong.Connect(port));
+  ASSERT_TRUE(tooLong.SendMsg(JoinPayload("", std::string(32761, 'n').c_str())));
+  EXPECT_EQ(tooLong.Next(), (Bytes{0x00, 0x7F, 0x00, 0x00}));
+  // The longest name that is accepted makes a joined notice of the largest size.
+  RoomClient longest;
+  EXPECT_TRUE(longest.Enter(port, "", std::string(32760, 'n').c_str()));
+  QVGS_Shutdown();
+}

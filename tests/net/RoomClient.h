@@ -29,7 +29,8 @@ class RoomClient : public RawSocket {
   bool Quiet(int waitMs = 300) { return !WaitReadable(waitMs); }
 
   static Bytes Joined(uint32_t id, const std::string& name) {
-    return Cat(Cat({0x4F}, Be32(id)), Cat({0x00, static_cast<uint8_t>(name.size())}, Bytes(name.begin(), name.end())));
+    const Bytes count = {static_cast<uint8_t>(name.size() >> 8), static_cast<uint8_t>(name.size())};
+    return Cat(Cat({0x4F}, Be32(id)), Cat(count, Bytes(name.begin(), name.end())));
   }
   static Bytes Left(uint32_t id) { return Cat({0x4E}, Be32(id)); }
   static Bytes RelayTo(uint32_t target, const Bytes& data) { return Cat(Cat({0x01, 0x00}, Be32(target)), data); }
