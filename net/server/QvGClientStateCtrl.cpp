@@ -42,11 +42,6 @@ void QvGClientStateCtrl::prvSendToMembers(Build build) {
   for (auto& member : mc_members) member.second->connection->SendBuilt(build, prvSendTimeout());
 }
 
-bool QvGClientStateCtrl::prvIsMember(uint32_t id) {
-  NCriticalSectionLock lock(mc_lock);
-  return mc_members.count(id) != 0;
-}
-
 template <class Value>
 void QvGClientStateCtrl::prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value) {
   connection.SendBuilt([&](NOrgBuffers& out) { poke(out, value); }, kSendTimeoutMs);
@@ -76,18 +71,20 @@ void QvGClientStateCtrl::Handle(QvGConnection& connection, const sockaddr_in* pe
 }
 
 void QvGClientStateCtrl::prvRelay(QvGConnection& connection, const QvGRequest& request) {
-  // Only members take part in the room's traffic.
+  // Only members take part in the room's traffic, and only with data that cannot pass for the server's.
   bool done = false;
-  if (prvIsMember(connection.Id()) && QvGIsRelayable(request.data)) {
+  if (QvGIsRelayable(request.data)) {
     const auto build = [&](NOrgBuffers& out) { QvGPokeData(out, request.data); };
     NCriticalSectionLock lock(mc_lock);
-    if (request.mode == 1) {
-      prvSendToMembers(build);
-    } else {
-      const auto found = mc_members.find(request.target);
-      if (found != mc_members.end()) {
-        found->second->connection->SendBuilt(build, prvSendTimeout());
-        done = true;
+    if (mc_members.count(connection.Id()) != 0) {
+      if (request.mode == 1) {
+        prvSendToMembers(build);
+      } else {
+        const auto found = mc_members.find(request.target);
+        if (found != mc_members.end()) {
+          found->second->connection->SendBuilt(build, prvSendTimeout());
+          done = true;
+        }
       }
     }
   }

@@ -50,7 +50,6 @@ class QvGClientStateCtrl {
   template <class Build>
   void prvSendToMembers(Build build);
   int prvSendTimeout() const;
-  bool prvIsMember(uint32_t id);
 
   HMODULE mc_module;
   std::string mc_key;
