@@ -24,7 +24,7 @@ check_exports() {  # library, names...
 }
 check_type dist/win32/QvSystem.exe "PE32 executable.*Intel 80386"
 check_type dist/win64/QvSystem.exe "PE32+ executable.*x86-64"
-for lib in QvGMCD QvRes; do
+for lib in QvGServer QvSockC QvGMCD QvRes; do
   check_type dist/win32/$lib.dll "PE32 executable (DLL).*Intel 80386"
   check_type dist/win64/$lib.dll "PE32+ executable (DLL).*x86-64"
 done
