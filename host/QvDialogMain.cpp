@@ -37,6 +37,7 @@ class QvDialogMain {
 
  private:
   std::string prvSelectedKey() const;
+  std::string prvItemText(LRESULT index) const;
   void prvSetEdit(int id, const std::string& text);
   void prvShowIcons(const std::vector<std::string>& codes);
   void prvEnableManual(bool enable);
@@ -64,10 +65,14 @@ bool QvDialogMain::Initialize() {
   for (const auto& game : mc_system.Games()) {
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(game.first.c_str()));
   }
-  // The remembered module by its whole key: a prefix search would pick "game" for "game2".
-  LRESULT index = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                               reinterpret_cast<LPARAM>(mc_system.SelectedKey().c_str()));
-  SendMessageA(list, LB_SETCURSEL, index == LB_ERR ? 0 : index, 0);
+  // The remembered module by its whole key, letter case included: the list box's own searches match
+  // prefixes and ignore case, so they could pick "Game" for "game".
+  LRESULT index = 0;
+  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    if (prvItemText(i) == mc_system.SelectedKey()) index = i;
+  }
+  SendMessageA(list, LB_SETCURSEL, index, 0);
 
   NDllCtrl resources;
   if (!resources.Initialize(nullptr, ResLibraryPath(mc_system.Instance()).c_str())) return false;
@@ -80,9 +85,12 @@ bool QvDialogMain::Initialize() {
 }
 
 std::string QvDialogMain::prvSelectedKey() const {
+  const LRESULT index = SendDlgItemMessageA(mc_dialog, IDC_GAME_LIST, LB_GETCURSEL, 0, 0);
+  return index == LB_ERR ? std::string() : prvItemText(index);
+}
+
+std::string QvDialogMain::prvItemText(LRESULT index) const {
   HWND list = GetDlgItem(mc_dialog, IDC_GAME_LIST);
-  const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
-  if (index == LB_ERR) return std::string();
   const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
   if (length == LB_ERR) return std::string();
   std::vector<char> text(static_cast<size_t>(length) + 1);
