@@ -8,7 +8,7 @@
 #include <x86intrin.h>
 #endif
 
-#include "QvVersion.h"
+#include "QvModuleFiles.h"
 
 namespace {
 std::string HundredthsText(float value, const char* unit) {
@@ -153,5 +153,6 @@ void NW32SYSTEM::prvProbeDisplay() {
     if (c == '\\') c = '/';
   }
   info.displayFile = file;
-  GetVersionString(info.displayVersion, nullptr, file.c_str(), kFileVersion);
+  std::string version;
+  if (GetFileVersionString(&version, nullptr, file.c_str(), kFileVersion)) info.displayVersion = version;
 }

@@ -10,7 +10,8 @@
 #include "QvReport.h"
 #include "QvResource.h"
 #include "QvSystem.h"
-#include "QvVersion.h"
+#include "QvModuleFiles.h"
+#include "Windows/Dialog/NDLGCTRL.h"
 
 namespace {
 
@@ -19,12 +20,8 @@ class QvDialogInfo {
   QvDialogInfo(HWND dialog, QvSystem& system) : mc_dialog(dialog), mc_system(system) {}
 
   bool Initialize() {
-    HWND close = GetDlgItem(mc_dialog, IDOK);
-    HWND edit = GetDlgItem(mc_dialog, IDC_REPORT);
-    if (!close || !edit) return false;
-    EnableWindow(close, FALSE);
-    SetWindowTextA(edit, "調査中...\r\n");
-    return true;
+    return mc_close.Initialize(mc_dialog, IDOK) && mc_close.Enable(false) && mc_report.Initialize(mc_dialog, IDC_REPORT) &&
+           mc_report.Clear() && mc_report.SetText("調査中...\r\n");
   }
 
   bool BuildSystemReport() {
@@ -37,11 +34,13 @@ class QvDialogInfo {
       SetCursor(previous);
       return false;
     }
-    HWND edit = GetDlgItem(mc_dialog, IDC_REPORT);
-    SetWindowTextA(edit, BuildReportText(prvDateTime(), *mc_windows->Info(), prvHostFiles(), *mc_directX->Info()).c_str());
-    SendMessageA(edit, EM_SETSEL, 0, 0);
-    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
-    EnableWindow(GetDlgItem(mc_dialog, IDOK), TRUE);
+    // Set whole: the report is longer than one formatted append takes.
+    mc_report.Clear();
+    SetWindowTextA(mc_report.GetItemHandle(),
+                   BuildReportText(prvDateTime(), *mc_windows->Info(), prvHostFiles(), *mc_directX->Info()).c_str());
+    mc_report.SetSel(0, 0);
+    mc_report.LineScroll(-1000, -mc_report.GetLineCount());
+    mc_close.Enable(true);
     SetCursor(previous);
     return true;
   }
@@ -63,14 +62,14 @@ class QvDialogInfo {
     char path[MAX_PATH] = "";
     std::string version;
     if (GetWindowModuleFileNameA(mc_dialog, path, MAX_PATH) == 0) GetModuleFileNameA(nullptr, path, MAX_PATH);
-    GetVersionString(version, nullptr, path, kFileVersion);
+    GetFileVersionString(&version, nullptr, path, kFileVersion);
     files.emplace_back("QvSystem.exe", version);
     const std::string folder = ModuleFolder(mc_system.Instance());
     std::vector<std::string> names;
     FindFiles(names, (folder + "QV*.DLL").c_str(), false, false);
     for (const std::string& name : names) {
       version.clear();
-      GetVersionString(version, folder.c_str(), name.c_str(), kFileVersion);
+      GetFileVersionString(&version, folder.c_str(), name.c_str(), kFileVersion);
       files.emplace_back(name, version);
     }
     return files;
@@ -80,6 +79,8 @@ class QvDialogInfo {
   QvSystem& mc_system;
   std::unique_ptr<NW32SYSTEM> mc_windows;
   std::unique_ptr<NdxStateInfo> mc_directX;
+  NDLGBUTTON mc_close;
+  NDLGEDIT mc_report;
 };
 
 QvDialogInfo* g_infoDialog = nullptr;

@@ -13,8 +13,9 @@
 #include "QvResLibrary.h"
 #include "QvResource.h"
 #include "QvSystem.h"
-#include "QvVersion.h"
+#include "QvModuleFiles.h"
 #include "Util/NString.h"
+#include "Windows/Dialog/NDLGCTRL.h"
 #include "Windows/NDCBITMAP.h"
 
 namespace {
@@ -37,8 +38,7 @@ class QvDialogMain {
 
  private:
   std::string prvSelectedKey() const;
-  std::string prvItemText(LRESULT index) const;
-  void prvSetEdit(int id, const std::string& text);
+  void prvSetEdit(NDLGEDIT& edit, const std::string& text);
   void prvShowIcons(const std::vector<std::string>& codes);
   void prvEnableManual(bool enable);
   void prvReleasePictures();
@@ -47,6 +47,12 @@ class QvDialogMain {
   QvSystem& mc_system;
   std::map<std::string, std::string> mc_icons;
   const std::string* mc_manual = nullptr;
+  NDLGBUTTON mc_manualButton;
+  NMenuItemCtrl mc_manualItem;
+  NDLGEDIT mc_keyHelp;
+  NDLGLIST mc_list;
+  NDLGEDIT mc_productName, mc_fileVersion, mc_copyright, mc_comments;
+  NDLGIMAGE mc_picture;
   NDCBITMAP mc_defaultPicture;
   HBITMAP mc_modulePicture = nullptr;
   std::vector<HICON> mc_shownIcons;
@@ -59,56 +65,49 @@ QvDialogMain* g_mainDialog = nullptr;
 bool QvDialogMain::Initialize() {
   for (const char* code : kEditionCodes) mc_icons[code] = std::string("IDI_ICON_") + code;
 
-  HWND list = GetDlgItem(mc_dialog, IDC_GAME_LIST);
-  if (!list) return false;
-  SendMessageA(list, LB_RESETCONTENT, 0, 0);
-  for (const auto& game : mc_system.Games()) {
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(game.first.c_str()));
+  if (!mc_list.Initialize(mc_dialog, IDC_GAME_LIST) || !mc_list.Clear()) return false;
+  for (const auto& game : mc_system.Games()) mc_list.AddString(game.first.c_str());
+  // The remembered module by its whole key, letter case included: the list box's own search matches
+  // prefixes and ignores case, so it could pick "Game" for "game".
+  int index = 0;
+  for (int i = 0; i < static_cast<int>(mc_system.Games().size()); ++i) {
+    if (mc_list.GetItemText(i) == mc_system.SelectedKey()) index = i;
   }
-  // The remembered module by its whole key, letter case included: the list box's own searches match
-  // prefixes and ignore case, so they could pick "Game" for "game".
-  LRESULT index = 0;
-  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    if (prvItemText(i) == mc_system.SelectedKey()) index = i;
-  }
-  SendMessageA(list, LB_SETCURSEL, index, 0);
+  SendMessageA(mc_list.GetItemHandle(), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 
   NDllCtrl resources;
   if (!resources.Initialize(nullptr, ResLibraryPath(mc_system.Instance()).c_str())) return false;
   if (!LoadNcmpPicture(mc_defaultPicture, mc_dialog, resources.Module(), "NCMP_DEFBMP")) return false;
 
-  SetDlgItemTextA(mc_dialog, IDC_KEY_HELP, "");
+  if (!mc_keyHelp.Initialize(mc_dialog, IDC_KEY_HELP) || !mc_keyHelp.Clear()) return false;
+  if (!mc_manualButton.Initialize(mc_dialog, IDC_MANUAL) || !mc_manualItem.Initialize(mc_dialog, IDM_MANUAL)) {
+    return false;
+  }
   prvEnableManual(false);
+  if (!mc_productName.Initialize(mc_dialog, IDC_PRODUCT_NAME) || !mc_fileVersion.Initialize(mc_dialog, IDC_FILE_VERSION) ||
+      !mc_copyright.Initialize(mc_dialog, IDC_COPYRIGHT) || !mc_comments.Initialize(mc_dialog, IDC_COMMENTS) ||
+      !mc_picture.Initialize(mc_dialog, IDC_PICTURE)) {
+    return false;
+  }
   UpdateExitLabel();
   return true;
 }
 
 std::string QvDialogMain::prvSelectedKey() const {
-  const LRESULT index = SendDlgItemMessageA(mc_dialog, IDC_GAME_LIST, LB_GETCURSEL, 0, 0);
-  return index == LB_ERR ? std::string() : prvItemText(index);
+  const LRESULT index = SendMessageA(mc_list.GetItemHandle(), LB_GETCURSEL, 0, 0);
+  return index == LB_ERR ? std::string() : mc_list.GetItemText(static_cast<int>(index));
 }
 
-std::string QvDialogMain::prvItemText(LRESULT index) const {
-  HWND list = GetDlgItem(mc_dialog, IDC_GAME_LIST);
-  const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
-  if (length == LB_ERR) return std::string();
-  std::vector<char> text(static_cast<size_t>(length) + 1);
-  SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-  return text.data();
-}
-
-void QvDialogMain::prvSetEdit(int id, const std::string& text) {
-  HWND edit = GetDlgItem(mc_dialog, id);
-  SetWindowTextA(edit, "");
-  SetWindowTextA(edit, text.c_str());
-  SendMessageA(edit, EM_SETSEL, 0, 0);
-  SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+void QvDialogMain::prvSetEdit(NDLGEDIT& edit, const std::string& text) {
+  edit.Clear();
+  edit.SetText(text.c_str());
+  edit.SetSel(0, 0);
+  edit.LineScroll(-1000, -edit.GetLineCount());
 }
 
 void QvDialogMain::prvEnableManual(bool enable) {
-  EnableWindow(GetDlgItem(mc_dialog, IDC_MANUAL), enable);
-  EnableMenuItem(GetMenu(mc_dialog), IDM_MANUAL, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+  mc_manualButton.Enable(enable);
+  mc_manualItem.Enable(enable);
 }
 
 void QvDialogMain::prvReleasePictures() {
@@ -125,8 +124,7 @@ bool QvDialogMain::UpdateGameInfo() {
   if (!module.Initialize(nullptr, entry->modulePath.c_str())) return false;
 
   HBITMAP picture = LoadBitmapA(module.Module(), "TOPIMG");
-  SendDlgItemMessageA(mc_dialog, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP,
-                      reinterpret_cast<LPARAM>(picture ? picture : mc_defaultPicture.Handle()));
+  mc_picture.SetBitmap(picture ? picture : mc_defaultPicture.Handle());
   prvReleasePictures();
   mc_modulePicture = picture;
 
@@ -135,23 +133,26 @@ bool QvDialogMain::UpdateGameInfo() {
   keys += "\r\n　Print Screen\tスクリーンショット\t\t";
   keys += module.GetProcAddress("DLL_EX_ScreenShot") ? "○" : "×";
   keys += "\r\n　ALT + Q\t\t強制終了\t\t\t○";
-  SetDlgItemTextA(mc_dialog, IDC_KEY_HELP, keys.c_str());
+  mc_keyHelp.Clear();
+  mc_keyHelp.SetText(keys.c_str());
 
-  std::string values[kVersionValueCount];
-  for (unsigned i : {kProductName, kFileVersion, kLegalCopyright, kComments, kSpecialBuild}) {
-    GetVersionString(values[i], nullptr, entry->modulePath.c_str(), i);
-  }
-  for (unsigned i : {kProductName, kFileVersion, kLegalCopyright}) ReplaceAll(values[i], "\r\n", " ");
-  std::string codes = values[kSpecialBuild];
+  std::string productName, fileVersion, copyright, comments, codes;
+  const char* path = entry->modulePath.c_str();
+  GetFileVersionString(&productName, nullptr, path, kProductName);
+  GetFileVersionString(&fileVersion, nullptr, path, kFileVersion);
+  GetFileVersionString(&copyright, nullptr, path, kLegalCopyright);
+  GetFileVersionString(&comments, nullptr, path, kComments);
+  GetFileVersionString(&codes, nullptr, path, kSpecialBuild);
+  for (std::string* text : {&productName, &fileVersion, &copyright}) ReplaceAll(*text, "\r\n", " ");
   ReplaceAll(codes, "\r\n", "");
   ReplaceAll(codes, " ", "");
   std::vector<std::string> codeList;
   SplitString(codeList, codes.c_str(), ',');
 
-  prvSetEdit(IDC_PRODUCT_NAME, values[kProductName]);
-  prvSetEdit(IDC_FILE_VERSION, "Version " + values[kFileVersion]);
-  prvSetEdit(IDC_COPYRIGHT, values[kLegalCopyright]);
-  prvSetEdit(IDC_COMMENTS, values[kComments]);
+  prvSetEdit(mc_productName, productName);
+  prvSetEdit(mc_fileVersion, "Version " + fileVersion);
+  prvSetEdit(mc_copyright, copyright);
+  prvSetEdit(mc_comments, comments);
 
   mc_manual = entry->manualPath.empty() ? nullptr : &entry->manualPath;
   prvEnableManual(mc_manual != nullptr);
@@ -164,7 +165,6 @@ void QvDialogMain::prvShowIcons(const std::vector<std::string>& codes) {
   resources.Initialize(nullptr, ResLibraryPath(mc_system.Instance()).c_str());
   size_t next = 0;
   for (int id = IDC_ICON_FIRST; id <= IDC_ICON_LAST; ++id) {
-    HWND slot = GetDlgItem(mc_dialog, id);
     HICON icon = nullptr;
     while (!icon && next < codes.size()) {
       auto known = mc_icons.find(codes[next++]);
@@ -172,16 +172,22 @@ void QvDialogMain::prvShowIcons(const std::vector<std::string>& codes) {
       // A copy of our own: the library is unloaded below.
       if (HICON shared = LoadIconA(resources.Module(), known->second.c_str())) icon = CopyIcon(shared);
     }
-    if (icon) mc_shownIcons.push_back(icon);
-    SendMessageA(slot, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-    ShowWindow(slot, icon ? SW_SHOW : SW_HIDE);
+    NDLGIMAGE slot;
+    slot.Initialize(mc_dialog, id);
+    if (icon) {
+      mc_shownIcons.push_back(icon);
+      slot.SetIcon(icon);
+    }
+    slot.Show(icon != nullptr);
   }
 }
 
 void QvDialogMain::UpdateExitLabel() {
   mc_checkExit = mc_system.GetSetting("System", "CheckExit") != 0;
   const std::string label = mc_checkExit ? "終了(&X)..." : "終了(&X)";
-  SetDlgItemTextA(mc_dialog, IDCANCEL, label.c_str());
+  NDLGBUTTON exit;
+  exit.Initialize(mc_dialog, IDCANCEL);
+  exit.SetText(label.c_str());
   const std::string item = label + "\tCtrl+X";
   ModifyMenuA(GetMenu(mc_dialog), IDM_EXIT, MF_BYCOMMAND | MF_STRING, IDM_EXIT, item.c_str());
   DrawMenuBar(mc_dialog);

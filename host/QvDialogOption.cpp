@@ -1,12 +1,10 @@
 // The settings dialog: edits the host's settings; OK writes "config.ini", Cancel leaves it alone.
 #include <windows.h>
-#include <commctrl.h>
-
-#include <cstdint>
 
 #include "QvDialogs.h"
 #include "QvResource.h"
 #include "QvSystem.h"
+#include "Windows/Dialog/NDLGCTRL.h"
 
 namespace {
 
@@ -15,7 +13,7 @@ struct CheckSetting {
   const char* section;
   const char* key;
 };
-// The check boxes, in the order they are saved (around SyncRender and SyncStart, which come second).
+// The check boxes, in the order they are saved (ShowInfo first, then SyncRender and SyncStart, then these).
 const CheckSetting kShowInfo = {IDC_SHOW_INFO, "Plugin", "ShowInfo"};
 const CheckSetting kLaterChecks[] = {
     {IDC_USE_QPC, "Plugin", "UseQpc"},
@@ -23,49 +21,66 @@ const CheckSetting kLaterChecks[] = {
     {IDC_STOP_SS, "Plugin", "StopSS"},
     {IDC_CHECK_EXIT, "System", "CheckExit"},
 };
+constexpr int kCheckCount = 1 + sizeof(kLaterChecks) / sizeof(kLaterChecks[0]);
 
 class QvDialogOption {
  public:
   QvDialogOption(HWND dialog, QvSystem& system) : mc_dialog(dialog), mc_system(system) {}
 
   bool Initialize() {
-    prvCheck(kShowInfo);
-    const int selected = mc_system.GetSetting("Plugin", "SyncRender") != 0 ? IDC_SYNC_RENDER : IDC_ASYNC_RENDER;
-    CheckRadioButton(mc_dialog, IDC_SYNC_RENDER, IDC_ASYNC_RENDER, selected);
-    SetDlgItemTextA(mc_dialog, IDC_SKIP_EDIT, "");
-    HWND spin = GetDlgItem(mc_dialog, IDC_SKIP_SPIN);
-    if (!spin) return false;
-    SendMessageA(spin, UDM_SETRANGE32, 2, 5);
-    SendMessageA(spin, UDM_SETPOS32, 0, mc_system.GetSetting("Plugin", "SyncStart"));
-    for (const CheckSetting& c : kLaterChecks) prvCheck(c);
-    OnRadio(selected);
+    if (!prvCheck(mc_checks[0], kShowInfo)) return false;
+    if (!mc_radio.Initialize(mc_dialog) || !mc_radio.AddButton(IDC_SYNC_RENDER) ||
+        !mc_radio.AddButton(IDC_ASYNC_RENDER)) {
+      return false;
+    }
+    mc_radio.Select(mc_system.GetSetting("Plugin", "SyncRender") != 0 ? IDC_SYNC_RENDER : IDC_ASYNC_RENDER);
+    if (!mc_skipEdit.Initialize(mc_dialog, IDC_SKIP_EDIT) || !mc_skipEdit.Clear()) return false;
+    if (!mc_skipSpin.Initialize(mc_dialog, IDC_SKIP_SPIN) || !mc_skipSpin.SetRange(2, 5) ||
+        !mc_skipSpin.SetPos(mc_system.GetSetting("Plugin", "SyncStart"))) {
+      return false;
+    }
+    if (!mc_skipBefore.Initialize(mc_dialog, IDC_SKIP_BEFORE) || !mc_skipAfter.Initialize(mc_dialog, IDC_SKIP_AFTER)) {
+      return false;
+    }
+    for (int i = 1; i < kCheckCount; ++i) {
+      if (!prvCheck(mc_checks[i], kLaterChecks[i - 1])) return false;
+    }
+    OnRadio(mc_radio.GetSelected());
     return true;
   }
 
+  // The skip limit counts only when drawing runs apart from the updates.
   void OnRadio(int id) {
-    const BOOL async = id == IDC_ASYNC_RENDER;
-    for (int control : {IDC_SKIP_EDIT, IDC_SKIP_SPIN, IDC_SKIP_BEFORE, IDC_SKIP_AFTER}) {
-      EnableWindow(GetDlgItem(mc_dialog, control), async);
-    }
+    const bool async = id == IDC_ASYNC_RENDER;
+    mc_skipEdit.Enable(async);
+    mc_skipSpin.Enable(async);
+    mc_skipBefore.Enable(async);
+    mc_skipAfter.Enable(async);
   }
 
   bool Save() {
-    auto ticked = [this](int id) { return IsDlgButtonChecked(mc_dialog, id) == BST_CHECKED ? 1 : 0; };
-    mc_system.SetSetting(kShowInfo.section, kShowInfo.key, ticked(kShowInfo.id));
-    mc_system.SetSetting("Plugin", "SyncRender", ticked(IDC_SYNC_RENDER));
-    const LRESULT position = SendDlgItemMessageA(mc_dialog, IDC_SKIP_SPIN, UDM_GETPOS, 0, 0);
-    mc_system.SetSetting("Plugin", "SyncStart", static_cast<int16_t>(LOWORD(position)));
-    for (const CheckSetting& c : kLaterChecks) mc_system.SetSetting(c.section, c.key, ticked(c.id));
+    mc_system.SetSetting(kShowInfo.section, kShowInfo.key, mc_checks[0].IsChecked() ? 1 : 0);
+    mc_system.SetSetting("Plugin", "SyncRender", mc_radio.GetSelected() == IDC_SYNC_RENDER ? 1 : 0);
+    mc_system.SetSetting("Plugin", "SyncStart", mc_skipSpin.GetPos());
+    for (int i = 1; i < kCheckCount; ++i) {
+      const CheckSetting& c = kLaterChecks[i - 1];
+      mc_system.SetSetting(c.section, c.key, mc_checks[i].IsChecked() ? 1 : 0);
+    }
     return mc_system.SaveSettings();
   }
 
  private:
-  void prvCheck(const CheckSetting& c) {
-    CheckDlgButton(mc_dialog, c.id, mc_system.GetSetting(c.section, c.key) != 0 ? BST_CHECKED : BST_UNCHECKED);
+  bool prvCheck(NDLGCHECK& check, const CheckSetting& c) {
+    return check.Initialize(mc_dialog, c.id) && check.SetCheck(mc_system.GetSetting(c.section, c.key) != 0);
   }
 
   HWND mc_dialog;
   QvSystem& mc_system;
+  NDLGEDIT mc_skipEdit;
+  NDLGSPIN mc_skipSpin;
+  NDLGSTATIC mc_skipBefore, mc_skipAfter;
+  NDLGCHECK mc_checks[kCheckCount];
+  NDLGRADIO mc_radio;
 };
 
 QvDialogOption* g_optionDialog = nullptr;

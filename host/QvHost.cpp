@@ -16,7 +16,7 @@
 #include "QvResLibrary.h"
 #include "QvResource.h"
 #include "QvSystem.h"
-#include "QvVersion.h"
+#include "QvModuleFiles.h"
 #include "Util/NString.h"
 
 namespace {
@@ -78,11 +78,11 @@ bool RunGame(HINSTANCE instance, QvSystem& system) {
   char maxVersion[4] = "";
   LoadStringA(instance, IDS_MAX_PRODUCT_VERSION, maxVersion, sizeof(maxVersion));
   std::string value;
-  GetVersionString(value, nullptr, path, kProductVersion);
+  GetFileVersionString(&value, nullptr, path, kProductVersion);
   if (std::atoi(value.c_str()) > std::atoi(maxVersion)) return false;
 
   value.clear();
-  GetVersionString(value, nullptr, path, kPrivateBuild);
+  GetFileVersionString(&value, nullptr, path, kPrivateBuild);
   int fps = std::atoi(value.c_str());
   if (fps < 1) fps = 60;
 
@@ -94,7 +94,7 @@ bool RunGame(HINSTANCE instance, QvSystem& system) {
   const bool stopScreenSaver = system.GetSetting("Plugin", "StopSS") != 0;
 
   std::string productName;
-  GetVersionString(productName, nullptr, path, kProductName);
+  GetFileVersionString(&productName, nullptr, path, kProductName);
   ReplaceAll(productName, "\r\n", " ");
   char title[256];
   if (showInfo) {

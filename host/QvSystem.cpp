@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Base/NIniCtrl2.h"
-#include "QvVersion.h"
+#include "QvModuleFiles.h"
 
 namespace {
 struct Setting {
@@ -116,7 +116,7 @@ void QvSystem::prvScanEntry(const std::string& folder, const WIN32_FIND_DATAA& e
   }
   // Between two modules of one key the greater FileVersion text wins; on a tie the first found stays.
   std::string newVersion, storedVersion;
-  GetVersionString(newVersion, nullptr, found.modulePath.c_str(), kFileVersion);
-  GetVersionString(storedVersion, nullptr, it->second.modulePath.c_str(), kFileVersion);
+  GetFileVersionString(&newVersion, nullptr, found.modulePath.c_str(), kFileVersion);
+  GetFileVersionString(&storedVersion, nullptr, it->second.modulePath.c_str(), kFileVersion);
   if (newVersion > storedVersion) it->second = found;
 }

@@ -211,29 +211,32 @@ TEST(HostProgram, LauncherListsTheModulesFoundWithTheirValues) {
   struct Case {
     const char* key;
     const char* version;
+    const char* copyright;
     const char* comments;
     bool manual;
     const char* keyHelp;
+    int icons;
   } cases[] = {
-      {"Game", "Version 1.0.0", "テスト用のゲームモジュール", true, "○"},
-      // Of two modules with one key the greater FileVersion text wins, whichever was found first.
-      {"game", "Version 1.9", "リリース 1.9", false, "○"},
-      {"later", "Version 1.9", "リリース 1.9", false, "○"},
-      {"inner", "Version 1.0.0", "テスト用のゲームモジュール", false, "×"},
+      // The plain test module lists the edition codes "1,2", which name no icon.
+      {"Game", "Version 1.0.0", "(c) test", "No game here", true, "○", 0},
+      // Of two modules with one key the greater FileVersion text wins, whichever was found first. Their
+      // codes "DX9, NOPE,\r\n PAD" show the icons QvRes has, packed into the first statics.
+      {"game", "Version 1.9", "(C) QvSystem Project Test", "リリース 1.9", false, "○", KnownIcons()},
+      {"later", "Version 1.9", "(C) QvSystem Project Test", "リリース 1.9", false, "○", KnownIcons()},
+      {"inner", "Version 1.0.0", "(c) test", "No game here", false, "×", 0},
   };
   for (const Case& c : cases) {
     Select(launcher, c.key);
     EXPECT_EQ(ItemText(launcher, 1013), "テストモジュール") << c.key;
     EXPECT_EQ(ItemText(launcher, 1014), c.version) << c.key;
-    EXPECT_EQ(ItemText(launcher, 1015), "(C) QvSystem Project Test") << c.key;
+    EXPECT_EQ(ItemText(launcher, 1015), c.copyright) << c.key;
     EXPECT_EQ(ItemText(launcher, 1016), c.comments) << c.key;
     EXPECT_EQ(IsWindowEnabled(GetDlgItem(launcher, 3)) != FALSE, c.manual) << c.key;
     const std::string keys = std::string("　F1\t\t画面モード切替\t\t") + c.keyHelp + "\r\n　Print Screen\tスクリーンショット\t\t" +
                              c.keyHelp + "\r\n　ALT + Q\t\t強制終了\t\t\t○";
     EXPECT_EQ(ItemText(launcher, 1018), keys) << c.key;
-    // The known codes' icons fill the first statics; the rest are hidden.
     for (int id = 1026; id <= 1033; ++id) {
-      EXPECT_EQ(IsWindowVisible(GetDlgItem(launcher, id)) != FALSE, id - 1026 < KnownIcons()) << c.key << id;
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(launcher, id)) != FALSE, id - 1026 < c.icons) << c.key << id;
     }
   }
   Click(launcher, IDCANCEL);
