@@ -12,6 +12,12 @@
 namespace {
 
 constexpr DWORD kWait = 20000;
+
+// The host stops at once without its resource library, so most of what it does needs the one the
+// build makes.
+bool HaveResLibrary() { return GetFileAttributesA(QV_DIST_DIR "/QvRes.dll") != INVALID_FILE_ATTRIBUTES; }
+#define NEEDS_RES_LIBRARY() \
+  if (!HaveResLibrary()) GTEST_SKIP() << "QvRes.dll is not in " QV_DIST_DIR " yet"
 const char kLauncher[] = "QvSystem Version ";
 
 // The modules of one game in two releases (each order of discovery), one with a manual, one made for a
@@ -119,9 +125,12 @@ TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
       {"badmodule", HostInstall{true, true, {{"plugins/a/bad.qvd", "text:MZ but not a library"}}}, "初期化エラー",
        "初期化に失敗しました"},
   };
+  // Started from a folder that holds every library: the host takes its own only from its own folder.
+  const std::string elsewhere = HostInstall().Prepare("elsewhere");
   for (const Case& c : cases) {
+    if (c.install.withRes && !HaveResLibrary()) continue;
     HostProcess host;
-    ASSERT_TRUE(host.Start(c.install.Prepare(c.name))) << c.name;
+    ASSERT_TRUE(host.Start(c.install.Prepare(c.name), elsewhere.c_str())) << c.name;
     // Clicks through the logo, if there is one, until the message shows.
     HWND box = host.WaitWindow([&](HWND w) {
       if (ClassOf(w) == "QvLogo") PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, 0);
@@ -136,6 +145,7 @@ TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
 }
 
 TEST(HostProgram, NoModulesShowsTheEmptyDialog) {
+  NEEDS_RES_LIBRARY();
   HostInstall install;
   install.files = {{"plugins/e/notes.qvd.bak", "text:not a module"}};
   HostProcess host;
@@ -149,6 +159,7 @@ TEST(HostProgram, NoModulesShowsTheEmptyDialog) {
 }
 
 TEST(HostProgram, LogoPlaysBeforeTheLauncher) {
+  NEEDS_RES_LIBRARY();
   HostInstall install;
   install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
   HostProcess host;
@@ -198,6 +209,7 @@ TEST(HostProgram, LogoPlaysBeforeTheLauncher) {
 }
 
 TEST(HostProgram, LauncherListsTheModulesFoundWithTheirValues) {
+  NEEDS_RES_LIBRARY();
   const HostInstall install = ModuleTree();
   HostProcess host;
   // Started from another folder: the search still looks beside the host.
@@ -244,6 +256,7 @@ TEST(HostProgram, LauncherListsTheModulesFoundWithTheirValues) {
 }
 
 TEST(HostProgram, RunStartsTheModuleAndTheLauncherReturnsWithTheSameSelection) {
+  NEEDS_RES_LIBRARY();
   const HostInstall install = ModuleTree();
   HostProcess host;
   ASSERT_TRUE(host.Start(install.Prepare("run")));
@@ -275,6 +288,7 @@ TEST(HostProgram, RunStartsTheModuleAndTheLauncherReturnsWithTheSameSelection) {
 }
 
 TEST(HostProgram, SettingsDialogWritesConfigIniBesideTheHost) {
+  NEEDS_RES_LIBRARY();
   HostInstall install;
   install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
   const std::string folder = install.Prepare("settings");
@@ -343,7 +357,36 @@ TEST(HostProgram, SettingsDialogWritesConfigIniBesideTheHost) {
   EXPECT_EQ(host.WaitExit(kWait), 0);
 }
 
+TEST(HostProgram, AFailedSettingsSaveIsReported) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  // A folder where the file should be: nothing can be written.
+  install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}, {"config.ini/keep", "text:"}};
+  HostProcess host;
+  ASSERT_TRUE(host.Start(install.Prepare("savefails")));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+  Click(launcher, 1023);
+  HWND dialog = host.WaitDialog("QvSystem Setting", kWait);
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, 1036);
+  Click(dialog, IDOK);
+  HWND box = host.WaitDialog("保存エラー", kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(StaticTexts(box), "設定を config.ini に保存できませんでした。");
+  Command(box, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
+  // The dialog stays open with the user's choice, to try again or cancel.
+  EXPECT_TRUE(IsWindow(dialog));
+  EXPECT_TRUE(Checked(dialog, 1036));
+  Click(dialog, IDCANCEL);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kWait));
+  Click(launcher, IDCANCEL);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
 TEST(HostProgram, SystemReportShowsItsSections) {
+  NEEDS_RES_LIBRARY();
   HostInstall install;
   install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
   HostProcess host;
