@@ -22,8 +22,8 @@ namespace {
 
 // Edition codes a module lists in its SpecialBuild value, each shown as the resource library's icon
 // "IDI_ICON_" + code.
-const char* const kEditionCodes[] = {"WIN95", "WIN98", "WINME", "WIN2K", "WINXP", "DX7",  "DX8",
-                                     "DX9",   "PAD",   "KEY",   "MOUSE", "NET",   "SAVE", "FULL"};
+const char* const kEditionCodes[] = {"E01", "E02", "E03", "E04", "E05", "E06", "E07",
+                                     "E08", "E09", "E10", "E11", "E12", "E13", "E14"};
 
 class QvDialogMain {
  public:

@@ -67,11 +67,11 @@ std::string Selected(HWND launcher) {
 
 bool Checked(HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// The icon statics that QvRes can fill for the codes "DX9, NOPE, PAD" of the test modules.
+// The icon statics that QvRes can fill for the codes "E09, NOPE, E02" of the test modules.
 int KnownIcons() {
   HMODULE res = LoadLibraryExA(QV_DIST_DIR "/QvRes.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
   int known = 0;
-  for (const char* name : {"IDI_ICON_DX9", "IDI_ICON_NOPE", "IDI_ICON_PAD"}) {
+  for (const char* name : {"IDI_ICON_E09", "IDI_ICON_NOPE", "IDI_ICON_E02"}) {
     known += res && FindResourceA(res, name, MAKEINTRESOURCEA(14)) != nullptr;  // RT_GROUP_ICON
   }
   if (res) FreeLibrary(res);
@@ -232,7 +232,7 @@ TEST(HostProgram, LauncherListsTheModulesFoundWithTheirValues) {
       // The plain test module lists the edition codes "1,2", which name no icon.
       {"Game", "Version 1.0.0", "(c) test", "No game here", true, "○", 0},
       // Of two modules with one key the greater FileVersion text wins, whichever was found first. Their
-      // codes "DX9, NOPE,\r\n PAD" show the icons QvRes has, packed into the first statics.
+      // codes "E09, NOPE,\r\n E02" show the icons QvRes has, packed into the first statics.
       {"game", "Version 1.9", "(C) QvSystem Project Test", "リリース 1.9", false, "○", KnownIcons()},
       {"later", "Version 1.9", "(C) QvSystem Project Test", "リリース 1.9", false, "○", KnownIcons()},
       {"inner", "Version 1.0.0", "(c) test", "No game here", false, "×", 0},
