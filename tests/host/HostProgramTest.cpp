@@ -144,6 +144,25 @@ TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
   }
 }
 
+TEST(HostProgram, ASecondHostDuringTheLogoStops) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
+  HostProcess first, second;
+  ASSERT_TRUE(first.Start(install.Prepare("first")));
+  ASSERT_NE(first.WaitWindow([](HWND w) { return ClassOf(w) == "QvLogo"; }, kWait), nullptr);
+  ASSERT_TRUE(second.Start(install.Prepare("second")));
+  HWND box = second.WaitDialog("プログラム開始エラー", kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(StaticTexts(box), "ロゴの画面出力に問題があります。");
+  Command(box, IDOK);
+  EXPECT_EQ(second.WaitExit(kWait), -1);
+  HWND launcher = first.WaitDialog(kLauncher, kWait);
+  ASSERT_NE(launcher, nullptr);
+  Click(launcher, IDCANCEL);
+  EXPECT_EQ(first.WaitExit(kWait), 0);
+}
+
 TEST(HostProgram, NoModulesShowsTheEmptyDialog) {
   NEEDS_RES_LIBRARY();
   HostInstall install;
