@@ -404,7 +404,7 @@ TEST(HostProgram, AFailedSettingsSaveIsReported) {
   EXPECT_EQ(host.WaitExit(kWait), 0);
 }
 
-TEST(HostProgram, SystemReportShowsItsSections) {
+TEST(HostProgram, SystemReportAndAboutBox) {
   NEEDS_RES_LIBRARY();
   HostInstall install;
   install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
@@ -432,6 +432,16 @@ TEST(HostProgram, SystemReportShowsItsSections) {
     Click(dialog, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kWait));
   }
+  // The about box from the help menu: the web link and the banner of the resource library.
+  Command(launcher, 40015);
+  HWND about = host.WaitWindow([](HWND w) { return ClassOf(w) == "#32770" && GetDlgItem(w, 1042); }, kWait);
+  ASSERT_NE(about, nullptr);
+  Sleep(100);
+  EXPECT_EQ(Text(about), "QvSystem Version 1.0.0");
+  EXPECT_EQ(ItemText(about, 1000), "http://www.example.com/qvsystem/");
+  EXPECT_NE(SendDlgItemMessageA(about, 1042, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+  Click(about, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about); }, kWait));
   Click(launcher, IDCANCEL);
   EXPECT_EQ(host.WaitExit(kWait), 0);
 }
