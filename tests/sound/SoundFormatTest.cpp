@@ -73,7 +73,9 @@ TEST(SoundFormat, WaveChunkWalk) {
   for (const Case& c : cases) {
     NdxsWaveLayout layout;
     EXPECT_EQ(NdxsParseWaveMemory(c.image.data(), c.image.size(), false, &layout), c.memoryOk) << c.what;
-    if (c.memoryOk) EXPECT_EQ(layout.dataBytes, c.dataBytes) << c.what;
+    if (c.memoryOk) {
+      EXPECT_EQ(layout.dataBytes, c.dataBytes) << c.what;
+    }
     NdxsWaveLayout streamLayout;
     EXPECT_EQ(NdxsParseWaveMemory(c.image.data(), c.image.size(), true, &streamLayout), c.streamOk) << c.what;
     if (c.streamOk) {
