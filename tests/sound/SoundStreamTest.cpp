@@ -130,29 +130,37 @@ TEST_F(SoundStream, LoopingMusicCrossesItsLoopPointWithoutAGap) {
   EXPECT_FALSE(m_player.IsStopped("BGM_RAMP", false));
 }
 
-TEST_F(SoundStream, JinglePlaysToItsEndThenStops) {
-  ASSERT_TRUE(m_player.Play("JG_CLEAR", true, false, true, 0));
-  NdxsBufferStreamBase* stream = m_player.Find("JG_CLEAR");
-  // The null device plays faster than real time, so progress is measured by the play cursor.
-  uint64_t played = 0;
-  DWORD last = 0;
-  bool fadedSeen = false;
-  const int ms = RunFramesUntil(5000, [&] {
-    m_player.FrameMove();
-    DWORD play = 0;
-    if (stream->GetBuffer() != nullptr && stream->GetState() == NDXS_PLAYING) {
-      stream->GetBuffer()->GetCurrentPosition(&play, nullptr);
-      played += play >= last ? play - last : play + 44100 - last;
-      last = play;
-    }
-    fadedSeen = fadedSeen || m_player.IsStopped("JG_CLEAR", false);
-    return m_player.IsStopped("JG_CLEAR", true);
-  });
-  EXPECT_GE(ms, 0);
-  EXPECT_GE(played, 52920u) << "the last data is heard before the stop";
-  EXPECT_TRUE(fadedSeen);
-  EXPECT_EQ(m_player.Find("JG_CLEAR")->GetBuffer(), nullptr);
-  // And it can be played again.
+// A piece started without looping is heard to the end of its data, then stops by itself: a jingle (loop
+// position 0) and a piece with a loop position alike.
+TEST_F(SoundStream, PieceWithoutLoopPlaysToItsEndThenStops) {
+  struct Case {
+    const char* name;
+    uint64_t dataBytes;
+  } cases[] = {{"JG_CLEAR", 52920}, {"BGM_RAMP", kRampFrames * 2}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(m_player.Play(c.name, true, false, true, 0));
+    NdxsBufferStreamBase* stream = m_player.Find(c.name);
+    // The null device plays faster than real time, so progress is measured by the play cursor.
+    uint64_t played = 0;
+    DWORD last = 0;
+    bool fadedSeen = false;
+    const int ms = RunFramesUntil(5000, [&] {
+      m_player.FrameMove();
+      DWORD play = 0;
+      if (stream->GetBuffer() != nullptr) {  // until the stop releases it
+        stream->GetBuffer()->GetCurrentPosition(&play, nullptr);
+        played += play >= last ? play - last : play + 44100 - last;
+        last = play;
+      }
+      fadedSeen = fadedSeen || m_player.IsStopped(c.name, false);
+      return m_player.IsStopped(c.name, true);
+    });
+    EXPECT_GE(ms, 0) << c.name;
+    EXPECT_GE(played, c.dataBytes) << c.name << ": the last data is heard before the stop";
+    EXPECT_TRUE(fadedSeen) << c.name;
+    EXPECT_EQ(stream->GetBuffer(), nullptr) << c.name;
+  }
+  // And a stopped piece plays again.
   EXPECT_TRUE(m_player.Play("JG_CLEAR", true, false, true, 0));
   EXPECT_FALSE(m_player.IsStopped("JG_CLEAR", true));
 }
