@@ -99,7 +99,8 @@ Bytes EncodeOggTone(int channels, int rate, double seconds) {
       ogg_packet packet;
       while (vorbis_bitrate_flushpacket(&vd, &packet) != 0) {
         ogg_stream_packetin(&os, &packet);
-        while (ogg_stream_pageout(&os, &page) != 0) AppendPage(&out, page);
+        // Small pages: many of them, so tests can damage one in the middle of the audio.
+        while (ogg_stream_flush_fill(&os, &page, 512) != 0) AppendPage(&out, page);
       }
     }
   };

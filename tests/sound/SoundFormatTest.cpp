@@ -9,6 +9,13 @@
 #include "NdxsSoundFormat.h"
 #include "SoundFixtures.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// Every allocation starts filled with garbage, so memory that the decoder fails to clear shows.
+extern "C" const char* __asan_default_options() { return "max_malloc_fill_size=268435456"; }
+#endif
+#endif
+
 namespace {
 
 Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
@@ -153,32 +160,59 @@ TEST(OggMemory, DamagedImagesFailOrStopCleanly) {
     void* pcm = NdxsDecodeOggMemory(bad.data(), bad.size(), &format, &bytes);
     std::free(pcm);
   }
-  // The image cut in the middle: the time total comes from the last page still there, and the block ends
-  // in silence rather than left-over memory.
+  // The image cut in the middle: the length comes from the last page still there.
   const Bytes cut(good.begin(), good.begin() + good.size() * 3 / 4);
   void* pcm = NdxsDecodeOggMemory(cut.data(), cut.size(), &format, &bytes);
-  if (pcm != nullptr) {
-    const uint8_t* p = static_cast<uint8_t*>(pcm);
-    EXPECT_EQ(p[bytes - 1], 0);
-    EXPECT_EQ(p[bytes - 2], 0);
-  }
+  ASSERT_NE(pcm, nullptr);
+  EXPECT_GT(bytes, 0u);
+  EXPECT_LT(bytes, 22050u);
   std::free(pcm);
 }
 
-TEST(OggMemory, UnfilledTailIsSilence) {
-  // The length comes from ov_time_total, rounded up; the frames past the decoded stream must be zeros.
-  const Bytes image = EncodeOggTone(1, 22050, 0.25);
+TEST(OggMemory, HolesAreSkippedAndTheUnfilledEndIsSilence) {
+  const Bytes good = EncodeOggTone(1, 22050, 2.0);
+  // One audio page in the middle fails its CRC: its body is damaged (the first pages hold the headers).
+  std::vector<size_t> pages;
+  for (size_t i = 0; i + 4 <= good.size(); ++i) {
+    if (std::memcmp(&good[i], "OggS", 4) == 0) pages.push_back(i);
+  }
+  ASSERT_GE(pages.size(), 5u);
+  Bytes bad = good;
+  const size_t at = pages[pages.size() / 2 + 1] + 60;
+  for (size_t i = at; i < at + 16; ++i) bad[i] ^= 0xff;
+  const ov_callbacks callbacks = {OggMemoryRead, OggMemorySeek, OggMemoryClose, OggMemoryTell};
+
+  // The fixture really has a hole: libvorbisfile reports it as a negative result.
+  NdxsOggMemorySource raw{bad.data(), bad.size(), 0};
+  OggVorbis_File file;
+  ASSERT_EQ(ov_open_callbacks(&raw, &file, nullptr, 0, callbacks), 0);
+  char scratch[4096];
+  int bitstream, holes = 0;
+  for (long n; (n = ov_read(&file, scratch, sizeof scratch, 0, 2, 1, &bitstream)) != 0;) holes += n < 0;
+  ov_clear(&file);
+  ASSERT_GT(holes, 0);
+
+  // Through the shared read loop every result is whole frames inside the request, and decoding goes on
+  // past the hole.
+  NdxsOggMemorySource source{bad.data(), bad.size(), 0};
+  ASSERT_EQ(ov_open_callbacks(&source, &file, nullptr, 0, callbacks), 0);
+  uint64_t total = 0;
+  for (uint32_t n; (n = NdxsOggRead(&file, scratch, sizeof scratch)) != 0;) {
+    ASSERT_LE(n, sizeof scratch);
+    ASSERT_EQ(n % 2, 0u);
+    total += n;
+  }
+  ov_clear(&file);
+  EXPECT_GT(total, 22050u * 2 * 3 / 2);  // well past the middle of the 2 s piece
+
   NdxsPcmFormat format;
   uint32_t bytes = 0;
-  uint8_t* pcm = static_cast<uint8_t*>(NdxsDecodeOggMemory(image.data(), image.size(), &format, &bytes));
+  uint8_t* pcm = static_cast<uint8_t*>(NdxsDecodeOggMemory(bad.data(), bad.size(), &format, &bytes));
   ASSERT_NE(pcm, nullptr);
-  NdxsOggMemorySource source{image.data(), image.size(), 0};
-  OggVorbis_File file;
-  ASSERT_EQ(ov_open_callbacks(&source, &file, nullptr, 0, {OggMemoryRead, OggMemorySeek, OggMemoryClose, OggMemoryTell}), 0);
-  const ogg_int64_t decodedBytes = ov_pcm_total(&file, -1) * 2;
-  ov_clear(&file);
-  ASSERT_LE(decodedBytes, ogg_int64_t(bytes));
-  for (uint32_t i = uint32_t(decodedBytes); i < bytes; ++i) EXPECT_EQ(pcm[i], 0) << i;
+  EXPECT_EQ(bytes, 88200u);  // the length comes from the last page, the lost page's samples never do
+  ASSERT_LT(total, bytes);
+  // What the stream did not fill is silence, not left-over memory.
+  for (uint32_t i = uint32_t(total); i < bytes; ++i) ASSERT_EQ(pcm[i], 0) << i;
   std::free(pcm);
 }
 
