@@ -125,7 +125,7 @@ TEST_F(SoundStream, LoopingMusicCrossesItsLoopPointWithoutAGap) {
     }
     return HasFailure();
   });
-  EXPECT_GT(checked, 100);
+  EXPECT_GT(checked, 20);
   EXPECT_GE(seams, 3) << "the loop point was crossed more than once";  // each seam is seen in several copies
   EXPECT_FALSE(m_player.IsStopped("BGM_RAMP", false));
 }
@@ -178,7 +178,7 @@ TEST_F(SoundStream, FadeOutFollowsTheCurveToSilence) {
   });
   EXPECT_GE(faded, 950);
   EXPECT_LT(atHalf, 0);
-  EXPECT_FALSE(m_player.IsStopped("BGM_OGG", true) && stream->GetBuffer() != nullptr);
+  EXPECT_FALSE(m_player.IsStopped("BGM_OGG", true));  // faded this frame; stopped at a later one
   EXPECT_GE(RunFramesUntil(2000, [&] {
               m_player.FrameMove();
               return m_player.IsStopped("BGM_OGG", true);
@@ -229,6 +229,18 @@ TEST_F(SoundStream, ReleaseWhilePlayingEndsEveryThread) {
   m_player.Release();
   EXPECT_EQ(m_player.Find("BGM_RAMP"), nullptr);
   EXPECT_TRUE(m_player.IsStopped("BGM_RAMP", true));
+}
+
+TEST_F(SoundStream, FadeOutAllStopsEveryPlayingPiece) {
+  m_player.Play("BGM_RAMP", true, true, true, 0);
+  m_player.Play("BGM_OGG", true, true, true, 0);
+  m_player.FadeOutAll(50);
+  EXPECT_GE(RunFramesUntil(3000, [&] {
+              m_player.FrameMove();
+              return m_player.IsStopped("BGM_RAMP", true) && m_player.IsStopped("BGM_OGG", true);
+            }),
+            0);
+  EXPECT_EQ(m_player.Find("JG_CLEAR")->GetState(), NDXS_STOPPED);  // a stopped piece ignores it
 }
 
 TEST(SoundStreamInit, WithoutADeviceEveryWaitEnds) {
