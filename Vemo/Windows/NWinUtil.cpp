@@ -2,7 +2,14 @@
 
 #include <imm.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "Format/dll/NDllCtrl.h"
+
 bool CenterWindowInWorkArea(HWND window, HWND reference, bool repaint) {
+  if (!window) return false;
   RECT area;
   if (reference) {
     GetWindowRect(reference, &area);
@@ -24,4 +31,30 @@ void CloseInputMethod(HWND window) {
   if (!context) return;
   ImmSetOpenStatus(context, FALSE);
   ImmReleaseContext(window, context);
+}
+
+bool SetupVersionDialog(HWND dialog, const char* title, const char* iconName) {
+  if (!title || !CenterWindow(dialog, nullptr, true)) return false;
+  std::string version;
+  GetWindowModuleVersionString(&version, dialog, 7);
+  const std::string caption = std::string(title) + " Version " + version;
+  SetWindowTextA(dialog, caption.c_str());
+  if (iconName) {
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+    HICON icon = LoadIconA(instance, iconName);
+    SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+  CloseInputMethod(dialog);
+  return true;
+}
+
+void DebugPrintf(const char* format, ...) {
+  if (!format) return;
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof(text), format, args);
+  va_end(args);
+  OutputDebugStringA(text);
 }

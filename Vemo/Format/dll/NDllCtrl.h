@@ -35,3 +35,16 @@ class NDllCtrl {
 // A text value ("ProductName", "FileVersion", ...) of a file's version block, in its first language;
 // empty when the file has no version block or no such value.
 std::string ReadVersionString(const char* path, const char* name);
+// The same with the answer whether the value was there; out is emptied on failure. Values are cut at
+// 2047 characters.
+bool ReadVersionValue(std::string* out, const char* path, const char* name);
+
+// The version keys by index: 0 CompanyName, 1 FileDescription, 2 LegalCopyright, 3 Comments,
+// 4 ProductName, 5 InternalName, 6 OriginalFilename, 7 FileVersion, 8 ProductVersion, 9 LegalTrademarks,
+// 10 PrivateBuild, 11 SpecialBuild. Null for any other index.
+const char* GetVersionKeyName(int key);
+// The value of a version key of the file folder + file (joined as they are), of a loaded module, or of
+// the module that made a window. False, with out empty, when the file, the block or the key is missing.
+bool GetFileVersionString(std::string* out, const char* folder, const char* file, int key);
+bool GetModuleVersionString(std::string* out, HMODULE module, int key);
+bool GetWindowModuleVersionString(std::string* out, HWND window, int key);

@@ -1,0 +1,20 @@
+#pragma once
+#define IDD_MAIN 101
+#define IDD_PAGE 102
+#define IDM_MAIN 103
+#define IDC_STATIC_TEXT 1001
+#define IDC_BUTTON 1002
+#define IDC_CHECK 1003
+#define IDC_EDIT 1004
+#define IDC_LIST 1005
+#define IDC_BITMAP 1006
+#define IDC_ICON_PICTURE 1007
+#define IDC_SPIN_BUDDY 1008
+#define IDC_SPIN 1009
+#define IDC_RADIO1 1010
+#define IDC_RADIO2 1011
+#define IDC_RADIO3 1012
+#define IDC_TAB 1013
+#define IDC_PAGE_TEXT 1014
+#define IDC_MENU_OPEN 40001
+#define IDC_MENU_QUIT 40002

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "FormatTestUtil.h"
+#include "Format/Ncmp/NcmpDecode.h"
+#include "NcmpEncode.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Coded(const char* magic, uint32_t version, uint32_t decoded, uint16_t width, uint16_t parameter,
+            const Bytes& stream) {
+  Bytes c(magic, magic + 4);
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) c.push_back(uint8_t(v >> (8 * i)));
+  };
+  u32(version), u32(decoded), u32(uint32_t(stream.size()));
+  c.push_back(uint8_t(width)), c.push_back(uint8_t(width >> 8));
+  c.push_back(uint8_t(parameter)), c.push_back(uint8_t(parameter >> 8));
+  c.insert(c.end(), stream.begin(), stream.end());
+  return c;
+}
+
+// Decodes through an exact-length copy; false and no buffer when decoding fails.
+bool Decode(const Bytes& container, Bytes& out) {
+  ExactBuffer data(container);
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  if (!DecodeNcmp(&buffer, &size, data.Data(), data.Size())) {
+    EXPECT_EQ(buffer, nullptr);
+    return false;
+  }
+  const uint8_t* p = static_cast<const uint8_t*>(buffer);
+  out.assign(p, p + size);
+  FreeNcmp(&buffer);
+  EXPECT_EQ(buffer, nullptr);
+  return true;
+}
+
+struct DecodeCase {
+  const char* what;
+  Bytes container;
+  Bytes expected;
+};
+
+TEST(Ncmp, DecodesTheWorkedExamples) {
+  const DecodeCase cases[] = {
+      {"run-length bytes with an escaped escape", Coded("NCRL", 1, 7, 1, 0xFF, {0xFF, 0x41, 0x05, 0x42, 0xFF, 0xFF}),
+       {0x41, 0x41, 0x41, 0x41, 0x41, 0x42, 0xFF}},
+      {"run-length 16-bit elements", Coded("NCRL", 1, 6, 2, 0x0000, {0x00, 0x00, 0x34, 0x12, 0x03}),
+       {0x34, 0x12, 0x34, 0x12, 0x34, 0x12}},
+      {"a run of count 0 writes nothing", Coded("NCRL", 1, 1, 1, 0xFF, {0xFF, 0x41, 0x00, 0x42}), {0x42}},
+      {"32-bit elements compare with the escape widened by zeros",
+       Coded("NCRL", 1, 12, 4, 0xFFFF,
+             {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x78, 0x56, 0x34, 0x12, 0x02}),
+       {0x00, 0x00, 0xFF, 0xFF, 0x78, 0x56, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12}},
+      {"LZ copy from the window", Coded("NCLZ", 1, 7, 1, 4, {0x61, 0x62, 0x63, 0x64, 0x00, 0x02, 0x65}),
+       {0x61, 0x62, 0x63, 0x64, 0x61, 0x62, 0x65}},
+      {"LZ literal prefix alone", Coded("NCLZ", 1, 4, 1, 4, {0x61, 0x62, 0x63, 0x64}), {0x61, 0x62, 0x63, 0x64}},
+      {"stored, empty", {'N', 'C', 'N', 'C', 9, 9, 9, 9, 0, 0, 0, 0}, {}},
+      {"stored", {'N', 'C', 'N', 'C', 0, 0, 0, 0, 2, 0, 0, 0, 0xAB, 0xCD}, {0xAB, 0xCD}},
+  };
+  for (const DecodeCase& c : cases) {
+    Bytes out;
+    EXPECT_TRUE(Decode(c.container, out)) << c.what;
+    EXPECT_EQ(out, c.expected) << c.what;
+  }
+}
+
+TEST(Ncmp, RefusesBadContainers) {
+  const DecodeCase cases[] = {
+      {"version 2", Coded("NCRL", 2, 1, 1, 0xFF, {0x41}), {}},
+      {"element width 3", Coded("NCRL", 1, 3, 3, 0xFF, {1, 2, 3}), {}},
+      {"LZ copy reaching past the output written so far (offset + length > window)",
+       Coded("NCLZ", 1, 8, 1, 4, {0x61, 0x62, 0x63, 0x64, 0x03, 0x03, 0x65}), {}},
+      {"LZ copy longer than the decoded size", Coded("NCLZ", 1, 6, 1, 4, {1, 2, 3, 4, 0x00, 0x04, 5}), {}},
+      {"LZ window longer than the stream", Coded("NCLZ", 1, 8, 1, 8, {1, 2, 3, 4}), {}},
+      {"LZ triple cut short", Coded("NCLZ", 1, 7, 2, 1, {1, 0, 0, 1}), {}},
+      {"run longer than the decoded size", Coded("NCRL", 1, 4, 1, 0xFF, {0xFF, 0x41, 0x05}), {}},
+      {"stream that leaves the buffer short", Coded("NCRL", 1, 8, 1, 0xFF, {0x41, 0x42}), {}},
+      {"escape at the end of the stream", Coded("NCRL", 1, 1, 1, 0xFF, {0x41, 0xFF}), {}},
+      {"run without its count", Coded("NCRL", 1, 5, 1, 0xFF, {0xFF, 0x41}), {}},
+      {"partial element", Coded("NCRL", 1, 2, 2, 0, {0x41}), {}},
+      {"header promising far more than the stream can give", Coded("NCRL", 1, 0x7FFFFFFF, 1, 0xFF, {0x41}), {}},
+      {"stored size past the container", {'N', 'C', 'N', 'C', 0, 0, 0, 0, 3, 0, 0, 0, 0xAB, 0xCD}, {}},
+  };
+  for (const DecodeCase& c : cases) {
+    Bytes out;
+    EXPECT_FALSE(Decode(c.container, out)) << c.what;
+  }
+  // The encoded size is checked against the container: drop the last stream byte but keep the header.
+  Bytes cut = Coded("NCRL", 1, 1, 1, 0xFF, {0x41});
+  cut.pop_back();
+  Bytes out;
+  EXPECT_FALSE(Decode(cut, out));
+}
+
+TEST(Ncmp, UnknownMagicLeavesTheOutputsAlone) {
+  const Bytes container = {'N', 'C', 'X', 'X', 0, 0, 0, 0, 0, 0, 0, 0};
+  int marker = 0;
+  void* buffer = &marker;
+  uint32_t size = 77;
+  EXPECT_FALSE(DecodeNcmp(&buffer, &size, container.data(), uint32_t(container.size())));
+  EXPECT_EQ(buffer, &marker);
+  EXPECT_EQ(size, 77u);
+  EXPECT_FALSE(DecodeNcmp(&buffer, &size, nullptr, 12));
+  void* none = nullptr;
+  FreeNcmp(&none);
+  FreeNcmp(nullptr);
+}
+
+TEST(Ncmp, EveryKindAndWidthRoundTrips) {
+  std::mt19937 random(7);
+  std::vector<std::pair<const char*, Bytes>> samples;
+  samples.push_back({"empty", {}});
+  samples.push_back({"one byte", {0x5A}});
+  Bytes noise(3001);
+  for (auto& b : noise) b = uint8_t(random());
+  samples.push_back({"noise of odd length", noise});
+  Bytes runs;
+  for (int i = 0; i < 4000; ++i) runs.push_back(uint8_t((i / 300) * 17));
+  samples.push_back({"long runs", runs});
+  Bytes allValues;
+  for (int r = 0; r < 3; ++r)
+    for (int v = 0; v < 256; ++v) allValues.push_back(uint8_t(v));  // leaves no byte free for the escape
+  samples.push_back({"every byte value", allValues});
+  Bytes repeats;
+  for (int i = 0; i < 5000; ++i) repeats.push_back(uint8_t("tile map row "[i % 13]));
+  samples.push_back({"repeating text", repeats});
+
+  for (NcmpKind kind : {NcmpKind::Stored, NcmpKind::RunLength, NcmpKind::Lz})
+    for (uint32_t width : {1u, 2u, 4u})
+      for (const auto& sample : samples) {
+        const Bytes container = EncodeNcmp(sample.second, kind, width);
+        Bytes out;
+        EXPECT_TRUE(Decode(container, out)) << sample.first << " kind " << int(kind) << " width " << width;
+        EXPECT_EQ(out, sample.second) << sample.first << " kind " << int(kind) << " width " << width;
+      }
+  // Compression does compress what repeats.
+  EXPECT_LT(EncodeNcmp(runs, NcmpKind::RunLength).size(), runs.size() / 10);
+  EXPECT_LT(EncodeNcmp(repeats, NcmpKind::Lz).size(), repeats.size() / 10);
+}
+
+TEST(Ncmp, CompressedImageDecodesToALoadableBitmap) {
+  std::vector<uint32_t> argb(20 * 10);
+  for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | uint32_t(i * 977);
+  for (NcmpKind kind : {NcmpKind::Stored, NcmpKind::RunLength, NcmpKind::Lz}) {
+    Bytes image;
+    ASSERT_TRUE(Decode(EncodeNcmp(20, 10, argb.data(), kind), image));
+    ASSERT_EQ(image[0], 'B');
+    const auto frames = DecodeFrames(image);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], argb);
+  }
+}
+
+}  // namespace

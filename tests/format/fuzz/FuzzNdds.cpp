@@ -1,0 +1,3 @@
+#include "FuzzImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzImage(NdxgLoadNdds, data, size); }

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum class NcmpKind { Stored, RunLength, Lz };  // "NCNC", "NCRL", "NCLZ"
+
+// Packs bytes into an NCMP container of the given kind. Run-length and LZ coding work on elements of
+// elementWidth bytes (1, 2 or 4); a width that does not divide the size is lowered to one that does.
+std::vector<uint8_t> EncodeNcmp(const void* data, size_t size, NcmpKind kind, uint32_t elementWidth = 1);
+inline std::vector<uint8_t> EncodeNcmp(const std::vector<uint8_t>& bytes, NcmpKind kind,
+                                       uint32_t elementWidth = 1) {
+  return EncodeNcmp(bytes.data(), bytes.size(), kind, elementWidth);
+}
+// A top-down image of 0xAARRGGBB pixels as a 32-bit BMP (what both the host's bitmap holder and the
+// image loaders read), packed into an NCMP container of the given kind.
+std::vector<uint8_t> EncodeNcmp(int32_t width, int32_t height, const uint32_t* argb, NcmpKind kind);
