@@ -46,7 +46,6 @@ bool NdxsBufferStreamBase::Open(const char* path, uint32_t loopStart, uint32_t o
     // A piece must hold at least one buffer of data.
     const uint64_t bufferBytes = uint64_t(mc_bufferSeconds) * mc_format.avgBytesPerSec;
     if (bufferBytes > dataBytes) NThrow(false);
-    mc_bufferBytes = uint32_t(bufferBytes);
     mc_halfBytes = NdxsStreamHalfBytes(mc_format.avgBytesPerSec, mc_format.blockAlign, mc_bufferSeconds);
     mc_createFlags = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
     SetBaseFrequency(mc_format.samplesPerSec);

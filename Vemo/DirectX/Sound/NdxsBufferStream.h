@@ -42,8 +42,7 @@ class NdxsBufferStreamBase : public NdxsBufferBase {
   void prvJoinThread();
 
   std::unique_ptr<NdxsStreamSource> mc_source;
-  uint32_t mc_bufferBytes = 0;
-  uint32_t mc_halfBytes = 0;
+  uint32_t mc_halfBytes = 0;  // the buffer holds two halves
   uint32_t mc_createFlags = 0;
   HANDLE mc_thread = nullptr;
   volatile float mc_fadeStartVolume = 1.0f;
