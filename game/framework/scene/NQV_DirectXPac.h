@@ -9,6 +9,8 @@
 
 class NdxGraphics;
 class NdxInput;
+class NdxSoundMemory;
+class NdxSoundStream;
 class NAniCtrl;
 class NdxgTLSpriteCtrl;
 class NdxgLSpriteCtrl;
@@ -29,6 +31,7 @@ class NQV_DirectXPac {
   void Release();
 
   void UpdateInput();
+  void UpdateSound();
   void FlushSpriteDeletions();
   void UpdateCamera();
 
@@ -39,11 +42,30 @@ class NQV_DirectXPac {
   // The images of the common-data resource library in folder, row i from resource rows[i].type.
   bool LoadCommonData(int32_t group, const char* folder, const AssetNameEntry* rows, int32_t count, D3DFORMAT format,
                       const char* label);
+  // Rows 0..count-1 from bank entries indices[i] of folder + file: images and animations into group,
+  // sound effects by name; rows of type 3 are skipped unread. Stops at the first failure; what was loaded
+  // before it stays.
+  bool LoadBankEntries(int32_t group, const char* folder, const char* file, const AssetNameEntry* rows,
+                       const int32_t* indices, int32_t count, D3DFORMAT format, const char* label);
+  bool LoadBank(int32_t group, const char* folder, const char* file, const AssetNameEntry* rows, int32_t count,
+                D3DFORMAT format, const char* label);
+  bool AddBankEntry(int32_t group, const char* folder, const char* file, const AssetNameEntry* row, int32_t index,
+                    D3DFORMAT format, const char* label);
+  // Registers music and jingles by their byte ranges in the bank; nothing of them is read now.
+  bool LoadSoundBank(const char* folder, const char* file, const MusicNameEntry* rows, const int32_t* indices,
+                     int32_t count, const char* label);
+  bool LoadMusicBank(const char* folder, const char* file, const MusicNameEntry* rows, int32_t count,
+                     const char* label);
   void RemoveResource(const AssetNameEntry* row);
   void RemoveResources(const AssetNameEntry* rows, int32_t count);
 
   NdxGraphics* GetGraphics() const { return mc_graphics; }
   NdxInput* GetInput() const { return mc_input; }
+  NdxSoundMemory* GetSoundMemory() const { return mc_soundMemory; }
+  NdxSoundStream* GetSoundStream() const { return mc_soundStream; }
+  // Whether the players could open a sound device; without one they load and play nothing.
+  bool HasSoundEffectDevice() const { return mc_soundMemory && mc_soundMemoryReady; }
+  bool HasMusicDevice() const { return mc_soundStream && mc_soundStreamReady; }
   NAniCtrl* GetAniCtrl() const { return mc_aniCtrl; }
   NdxgTLSpriteCtrl* GetTLSpriteCtrl() const { return mc_tlSpriteCtrl; }
   NdxgLSpriteCtrl* GetLSpriteCtrl() const { return mc_lSpriteCtrl; }
@@ -53,12 +75,20 @@ class NQV_DirectXPac {
  private:
   bool prvCreateObjects(const ModuleStartupBlock& block);
   bool prvInitObjects(HWND window, const ModuleStartupBlock& block);
+  void prvInitSound(HWND window);
 
   NdxGraphics* mc_graphics;
   NdxInput* mc_input;
+  NdxSoundMemory* mc_soundMemory;
+  NdxSoundStream* mc_soundStream;
   NAniCtrl* mc_aniCtrl;
   NdxgTLSpriteCtrl* mc_tlSpriteCtrl;
   NdxgLSpriteCtrl* mc_lSpriteCtrl;
   NdxgTextureCtrl* mc_textureCtrl;
   NdxgCamera_Ortho* mc_camera;
+  bool mc_soundMemoryReady;
+  bool mc_soundStreamReady;
 };
+
+// A bank of the game's data folder, in the module's texture format; for the in-stage scene.
+bool LoadGameDataBank(int32_t group, const char* file, const AssetNameEntry* rows, int32_t count, const char* label);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Base/NCrtRand.h"
+#include "Bank/NBNCtrl.h"
 #include "Base/NIniCtrl2.h"
 #include "DirectX/Graphics/NdxGraphics.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"

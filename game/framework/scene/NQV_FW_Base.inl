@@ -65,6 +65,9 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   const float once[2] = {1.0f, 1.0f};
   mc_fade->SetFadeOutIn(black, nullptr, once, 30, nullptr, once, 30);
   if (!CreateCrossFadeTarget()) return INIT_FAILED;
+  // Without a sound device the banks are not loaded; the game runs silent.
+  if (DirectXPac->HasSoundEffectDevice() && !LoadSoundEffects()) return INIT_FAILED;
+  if (DirectXPac->HasMusicDevice() && !LoadMusic()) return INIT_FAILED;
 
   ApplyKeyConfig(nullptr);
   ActSeqCtrl = new (std::nothrow) NActSeqCtrl();
@@ -81,6 +84,7 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   if (NdxgTLSpriteCtrl* screen = DirectXPac->GetTLSpriteCtrl()) screen->drawFilter = &SceneTLSpriteFilter;
   if (NdxgLSpriteCtrl* world = DirectXPac->GetLSpriteCtrl()) world->drawFilter = &SceneLSpriteFilter;
   if (!LoadCommonImages() || !InitExtension()) return INIT_FAILED;
+  SetBankDataDir(GameDataDir.c_str());
   ResetSceneResources();
   return INIT_OK;
 }
@@ -136,6 +140,7 @@ bool NQV_FW_BASE::FrameMove(int now) {
   // One draw per frame, so every later draw depends on the number of frames run.
   NCrtRand();
   DirectXPac->UpdateInput();
+  DirectXPac->UpdateSound();
   if (ActSeqCtrl) ActSeqCtrl->Update();
   if (NdxgTextureCtrl* textures = DirectXPac->GetTextureCtrl()) textures->FrameMove();
 
@@ -226,8 +231,11 @@ void NQV_FW_BASE::prvStepStateMachine(bool* keepRunning, int now) {
       ResetSceneResources();
       mc_state = STATE_CREATE;
       break;
-    case STATE_CREATE:
-      if (CreateScene(mc_nextScene)) {
+    case STATE_CREATE: {
+      SetListenerPosition(0.0f, 0.0f, -300.0f);
+      const bool created = CreateScene(mc_nextScene);
+      SetListenerPosition(320.0f, -240.0f, -300.0f);
+      if (created) {
         mc_paused = 0;
         if (mc_fade) mc_fade->StartFadeIn();
         mc_state = STATE_FADE_IN;
@@ -236,6 +244,7 @@ void NQV_FW_BASE::prvStepStateMachine(bool* keepRunning, int now) {
         *keepRunning = false;
       }
       break;
+    }
     default:
       break;
   }
@@ -260,7 +269,10 @@ void NQV_FW_BASE::DestroyScene(SceneBase*& slot) {
 }
 
 NQV_FW_BASE_TEMPLATE
-void NQV_FW_BASE::ResetSceneResources() { ResetSceneSprites(); }
+void NQV_FW_BASE::ResetSceneResources() {
+  StopSceneSounds();
+  ResetSceneSprites();
+}
 
 NQV_FW_BASE_TEMPLATE
 bool NQV_FW_BASE::Render() {

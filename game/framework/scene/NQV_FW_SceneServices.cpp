@@ -3,6 +3,7 @@
 #include "DirectX/Graphics/NdxgCamera.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
+#include "DirectX/Sound/NdxSoundMemory.h"
 #include "Format/Anim/NAniCtrl.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
@@ -43,11 +44,26 @@ void ReleaseSceneGroup(int32_t group) {
   if (DirectXPac) {
     if (NdxgTLSpriteCtrl* screen = DirectXPac->GetTLSpriteCtrl()) screen->DeleteGroup(group);
     if (NdxgLSpriteCtrl* world = DirectXPac->GetLSpriteCtrl()) world->DeleteGroup(group);
+    if (DirectXPac->HasSoundEffectDevice()) DirectXPac->GetSoundMemory()->ReleaseInstancesOfGroup(group);
     if (NdxgTextureCtrl* textures = DirectXPac->GetTextureCtrl()) textures->RemoveGroup(group);
     if (NAniCtrl* animations = DirectXPac->GetAniCtrl()) animations->RemoveGroup(group);
   }
   if (OneShootObjectCtrl) OneShootObjectCtrl->ClearGroup(group);
   if (DirectXPac && DirectXPac->GetCamera()) DirectXPac->GetCamera()->RemoveGroup(group);
+}
+
+void StopSceneSounds() {
+  if (!DirectXPac || !DirectXPac->HasSoundEffectDevice()) return;
+  NdxSoundMemory* sounds = DirectXPac->GetSoundMemory();
+  sounds->StopAll();
+  sounds->StopAllInstances();
+  sounds->ReleaseAllInstances();
+}
+
+void SetListenerPosition(float x, float y, float z) {
+  if (!DirectXPac || !DirectXPac->HasSoundEffectDevice()) return;
+  const D3DXVECTOR3 position(x, y, z);
+  DirectXPac->GetSoundMemory()->SetListenerPosition(&position);
 }
 
 void ResetSceneSprites() {

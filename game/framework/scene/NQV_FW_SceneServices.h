@@ -12,5 +12,8 @@ void SceneRender(int32_t group, const char* cameraName);
 // Frees everything tagged with the group: sprites, image sets, animation banks, one-shot objects, camera
 // states.
 void ReleaseSceneGroup(int32_t group);
+// With a sound-effect device: stops every loaded sound and every instance and releases the instances.
+void StopSceneSounds();
+void SetListenerPosition(float x, float y, float z);
 // Deletes every sprite of both sprite controllers.
 void ResetSceneSprites();
