@@ -1,5 +1,6 @@
 #include "SaveGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -153,10 +154,10 @@ bool LoadGame(CommParamType& record, const char* folder) {
   const uint8_t* data = nullptr;
   uint32_t size = 0;
   if (chunks.Find(data, size, kChunkComm) && size >= 4) {
-    record.lives = data[0] <= kMaxLivesOrCoins ? data[0] : kMaxLivesOrCoins;
-    record.coins = data[1] <= kMaxLivesOrCoins ? data[1] : kMaxLivesOrCoins;
+    record.lives = std::min<uint32_t>(data[0], kMaxLivesOrCoins);
+    record.coins = std::min<uint32_t>(data[1], kMaxLivesOrCoins);
     if (data[2] <= kMaxMapPosition) record.mapPosition = data[2];
-    record.openedWorlds = data[3] <= kMaxOpenedWorlds ? data[3] : kMaxOpenedWorlds;
+    record.openedWorlds = std::min<uint32_t>(data[3], kMaxOpenedWorlds);
   }
   int32_t savedSelection = -1;
   if (chunks.Find(data, size, kChunkComm2) && size >= 8) {

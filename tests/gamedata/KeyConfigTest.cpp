@@ -185,7 +185,9 @@ TEST(KeyConfigReconcile, SavedSetsReplaceDefaultsOnlyWhereTheyFit) {
     EXPECT_EQ(groups[1].entries[0].controller, c.actionSaved ? 2000 : 0x10000) << c.what;
     // Whatever was saved, the sets now match the groups one to one, so the record can be read back.
     ASSERT_EQ(sets.size(), 2u) << c.what;
-    if (c.savedCounts.size() != 2) EXPECT_TRUE(SameSets(sets, DefaultSets())) << c.what;
+    if (c.savedCounts.size() != 2) {
+      EXPECT_TRUE(SameSets(sets, DefaultSets())) << c.what;
+    }
   }
 }
 

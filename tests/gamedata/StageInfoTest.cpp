@@ -65,7 +65,9 @@ TEST(StageInfo, EntriesFillTheStageRecords) {
       EXPECT_EQ(item.x, 32 * n + list);
       EXPECT_EQ(item.y, 5);
       EXPECT_EQ(item.flag, 0);
-      if (list == kListHpUp || list == kListSpUp) EXPECT_EQ(item.value, 0);
+      if (list == kListHpUp || list == kListSpUp) {
+        EXPECT_EQ(item.value, 0);
+      }
     }
   }
   EXPECT_EQ(s.lists[kListFriends].back().value, 41);
