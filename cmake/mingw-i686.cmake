@@ -1,11 +1,3 @@
-# Cross-build for i686 Windows with MinGW-w64 (posix thread model, runtimes linked statically).
-set(CMAKE_SYSTEM_NAME Windows)
+# i686 Windows: the shipped 32-bit deliverables, compiled and linked here, not run.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(QV_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${QV_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${QV_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${QV_TRIPLET}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${QV_TRIPLET} /opt/qvdeps/${QV_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

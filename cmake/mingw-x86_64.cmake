@@ -1,12 +1,4 @@
-# Cross-build for x86_64 Windows with MinGW-w64 (posix thread model, runtimes linked statically).
-set(CMAKE_SYSTEM_NAME Windows)
+# x86_64 Windows: built, run and tested here under 64-bit Wine.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(QV_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${QV_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${QV_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${QV_TRIPLET}-windres)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run)
-set(CMAKE_FIND_ROOT_PATH /usr/${QV_TRIPLET} /opt/qvdeps/${QV_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
