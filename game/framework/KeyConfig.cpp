@@ -72,30 +72,34 @@ KeyConfigFileResult LoadKeyConfigFile(const char* path, std::vector<KeyConfigBin
   while ((got = std::fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + got);
   std::fclose(file);
 
-  NByteReader in(bytes.data(), bytes.size());
+  ParseKeyConfigFile(bytes.data(), bytes.size(), sets);
+  return KeyConfigFileResult::Loaded;
+}
+
+bool ParseKeyConfigFile(const uint8_t* data, size_t size, std::vector<KeyConfigBindingSet>& sets) {
+  sets.clear();
+  NByteReader in(data, size);
   char magic[8];
   uint8_t version = 0, setCount = 0;
   if (!in.Bytes(magic, sizeof(magic)) || std::memcmp(magic, kMagic, sizeof(kMagic)) != 0 || !in.U8(version) ||
       version != kVersion || !in.U8(setCount) || setCount == 0) {
-    return KeyConfigFileResult::Loaded;
+    return false;
   }
   for (uint8_t s = 0; s < setCount; ++s) {
     KeyConfigBindingSet set;
     uint8_t count = 0;
-    if (!in.U8(count) || count < 1 || count > kKeyConfigMaxEntries) {
-      sets.clear();
-      return KeyConfigFileResult::Loaded;
+    bool read = in.U8(count) && count >= 1 && count <= kKeyConfigMaxEntries;
+    for (uint8_t k = 0; read && k < count; ++k) {
+      read = in.I32(set.pairs[k].keyboard) && in.I32(set.pairs[k].controller);
     }
-    for (uint8_t k = 0; k < count; ++k) {
-      if (!in.I32(set.pairs[k].keyboard) || !in.I32(set.pairs[k].controller)) {
-        sets.clear();
-        return KeyConfigFileResult::Loaded;
-      }
+    if (!read) {
+      sets.clear();
+      return false;
     }
     set.count = count;
     sets.push_back(set);
   }
-  return KeyConfigFileResult::Loaded;
+  return true;
 }
 
 bool SaveKeyConfigFile(const char* path, const std::vector<KeyConfigBindingSet>& sets) {

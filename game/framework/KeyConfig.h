@@ -42,6 +42,8 @@ enum class KeyConfigFileResult {
 // Reads "keycfg.dat": magic "NQVCFGDT", version 1, a set count 1-255, then per set an entry count 1-16
 // and that many {keyboard, controller} pairs of little-endian i32.
 KeyConfigFileResult LoadKeyConfigFile(const char* path, std::vector<KeyConfigBindingSet>& sets);
+// The same from the file's bytes; false, with no sets, when they are malformed.
+bool ParseKeyConfigFile(const uint8_t* data, size_t size, std::vector<KeyConfigBindingSet>& sets);
 // Writes the sets in the same layout. False when the file cannot be written or there are more than 255
 // sets or a set's count is outside 0-16 (nothing that reading would refuse is ever written).
 bool SaveKeyConfigFile(const char* path, const std::vector<KeyConfigBindingSet>& sets);

@@ -145,11 +145,13 @@ bool LoadGame(CommParamType& record, const char* folder) {
   NEncryptCtrl packer;
   const uint8_t* image = nullptr;
   uint32_t imageSize = 0;
+  return packer.LoadFile(folder, kSaveFileName, NEncryptCtrl::kPacked) &&
+         packer.GetData(image, imageSize, NEncryptCtrl::kPlain) && LoadGameImage(record, image, imageSize);
+}
+
+bool LoadGameImage(CommParamType& record, const uint8_t* image, uint32_t imageSize) {
   NChunkCtrl chunks;
-  if (!packer.LoadFile(folder, kSaveFileName, NEncryptCtrl::kPacked) ||
-      !packer.GetData(image, imageSize, NEncryptCtrl::kPlain) || !chunks.Deserialize(image, imageSize)) {
-    return false;
-  }
+  if (!chunks.Deserialize(image, imageSize)) return false;
 
   const uint8_t* data = nullptr;
   uint32_t size = 0;

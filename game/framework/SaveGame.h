@@ -15,5 +15,7 @@ bool SaveGame(const CommParamType& record, const char* folder);
 // position past 44 and a stage list whose stored items do not fit keep the fresh values, and a saved
 // selection is taken only when it names a special that the loaded record owns.
 bool LoadGame(CommParamType& record, const char* folder);
+// LoadGame's work on the unscrambled chunk image of size bytes.
+bool LoadGameImage(CommParamType& record, const uint8_t* image, uint32_t size);
 // The save can be opened for reading, whatever it holds.
 bool SaveFileExists(const char* folder);

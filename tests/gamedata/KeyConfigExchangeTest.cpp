@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BootDialog.h"
+#include "DialogWatcher.h"
 #include "DirectX/Input/NdxInput.h"
 #include "ExchangeTestUtil.h"
 #include "GameDataTestUtil.h"
@@ -154,4 +155,18 @@ TEST(KeyConfigExchange, BindingsReachTheInputLayer) {
   ASSERT_TRUE(own.Init(3, nullptr));
   ASSERT_NE(own.GetSlot(2), nullptr);
   EXPECT_EQ(own.GetSlot(2)->pushed, 0);
+}
+
+TEST(KeyConfigExchange, AFolderThatTakesNoFileIsReported) {
+  TempFolder dir;
+  const std::string path = dir.Dir() + "missing/keycfg.dat";
+  NQV_IptCfgCtrl ctrl;
+  ASSERT_FALSE(ctrl.Initialize(path.c_str(), kTitle));
+  ASSERT_TRUE(ctrl.IsFolderUnwritable());
+  DialogWatcher watcher;
+  ShowUnwritableFolderMessage(ctrl.GetPath().c_str());
+  ASSERT_EQ(watcher.Seen().size(), 1u);
+  EXPECT_EQ(watcher.Seen()[0].caption, "Init Key Config");
+  EXPECT_NE(watcher.Seen()[0].Text().find(path), std::string::npos);
+  EXPECT_EQ(watcher.Seen()[0].owner, nullptr);
 }
