@@ -1,0 +1,192 @@
+#include "NSocket/NOrgSocket.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Milliseconds left until deadline (a GetTickCount reading), never negative.
+int stMsLeft(DWORD deadline) {
+  const int32_t left = static_cast<int32_t>(deadline - GetTickCount());
+  return left > 0 ? left : 0;
+}
+
+DWORD stDeadline(int timeoutMs) { return GetTickCount() + static_cast<DWORD>(std::max(timeoutMs, 0)); }
+
+bool stWouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+
+}  // namespace
+
+NOrgSocket::NOrgSocket(SOCKET socket) { prtAttach(socket); }
+
+NOrgSocket::~NOrgSocket() { NOrgSocket::Close(); }
+
+void NOrgSocket::prtAttach(SOCKET socket) {
+  mc_socket = socket;
+  if (mc_socket == INVALID_SOCKET) return;
+  // Every wait goes through select with its own time-out, so no call may block on its own.
+  u_long nonBlocking = 1;
+  ioctlsocket(mc_socket, FIONBIO, &nonBlocking);
+}
+
+int NOrgSocket::prtSelect(bool forReading, int timeoutMs) {
+  if (mc_socket == INVALID_SOCKET) return 0;
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(mc_socket, &set);
+  timeval wait;
+  timeoutMs = std::max(timeoutMs, 0);
+  wait.tv_sec = timeoutMs / 1000;
+  wait.tv_usec = (timeoutMs % 1000) * 1000;
+  const int result = select(0, forReading ? &set : nullptr, forReading ? nullptr : &set, nullptr, &wait);
+  if (result == SOCKET_ERROR) return 0;
+  return FD_ISSET(mc_socket, &set) ? 2 : 1;
+}
+
+int NOrgSocket::prvWait(bool forReading, DWORD deadline) {
+  // Once the time is up it is a time-out, even if select keeps calling a socket ready that takes nothing.
+  const int left = stMsLeft(deadline);
+  return left > 0 ? prtSelect(forReading, left) : 1;
+}
+
+int NOrgSocket::Send(int timeoutMs) {
+  std::vector<uint8_t> wire;
+  const size_t length = SendBuffer().size();
+  if (length > 0 && length <= static_cast<size_t>(kNOrgMaxPayload)) {
+    try {
+      wire.reserve(2 + length);
+    } catch (const std::bad_alloc&) {
+      ClearSendBuffer();
+      return 0;
+    }
+    wire.push_back(static_cast<uint8_t>(length >> 8));
+    wire.push_back(static_cast<uint8_t>(length));
+    wire.insert(wire.end(), SendBuffer().begin(), SendBuffer().end());
+  }
+  ClearSendBuffer();
+  if (mc_socket == INVALID_SOCKET || wire.empty()) return 0;
+
+  DWORD deadline = stDeadline(timeoutMs);
+  size_t sent = 0;
+  // Try first and wait only when the socket cannot take bytes now.
+  while (sent < wire.size()) {
+    const int count = send(mc_socket, reinterpret_cast<const char*>(wire.data() + sent),
+                           static_cast<int>(wire.size() - sent), 0);
+    if (count == SOCKET_ERROR) {
+      if (!stWouldBlock()) break;
+      const int ready = prvWait(false, deadline);
+      if (ready == 1 && sent == 0) return 1;
+      if (ready != 2) break;
+      continue;
+    }
+    if (sent == 0 && count > 0) {
+      const DWORD restDeadline = stDeadline(mc_sendRestMs);
+      if (static_cast<int32_t>(restDeadline - deadline) > 0) deadline = restDeadline;
+    }
+    sent += static_cast<size_t>(count);
+  }
+  if (sent == wire.size()) return 2;
+  // Part of the message is out: the peer could only misread whatever followed it.
+  if (sent > 0) shutdown(mc_socket, 2);
+  return 0;
+}
+
+int NOrgSocket::Recv(int timeoutMs) {
+  ClearRecvMessage();
+  if (mc_socket == INVALID_SOCKET) return 0;
+  try {
+    return prvRecv(timeoutMs);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int NOrgSocket::prvRecv(int timeoutMs) {
+  const DWORD deadline = stDeadline(timeoutMs);
+  uint8_t scratch[4096];
+  for (;;) {
+    std::vector<uint8_t> payload;
+    if (mc_framer.TakeMessage(payload)) {
+      SetRecvMessage(std::move(payload));
+      return 2;
+    }
+    if (mc_framer.GetState() == NOrgFramer::kBroken) return 0;
+    // Try first and wait only when nothing is there.
+    const int wanted = static_cast<int>(std::min(mc_framer.Missing(), sizeof(scratch)));
+    const int count = recv(mc_socket, reinterpret_cast<char*>(scratch), wanted, 0);
+    if (count == 0) return 0;  // the peer closed
+    if (count == SOCKET_ERROR) {
+      if (!stWouldBlock()) return 0;
+      const int ready = prvWait(true, deadline);
+      if (ready != 2) return ready;
+      continue;
+    }
+    mc_framer.Feed(scratch, static_cast<size_t>(count));
+  }
+}
+
+void NOrgSocket::prvDrain() {
+  // Read what is already waiting so that closing does not reset the connection; a peer that keeps
+  // sending cannot hold the close up for more than this much.
+  char scratch[256];
+  for (int i = 0; i < 256 && prtSelect(true, 0) == 2; ++i) {
+    if (recv(mc_socket, scratch, sizeof(scratch), 0) <= 0) break;
+  }
+}
+
+void NOrgSocket::Close() {
+  if (mc_socket == INVALID_SOCKET) return;
+  ClearSendBuffer();
+  shutdown(mc_socket, 1);
+  prvDrain();
+  shutdown(mc_socket, 2);
+  closesocket(mc_socket);
+  mc_socket = INVALID_SOCKET;
+  mc_framer.Reset();
+  ClearRecvMessage();
+}
+
+NOrgSocketC::~NOrgSocketC() { NOrgSocketC::Close(); }
+
+void NOrgSocketC::Close() {
+  NOrgSocket::Close();
+  if (mc_winsockStarted) {
+    WSACleanup();
+    mc_winsockStarted = 0;
+  }
+}
+
+bool NOrgSocketC::Connect(const char* host, uint16_t port) {
+  Close();
+  if (!host) return false;
+  WSADATA data;
+  if (WSAStartup(mc_winsockVersion, &data) != 0) return false;
+  mc_winsockStarted = 1;
+
+  const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (socket == INVALID_SOCKET) {
+    Close();
+    return false;
+  }
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = inet_addr(host);
+  if (address.sin_addr.s_addr == INADDR_NONE) {
+    const hostent* entry = gethostbyname(host);
+    if (!entry || entry->h_addrtype != AF_INET || !entry->h_addr_list || !entry->h_addr_list[0]) {
+      closesocket(socket);
+      Close();
+      return false;
+    }
+    std::memcpy(&address.sin_addr, entry->h_addr_list[0], sizeof(address.sin_addr));
+  }
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == SOCKET_ERROR) {
+    closesocket(socket);
+    Close();
+    return false;
+  }
+  prtAttach(socket);
+  return true;
+}

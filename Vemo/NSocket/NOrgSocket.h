@@ -1,0 +1,64 @@
+#pragma once
+#include <windows.h>
+#include <winsock.h>
+
+#include "NSocket/NOrgBuffers.h"
+
+// One TCP stream connection (WinSock 1.1) with its message buffers and the framing of NOrgBuffers.h.
+// Transfers answer 0 (error or closed), 1 (time-out) or 2 (done). Not locked: one thread at a time, except
+// that one thread may Send while another receives.
+class NOrgSocket : public NOrgBuffers {
+ public:
+  NOrgSocket() = default;
+  // Takes over an already connected socket.
+  explicit NOrgSocket(SOCKET socket);
+  NOrgSocket(const NOrgSocket&) = delete;
+  NOrgSocket& operator=(const NOrgSocket&) = delete;
+  virtual ~NOrgSocket();
+  virtual void Close();
+
+  // Sends the poked payload as one message; the send buffer is empty afterwards whatever the result.
+  // Nothing at all goes out unless the socket takes bytes within timeoutMs (then 1). Once the first byte is
+  // out, the rest may take up to the rest time-out; a message cut short there leaves the peer's framing
+  // broken, so the connection is shut down (0).
+  int Send(int timeoutMs);
+  // Receives the next message into the receive buffer. Bytes that arrive are kept until their message is
+  // whole, so a message that is only partly here when the time-out ends (1) is completed by a later call.
+  // An impossible length (0 or above kNOrgMaxPayload) breaks the stream for good: 0 from then on.
+  int Recv(int timeoutMs);
+  // Forgets the received message; input still to come stays, so the framing is never lost.
+  void ClearRecvBuffer() { ClearRecvMessage(); }
+  bool IsOpen() const { return mc_socket != INVALID_SOCKET; }
+  // How long the rest of a message may take once it has begun to go out (ms).
+  void SetSendRestTimeout(int timeoutMs) { mc_sendRestMs = timeoutMs; }
+
+ protected:
+  // Waits until the socket is readable (or writable): 0 error, 1 time-out, 2 ready.
+  int prtSelect(bool forReading, int timeoutMs);
+  void prtAttach(SOCKET socket);
+
+  uint16_t mc_winsockVersion = 0x0101;
+  SOCKET mc_socket = INVALID_SOCKET;
+
+ private:
+  // Waits as prtSelect does, until deadline (a GetTickCount reading).
+  int prvWait(bool forReading, DWORD deadline);
+  int prvRecv(int timeoutMs);
+  void prvDrain();
+
+  NOrgFramer mc_framer;
+  int mc_sendRestMs = 60000;
+};
+
+// The client side: opens its own connection and starts the socket library for it.
+class NOrgSocketC : public NOrgSocket {
+ public:
+  NOrgSocketC() = default;
+  ~NOrgSocketC() override;
+  void Close() override;
+  // Host as a dotted IPv4 address or a host name; waits as long as the system's connect does.
+  bool Connect(const char* host, uint16_t port);
+
+ private:
+  uint8_t mc_winsockStarted = 0;
+};

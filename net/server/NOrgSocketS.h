@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "NSocket/NOrgSocket.h"
+#include "NThread/NThreadCtrl.h"
+#include "QvGConnection.h"
+
+class NCriticalSection;
+class NOrgSocketS;
+class QvGClientStateCtrl;
+
+// Serves one accepted connection until it ends or the server stops.
+using QvGServiceFunc = void (*)(NOrgSocketS* server, QvGConnection* connection, const sockaddr_in* peer,
+                                QvGClientStateCtrl* registry);
+
+// The work of one client thread: one run of the service; at its end the connection is closed.
+class NThreadFuncClass : public NThreadFuncBase {
+ public:
+  NThreadFuncClass(QvGServiceFunc service, NOrgSocketS* server, SOCKET socket, const sockaddr_in& peer,
+                   QvGClientStateCtrl* registry);
+  bool Run() override;
+  void End() override;
+
+ private:
+  QvGConnection mc_connection;
+  sockaddr_in mc_peerAddress;
+  QvGServiceFunc mc_service;
+  NOrgSocketS* mc_server;
+  QvGClientStateCtrl* mc_registry;
+};
+
+// One accepted client: its thread and its service. The thread ends before the service (and its
+// connection) goes.
+class NThreadFuncCtrl {
+ public:
+  NThreadFuncCtrl(QvGServiceFunc service, NOrgSocketS* server, SOCKET socket, const sockaddr_in& peer,
+                  QvGClientStateCtrl* registry);
+  virtual ~NThreadFuncCtrl();
+  bool Start() { return mc_thread.Initialize(&mc_function, false); }
+  NThreadCtrl& Thread() { return mc_thread; }
+
+ private:
+  NThreadCtrl mc_thread;
+  NThreadFuncClass mc_function;
+};
+
+// The listening socket with its accept pass and the threads of the accepted clients.
+class NOrgSocketS : public NOrgSocket {
+ public:
+  enum AcceptResult { kAcceptError = 0, kAccepted = 1, kNoConnection = 2, kStopping = 3 };
+
+  NOrgSocketS() = default;
+  ~NOrgSocketS() override;
+
+  bool Create(uint16_t port, int type = SOCK_STREAM);
+  // One pass: waits up to 1.5 s for a connection and gives it a thread; reaps the ended client threads.
+  int Accept(QvGServiceFunc service, QvGClientStateCtrl* registry);
+  bool IsStopping();
+  // Sets the stop flag, so that the accept pass and every service wind down together.
+  void BeginStopping();
+  // Stops accepting, waits for every client service to leave, closes everything.
+  virtual void Release();
+
+ private:
+  int prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* registry);
+  void prvReap();
+  void prvSetFlag(NCriticalSection* section, uint8_t& flag, uint8_t value);
+
+  NCriticalSection* mc_pcsWaitAccept = nullptr;
+  NCriticalSection* mc_pcsDestroyServer = nullptr;
+  NCriticalSection* mc_pcsClientVector = nullptr;
+  std::vector<NThreadFuncCtrl*> mc_clientThreads;
+  uint8_t mc_winsockStarted = 0;
+  uint8_t mc_inAccept = 0;
+  uint8_t mc_stopping = 1;
+};

@@ -1,0 +1,165 @@
+#include "QvGClientStateCtrl.h"
+
+#include <new>
+
+#include "Format/dll/NDllCtrl.h"
+#include "NSynchro/NCriticalSection.h"
+#include "QvGConnection.h"
+
+namespace {
+
+// How long a reply or notice may wait for its receiver before it is dropped.
+constexpr int kSendTimeoutMs = 1000;
+
+}  // namespace
+
+QvGClientStateCtrl::QvGClientStateCtrl(HMODULE module, const char* key)
+    : mc_module(module), mc_key(key ? key : "") {}
+
+QvGClientStateCtrl::~QvGClientStateCtrl() { Release(); }
+
+bool QvGClientStateCtrl::Initialize() {
+  Release();
+  mc_lock = new (std::nothrow) NCriticalSection;
+  if (!mc_lock || !mc_lock->Initialize()) {
+    Release();
+    return false;
+  }
+  return true;
+}
+
+void QvGClientStateCtrl::Release() {
+  delete mc_lock;
+  mc_lock = nullptr;
+  for (auto& member : mc_members) delete member.second;
+  mc_members.clear();
+}
+
+int QvGClientStateCtrl::prvSendTimeout() const { return mc_stopping ? 0 : kSendTimeoutMs; }
+
+template <class Build>
+void QvGClientStateCtrl::prvSendToMembers(Build build) {
+  for (auto& member : mc_members) member.second->connection->SendBuilt(build, prvSendTimeout());
+}
+
+template <class Value>
+void QvGClientStateCtrl::prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value) {
+  connection.SendBuilt([&](NOrgBuffers& out) { poke(out, value); }, kSendTimeoutMs);
+}
+
+void QvGClientStateCtrl::Handle(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request) {
+  try {
+    switch (request.kind) {
+      case QvGRequestKind::Relay:
+        prvRelay(connection, request);
+        break;
+      case QvGRequestKind::Version:
+        prvVersion(connection);
+        break;
+      case QvGRequestKind::List:
+        prvList(connection);
+        break;
+      case QvGRequestKind::Join:
+        prvJoin(connection, peer, request);
+        break;
+      default:
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    // A request that cannot be served for want of memory is dropped; the service goes on.
+  }
+}
+
+void QvGClientStateCtrl::prvRelay(QvGConnection& connection, const QvGRequest& request) {
+  // Only members take part in the room's traffic, and only with data that cannot pass for the server's.
+  bool done = false;
+  if (QvGIsRelayable(request.data)) {
+    const auto build = [&](NOrgBuffers& out) { QvGPokeData(out, request.data); };
+    NCriticalSectionLock lock(mc_lock);
+    if (mc_members.count(connection.Id()) != 0) {
+      if (request.mode == 1) {
+        prvSendToMembers(build);
+      } else {
+        const auto found = mc_members.find(request.target);
+        if (found != mc_members.end()) {
+          found->second->connection->SendBuilt(build, prvSendTimeout());
+          done = true;
+        }
+      }
+    }
+  }
+  if (request.mode == 0 && !done) prvReply(connection, QvGPokeRelayFailed, request.target);
+}
+
+void QvGClientStateCtrl::prvVersion(QvGConnection& connection) {
+  std::string version;
+  char path[MAX_PATH + 1] = {};
+  if (mc_module && GetModuleFileNameA(mc_module, path, MAX_PATH) > 0) version = ReadVersionString(path, "FileVersion");
+  connection.SendBuilt([&](NOrgBuffers& out) { QvGPokeVersion(out, !version.empty(), version); }, kSendTimeoutMs);
+}
+
+void QvGClientStateCtrl::prvList(QvGConnection& connection) {
+  QvGMemberList members;
+  {
+    NCriticalSectionLock lock(mc_lock);
+    if (mc_members.count(connection.Id()) == 0) return;
+    for (const auto& member : mc_members) members.emplace_back(member.first, member.second->name);
+  }
+  connection.SendBuilt([&](NOrgBuffers& out) { QvGPokeList(out, members); }, kSendTimeoutMs);
+}
+
+void QvGClientStateCtrl::prvJoin(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request) {
+  uint8_t refusal = kQvGRefuseOther;
+  if (!request.hasKey || request.key != mc_key) {
+    refusal = kQvGRefuseKey;
+  } else if (request.hasName && !request.name.empty() && request.name.size() <= kQvGMaxName) {
+    refusal = prvAdd(connection, peer, request.name);
+    if (refusal == 0xFF) return;
+  }
+  prvReply(connection, QvGPokeJoinRefused, refusal);
+}
+
+// Adds the member, answers it and tells every member; or answers with a refusal reason for the caller
+// to send (0xFF when accepted).
+uint8_t QvGClientStateCtrl::prvAdd(QvGConnection& connection, const sockaddr_in* peer, const std::string& name) {
+  QvGClientStateType* record = new (std::nothrow) QvGClientStateType;
+  if (!record) return kQvGRefuseOther;
+  record->connection = &connection;
+  record->peerAddress = peer;
+  record->name = name;
+
+  NCriticalSectionLock lock(mc_lock);
+  uint8_t refusal = 0xFF;
+  for (const auto& member : mc_members) {
+    if (member.second->name == name) refusal = kQvGRefuseNameTaken;
+  }
+  if (refusal == 0xFF && mc_members.count(connection.Id()) != 0) refusal = kQvGRefuseOther;
+  if (refusal != 0xFF) {
+    delete record;
+    return refusal;
+  }
+  try {
+    mc_members.emplace(connection.Id(), record);
+  } catch (const std::bad_alloc&) {
+    delete record;
+    return kQvGRefuseOther;
+  }
+  // Still under the lock, so that the acceptance reaches the new member before any relayed data.
+  prvReply(connection, QvGPokeJoinAccepted, connection.Id());
+  const uint32_t id = connection.Id();
+  prvSendToMembers([&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
+  return 0xFF;
+}
+
+void QvGClientStateCtrl::Leave(QvGConnection& connection) {
+  NCriticalSectionLock lock(mc_lock);
+  const auto found = mc_members.find(connection.Id());
+  if (found == mc_members.end()) return;
+  delete found->second;
+  mc_members.erase(found);
+  const uint32_t id = connection.Id();
+  try {
+    prvSendToMembers([&](NOrgBuffers& out) { QvGPokeLeft(out, id); });
+  } catch (const std::bad_alloc&) {
+  }
+}

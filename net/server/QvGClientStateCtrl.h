@@ -1,0 +1,59 @@
+#pragma once
+#include <windows.h>
+#include <winsock.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "QvGProtocol.h"
+
+class NCriticalSection;
+class QvGConnection;
+
+// A member of the room.
+class QvGClientStateType {
+ public:
+  virtual ~QvGClientStateType() = default;
+  QvGConnection* connection = nullptr;         // not owned
+  const sockaddr_in* peerAddress = nullptr;  // not owned
+  std::string name;
+};
+
+// The room: its key, its members by client id, and the handling of the requests.
+class QvGClientStateCtrl {
+ public:
+  QvGClientStateCtrl(HMODULE module, const char* key);
+  QvGClientStateCtrl(const QvGClientStateCtrl&) = delete;
+  QvGClientStateCtrl& operator=(const QvGClientStateCtrl&) = delete;
+  virtual ~QvGClientStateCtrl();
+
+  bool Initialize();
+  void Release();
+
+  void Handle(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request);
+  // The connection's service ends: a member is removed and the others are told.
+  void Leave(QvGConnection& connection);
+  // Shutting down: from now on messages to members go out only when they can at once.
+  void BeginStopping() { mc_stopping = true; }
+
+ private:
+  void prvRelay(QvGConnection& connection, const QvGRequest& request);
+  void prvVersion(QvGConnection& connection);
+  void prvList(QvGConnection& connection);
+  void prvJoin(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request);
+  uint8_t prvAdd(QvGConnection& connection, const sockaddr_in* peer, const std::string& name);
+  template <class Value>
+  void prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value);
+  // Sends to every member in ascending id order; the caller holds mc_lock.
+  template <class Build>
+  void prvSendToMembers(Build build);
+  int prvSendTimeout() const;
+
+  HMODULE mc_module;
+  std::string mc_key;
+  NCriticalSection* mc_lock = nullptr;
+  std::map<uint32_t, QvGClientStateType*> mc_members;
+  std::atomic<bool> mc_stopping{false};
+};

@@ -1,0 +1,77 @@
+#include "QvGServerLocal.h"
+
+#include <new>
+
+#include "NOrgSocketS.h"
+#include "QvGClientStateCtrl.h"
+
+namespace {
+
+// How long a service waits for a request before it looks at the stop flag again.
+constexpr int kServiceWaitMs = 1500;
+
+void stServeClient(NOrgSocketS* server, QvGConnection* connection, const sockaddr_in* peer,
+                   QvGClientStateCtrl* registry) {
+  while (!server->IsStopping()) {
+    const int received = connection->Recv(kServiceWaitMs);
+    if (received == 0) break;
+    if (received != 2) continue;
+    QvGRequest request;
+    try {
+      request = QvGReadRequest(*connection);
+    } catch (const std::bad_alloc&) {
+      continue;  // a request that cannot be read for want of memory is dropped
+    }
+    if (request.kind == QvGRequestKind::End) break;
+    registry->Handle(*connection, peer, request);
+    connection->ClearRecvBuffer();
+  }
+  registry->Leave(*connection);
+}
+
+}  // namespace
+
+bool NThreadAcceptFuncClass::Run() {
+  return mc_server->mc_serverSocket->Accept(stServeClient, mc_server->mc_clients) != NOrgSocketS::kStopping;
+}
+
+QvGServerLocal::~QvGServerLocal() { QvGServerLocal::Release(); }
+
+bool QvGServerLocal::Initialize(uint16_t port, const char* key) {
+  Release();
+  mc_serverSocket = new (std::nothrow) NOrgSocketS;
+  if (!mc_serverSocket || !mc_serverSocket->Create(port)) {
+    Release();
+    return false;
+  }
+  try {
+    mc_clients = new QvGClientStateCtrl(mc_module, key);
+  } catch (const std::bad_alloc&) {
+    Release();
+    return false;
+  }
+  mc_acceptFunc = new (std::nothrow) NThreadAcceptFuncClass(this);
+  mc_acceptThread = new (std::nothrow) NThreadCtrl;
+  if (!mc_clients->Initialize() || !mc_acceptFunc || !mc_acceptThread ||
+      !mc_acceptThread->Initialize(mc_acceptFunc, false)) {
+    Release();
+    return false;
+  }
+  return true;
+}
+
+void QvGServerLocal::Release() {
+  // Every thread sees the stop from now on, so their waits run out together rather than one after another.
+  if (mc_serverSocket) mc_serverSocket->BeginStopping();
+  if (mc_clients) mc_clients->BeginStopping();
+  // The accept thread first: its running pass ends within its wait.
+  delete mc_acceptThread;
+  mc_acceptThread = nullptr;
+  if (mc_acceptFunc) mc_acceptFunc->End();
+  delete mc_acceptFunc;
+  mc_acceptFunc = nullptr;
+  delete mc_serverSocket;
+  mc_serverSocket = nullptr;
+  delete mc_clients;
+  mc_clients = nullptr;
+}

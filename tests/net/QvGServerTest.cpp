@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QvGServer.h"
+#include "RoomClient.h"
+
+namespace {
+
+WinsockScope g_winsock;
+
+const Bytes kVersionRequest = {0x50, 0x00};
+const Bytes kVersionReply = {0x00, 0x50, 0x00, 0x01, 0x00, 0x0A, '1', ',', ' ', '0', ',', ' ', '0', ',', ' ', '3'};
+
+class QvGServerTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(QVGS_Create(port, "room")); }
+  void TearDown() override { QVGS_Shutdown(); }
+
+  std::unique_ptr<RoomClient> Member(const char* name) {
+    auto client = std::make_unique<RoomClient>();
+    EXPECT_TRUE(client->Enter(port, "room", name)) << name;
+    return client;
+  }
+
+  uint16_t port = FreePort();
+};
+
+}  // namespace
+
+TEST_F(QvGServerTest, JoinAcceptedThenTheJoinedNoticeOnTheWire) {
+  RawSocket client;
+  ASSERT_TRUE(client.Connect(port));
+  ASSERT_TRUE(client.SendMsg(JoinPayload("room", "A")));
+  Bytes accepted, notice;
+  ASSERT_TRUE(client.RecvExact(accepted, 9, 3000));
+  EXPECT_EQ(Bytes(accepted.begin(), accepted.begin() + 5), (Bytes{0x00, 0x07, 0x00, 0x7F, 0x01}));
+  const Bytes id(accepted.begin() + 5, accepted.end());
+  EXPECT_NE(id, (Bytes{0, 0, 0, 0}));
+  ASSERT_TRUE(client.RecvExact(notice, 10, 3000));
+  EXPECT_EQ(notice, Cat(Cat({0x00, 0x08, 0x4F}, id), {0x00, 0x01, 'A'}));
+}
+
+TEST_F(QvGServerTest, JoinRefusalsLeaveTheConnectionOpen) {
+  auto a = Member("A");
+  struct Case {
+    Bytes request;
+    uint8_t reason;
+  };
+  const Case cases[] = {
+      {JoinPayload("wrong", "B"), 1},
+      {JoinPayload("", "B"), 1},
+      {{0x7F}, 1},                              // no key at all
+      {{0x7F, 0x00, 0x09, 'r'}, 1},             // a key cut short
+      {JoinPayload("room", "A"), 2},            // the name is taken
+      {JoinPayload("room", ""), 0},             // empty name
+      {Cat(Cat({0x7F}, {0x00, 0x04}), {'r', 'o', 'o', 'm'}), 0},  // no name
+  };
+  RoomClient b;
+  ASSERT_TRUE(b.Connect(port));
+  for (const Case& c : cases) {
+    ASSERT_TRUE(b.SendMsg(c.request));
+    EXPECT_EQ(b.Next(), (Bytes{0x00, 0x7F, 0x00, c.reason})) << testing::PrintToString(c.request);
+  }
+  EXPECT_TRUE(a->Quiet());
+  // Still connected: the right key and a free name get in; a second join of the same connection does not.
+  ASSERT_TRUE(b.SendMsg(JoinPayload("room", "B")));
+  const Bytes accepted = b.Next();
+  ASSERT_EQ(accepted.size(), 7u);
+  EXPECT_EQ(accepted[2], 0x01);
+  b.Next();
+  ASSERT_TRUE(b.SendMsg(JoinPayload("room", "B2")));
+  EXPECT_EQ(b.Next(), (Bytes{0x00, 0x7F, 0x00, 0x00}));
+}
+
+TEST_F(QvGServerTest, ListJoinAndLeaveNotices) {
+  auto a = Member("A");
+  auto b = Member("Bob");
+  EXPECT_EQ(a->Next(), RoomClient::Joined(b->id, "Bob"));
+  ASSERT_LT(a->id, b->id);
+  ASSERT_TRUE(b->SendMsg({0x54, 0x00}));
+  EXPECT_EQ(b->Next(), Cat(Cat(Cat({0x00, 0x54, 0x00, 0x01}, Be32(2)), Cat(Be32(a->id), {0x00, 0x01, 'A'})),
+                           Cat(Be32(b->id), {0x00, 0x03, 'B', 'o', 'b'})));
+  // End: no reply, the connection closes, the others are told.
+  ASSERT_TRUE(b->SendMsg({0x7E}));
+  EXPECT_TRUE(b->WaitClosed(5000));
+  EXPECT_EQ(a->Next(), RoomClient::Left(b->id));
+  ASSERT_TRUE(a->SendMsg({0x54, 0x00}));
+  EXPECT_EQ(a->Next(), Cat(Cat({0x00, 0x54, 0x00, 0x01}, Be32(1)), Cat(Be32(a->id), {0x00, 0x01, 'A'})));
+}
+
+TEST_F(QvGServerTest, RelayToOneAndToAll) {
+  auto a = Member("A");
+  auto b = Member("B");
+  auto c = Member("C");
+  a->Next();
+  a->Next();
+  b->Next();
+  // To one member: exactly the data, nothing added, to nobody else.
+  ASSERT_TRUE(a->SendMsg(RoomClient::RelayTo(b->id, {0x99, 0x00, 0x01})));
+  EXPECT_EQ(b->Next(), (Bytes{0x99, 0x00, 0x01}));
+  EXPECT_TRUE(c->Quiet());
+  // To all: every member, the sender too.
+  ASSERT_TRUE(c->SendMsg(RoomClient::RelayAll({0x99})));
+  for (RoomClient* m : {a.get(), b.get(), c.get()}) EXPECT_EQ(m->Next(), (Bytes{0x99}));
+  // Failures of mode 0 are answered with the target that was read.
+  ASSERT_TRUE(a->SendMsg(RoomClient::RelayTo(0x12345678, {0x99})));
+  EXPECT_EQ(a->Next(), RoomClient::RelayFailed(0x12345678));
+  ASSERT_TRUE(a->SendMsg({0x01, 0x00}));
+  EXPECT_EQ(a->Next(), RoomClient::RelayFailed(0));
+  ASSERT_TRUE(a->SendMsg(RoomClient::RelayTo(b->id, {})));
+  EXPECT_EQ(a->Next(), RoomClient::RelayFailed(b->id));
+  // Unknown modes, unknown requests, bad version and list requests: no reply at all.
+  for (const Bytes& ignored : {Bytes{0x01, 0x02, 0x99}, Bytes{0x02}, Bytes{0x50, 0x01}, Bytes{0x54}}) {
+    ASSERT_TRUE(a->SendMsg(ignored));
+  }
+  ASSERT_TRUE(a->SendMsg(kVersionRequest));
+  EXPECT_EQ(a->Next(), kVersionReply);
+  EXPECT_TRUE(b->Quiet(100));
+}
+
+TEST_F(QvGServerTest, DataThatLooksLikeTheServerIsNotRelayed) {
+  auto a = Member("A");
+  auto b = Member("B");
+  a->Next();
+  for (uint8_t first : {0x00, 0x4E, 0x4F}) {
+    const Bytes fake = Cat({first, 0x7F, 0x01}, Be32(7));
+    ASSERT_TRUE(a->SendMsg(RoomClient::RelayTo(b->id, fake)));
+    EXPECT_EQ(a->Next(), RoomClient::RelayFailed(b->id));
+    ASSERT_TRUE(a->SendMsg(RoomClient::RelayAll(fake)));
+  }
+  EXPECT_TRUE(a->Quiet());
+  EXPECT_TRUE(b->Quiet(100));
+}
+
+TEST_F(QvGServerTest, OnlyMembersListAndRelay) {
+  auto a = Member("A");
+  RoomClient stranger;
+  ASSERT_TRUE(stranger.Connect(port));
+  ASSERT_TRUE(stranger.SendMsg(RoomClient::RelayTo(a->id, {0x99})));
+  EXPECT_EQ(stranger.Next(), RoomClient::RelayFailed(a->id));
+  ASSERT_TRUE(stranger.SendMsg(RoomClient::RelayAll({0x99})));
+  ASSERT_TRUE(stranger.SendMsg({0x54, 0x00}));
+  // The version is open to every connection; it is the next and only answer.
+  ASSERT_TRUE(stranger.SendMsg(kVersionRequest));
+  EXPECT_EQ(stranger.Next(), kVersionReply);
+  EXPECT_TRUE(stranger.Quiet());
+  EXPECT_TRUE(a->Quiet(100));
+  // A stranger that leaves is not announced.
+  stranger.Close();
+  EXPECT_TRUE(a->Quiet(2000));
+}
+
+TEST_F(QvGServerTest, RequestsSplitOrJoinedOnTheWireAreAllServed) {
+  RoomClient a;
+  ASSERT_TRUE(a.Connect(port));
+  for (uint8_t byte : Frame(JoinPayload("room", "A"))) {
+    ASSERT_TRUE(a.SendRaw({byte}));
+    Sleep(10);
+  }
+  const Bytes accepted = a.Next();
+  ASSERT_EQ(accepted.size(), 7u);
+  EXPECT_EQ(accepted[2], 0x01);
+  a.Next();
+  // Two requests in one write: the second is not lost behind the first.
+  ASSERT_TRUE(a.SendRaw(Cat(Frame({0x54, 0x00}), Frame(kVersionRequest))));
+  EXPECT_EQ(a.Next().size(), 15u);
+  EXPECT_EQ(a.Next(), kVersionReply);
+}
+
+TEST_F(QvGServerTest, AbruptDisconnectIsReapedAndAnnounced) {
+  auto a = Member("A");
+  auto b = Member("B");
+  a->Next();
+  const uint32_t gone = b->id;
+  b->Abort();
+  EXPECT_EQ(a->Next(5000), RoomClient::Left(gone));
+  ASSERT_TRUE(a->SendMsg({0x54, 0x00}));
+  EXPECT_EQ(a->Next(), Cat(Cat({0x00, 0x54, 0x00, 0x01}, Be32(1)), Cat(Be32(a->id), {0x00, 0x01, 'A'})));
+  // The name is free again.
+  auto again = Member("B");
+  EXPECT_NE(again->id, gone);
+}
+
+TEST_F(QvGServerTest, ZeroLengthMessageEndsTheService) {
+  auto a = Member("A");
+  auto b = Member("B");
+  a->Next();
+  ASSERT_TRUE(b->SendRaw({0x00, 0x00}));
+  EXPECT_TRUE(b->WaitClosed(5000));
+  EXPECT_EQ(a->Next(5000), RoomClient::Left(b->id));
+}
+
+TEST_F(QvGServerTest, ShutdownWithClientsConnectedIsQuick) {
+  std::vector<std::unique_ptr<RoomClient>> clients;
+  for (const char* name : {"A", "B", "C"}) clients.push_back(Member(name));
+  for (int i = 0; i < 2; ++i) {
+    clients.push_back(std::make_unique<RoomClient>());
+    ASSERT_TRUE(clients.back()->Connect(port));
+  }
+  // One is in the middle of a message.
+  ASSERT_TRUE(clients.back()->SendRaw({0x00, 0x10, 0x01}));
+  Sleep(200);
+  const DWORD start = GetTickCount();
+  QVGS_Shutdown();
+  EXPECT_LT(GetTickCount() - start, 5000u);
+  for (auto& client : clients) EXPECT_TRUE(client->WaitClosed(3000));
+}
+
+TEST(QvGServer, CreateOnABusyPortFailsAndShutdownIsHarmless) {
+  RawListener busy;
+  EXPECT_FALSE(QVGS_Create(busy.Port(), "room"));
+  QVGS_Shutdown();
+  QVGS_Shutdown();
+}
+
+TEST(QvGServer, CreateAgainMovesTheRoom) {
+  const uint16_t first = FreePort();
+  ASSERT_TRUE(QVGS_Create(first, "one"));
+  RoomClient old;
+  ASSERT_TRUE(old.Enter(first, "one", "A"));
+  const uint16_t second = FreePort();
+  ASSERT_TRUE(QVGS_Create(second, nullptr));
+  EXPECT_TRUE(old.WaitClosed(5000));
+  RoomClient fresh;
+  EXPECT_TRUE(fresh.Enter(second, "", "A"));
+  QVGS_Shutdown();
+}
+
+TEST(QvGServer, NamesTooLongForTheirJoinedNoticeAreRefused) {
+  const uint16_t port = FreePort();
+  ASSERT_TRUE(QVGS_Create(port, nullptr));
+  RoomClient tooLong;
+  ASSERT_TRUE(tooLong.Connect(port));
+  ASSERT_TRUE(tooLong.SendMsg(JoinPayload("", std::string(32761, 'n').c_str())));
+  EXPECT_EQ(tooLong.Next(), (Bytes{0x00, 0x7F, 0x00, 0x00}));
+  // The longest name that is accepted makes a joined notice of the largest size.
+  RoomClient longest;
+  EXPECT_TRUE(longest.Enter(port, "", std::string(32760, 'n').c_str()));
+  QVGS_Shutdown();
+}
