@@ -62,3 +62,8 @@ float GetVolumeFactor(uint32_t level) {
   static const float kFactors[kLevelCount] = {0.0f, 0.8f, 0.93f, 1.0f};
   return kFactors[level < kLevelCount ? level : kLevelCount - 1];
 }
+
+uint32_t GetTextureFormatCode(uint32_t texFmt) {
+  static const uint32_t kFormats[kTexFmtCount] = {0, 21, 26};
+  return texFmt < kTexFmtCount ? kFormats[texFmt] : 0;
+}

@@ -25,5 +25,8 @@ void LoadSettings(SaveStateIniType& settings, NIniStore& ini);
 // Copies the record into the store; the caller writes the file with NIniStore::Save.
 void SaveSettings(const SaveStateIniType& settings, NIniStore& ini);
 
+// Direct3D format value of a texture-format choice: 0 (each image's own format), 21 (A8R8G8B8) or
+// 26 (A4R4G4B4); a choice outside 0-2 counts as 0.
+uint32_t GetTextureFormatCode(uint32_t texFmt);
 // Volume factor of a level: 0 silent .. 3 full; a level outside 0-3 counts as full.
 float GetVolumeFactor(uint32_t level);

@@ -85,7 +85,7 @@ TEST(ModuleSettings, ChangedValuesRoundTrip) {
   EXPECT_EQ(read.Se, 2u);
 }
 
-TEST(ModuleSettings, KeyTableAndVolumeFactors) {
+TEST(ModuleSettings, KeyTableVolumeFactorsAndTextureFormats) {
   const char* section = nullptr;
   const char* key = nullptr;
   ASSERT_TRUE(GetSettingKey(4, &section, &key));
@@ -101,4 +101,8 @@ TEST(ModuleSettings, KeyTableAndVolumeFactors) {
   EXPECT_EQ(GetVolumeFactor(2), 0.93f);
   EXPECT_EQ(GetVolumeFactor(3), 1.0f);
   EXPECT_EQ(GetVolumeFactor(1000), 1.0f);
+  EXPECT_EQ(GetTextureFormatCode(0), 0u);
+  EXPECT_EQ(GetTextureFormatCode(1), 21u);
+  EXPECT_EQ(GetTextureFormatCode(2), 26u);
+  EXPECT_EQ(GetTextureFormatCode(3), 0u);
 }
