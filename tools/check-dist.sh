@@ -24,9 +24,14 @@ check_exports() {  # library, names...
 }
 check_type dist/win32/QvSystem.exe "PE32 executable.*Intel 80386"
 check_type dist/win64/QvSystem.exe "PE32+ executable.*x86-64"
-for lib in QvGServer QvSockC; do
+for lib in QvGServer QvSockC QvGMCD QvRes; do
   check_type dist/win32/$lib.dll "PE32 executable (DLL).*Intel 80386"
   check_type dist/win64/$lib.dll "PE32+ executable (DLL).*x86-64"
+done
+for build in win32 win64; do
+  for bank in comm se bgm stgif0; do
+    [ -s dist/$build/plugins/Korvamo/GameData/$bank.nbn ] || { echo "FAIL: dist/$build lacks GameData/$bank.nbn"; fail=1; }
+  done
 done
 check_exports build/win32/tests/testmod_full.qvd DLL_Init DLL_FrameMove DLL_Render DLL_Release DLL_Destroy
 [ $fail = 0 ] && echo "shipped files: 1 passed, 0 failed" || echo "shipped files: 0 passed, 1 failed"

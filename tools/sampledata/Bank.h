@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the builder writes into one bank, entry by entry, together with what the read-back check expects of
+// each entry. A bank is made by a function that turns its table into these entries (see Banks.h).
+enum class EntryKind {
+  Image,        // compressed image set; frames = number of sub-images
+  Animation,    // compressed "NANI" bank; loops = one flag per animation, cells = cell count
+  SoundEffect,  // WAVE or Ogg Vorbis, mono
+  Music,        // Ogg Vorbis streamed from the bank's byte range; loopStart in sample frames
+  Record,       // raw bytes that a parser of its own reads back (stage records)
+};
+
+struct BankEntry {
+  BankEntry(EntryKind k, std::string n) : kind(k), name(std::move(n)) {}
+  EntryKind kind;
+  std::string name;
+  std::vector<uint8_t> bytes;
+  uint32_t frames = 0;  // image frames, or sample frames of a sound
+  uint32_t width = 0, height = 0;
+  uint32_t cells = 0;
+  std::vector<bool> loops;
+  std::vector<std::string> hitGroups;  // groups that some cell of an animation bank must carry
+  uint32_t loopStart = 0;
+};
+
+struct BuiltBank {
+  std::string file;        // for example "comm.nbn"
+  size_t tableRows = 0;    // rows of the game's table for this bank: the entry count it must have
+  std::vector<BankEntry> entries;
+};
+
+// One row of an asset-name table as the game module keeps it: type 0 image set, 1 animation bank,
+// 2 sound effect.
+struct AssetRow {
+  uint32_t type;
+  const char* name;
+};
+
+// One row of the music table: kind 0 music, 1 jingle; loop start in sample frames.
+struct MusicRow {
+  const char* name;
+  uint32_t kind;
+  uint32_t loopStart;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A 32-bit picture (ARGB, top row first) with the few drawing calls the placeholder art needs.
+class Canvas {
+ public:
+  Canvas(uint32_t width, uint32_t height, uint32_t argb = 0);
+
+  uint32_t Width() const { return mc_width; }
+  uint32_t Height() const { return mc_height; }
+  const std::vector<uint32_t>& Pixels() const { return mc_pixels; }
+  uint32_t At(uint32_t x, uint32_t y) const { return mc_pixels[size_t(y) * mc_width + x]; }
+
+  void Set(int x, int y, uint32_t argb);
+  void FillRect(int x, int y, int w, int h, uint32_t argb);
+  void Border(uint32_t argb);  // one-pixel outline of the whole picture
+  void FillEllipse(int cx, int cy, int rx, int ry, uint32_t argb);
+
+  // Text in the built-in 5 x 7 font (letters, digits, '_', '-', ':', '.', '/', '#'), scale pixels per dot.
+  void DrawText(int x, int y, const std::string& text, uint32_t argb, int scale = 1);
+  static int TextWidth(const std::string& text, int scale = 1);
+  static constexpr int kGlyphHeight = 7;
+
+  // The usual placeholder: the name (broken into lines at '_') and "#frame" on it.
+  // Lines that do not fit are dropped from the front, so the most specific part of the name stays.
+  void DrawLabel(const std::string& name, int frame, uint32_t textArgb = 0xFFFFFFFF);
+
+ private:
+  uint32_t mc_width, mc_height;
+  std::vector<uint32_t> mc_pixels;
+};
+
+// A colour of its own for each name, so neighbouring placeholders are told apart at a glance.
+uint32_t TintFor(const std::string& name, uint8_t alpha = 0xFF);

@@ -1,0 +1,111 @@
+// "comm.nbn": the common images and animation banks loaded at start-up.
+#include <map>
+
+#include "Banks.h"
+#include "Pictures.h"
+
+namespace {
+// The game's table, in bank order: an animation bank and an image set of one name take two consecutive
+// entries, the animation first.
+constexpr AssetRow kCommRows[] = {
+    {1, "COMM_MC_PC_VS"}, {0, "COMM_MC_PC_VS"},
+    {1, "COMM_MC_PC_ATK"}, {0, "COMM_MC_PC_ATK"},
+    {1, "COMM_MC_PC_OPT_KIRRA"}, {0, "COMM_MC_PC_OPT_KIRRA"},
+    {1, "COMM_MC_PC_OPT_KIRRA_SHOOT"}, {0, "COMM_MC_PC_OPT_KIRRA_SHOOT"},
+    {1, "COMM_MC_PLAYER_VESKO"}, {0, "COMM_MC_PLAYER_VESKO"},
+    {1, "COMM_MC_ENEMY_FROG_GREEN"}, {0, "COMM_MC_ENEMY_FROG_GREEN"},
+    {1, "COMM_MC_ENEMY_FROG_RED"}, {0, "COMM_MC_ENEMY_FROG_RED"},
+    {1, "COMM_MC_ENEMY_FROG_SILVER"}, {0, "COMM_MC_ENEMY_FROG_SILVER"},
+    {1, "COMM_MC_ENEMY_IRON_BALL_A"}, {0, "COMM_MC_ENEMY_IRON_BALL_A"},
+    {1, "COMM_MC_ENEMY_STALK_A"}, {0, "COMM_MC_ENEMY_STALK_A"},
+    {1, "COMM_MC_ENEMY_WORM_A"}, {0, "COMM_MC_ENEMY_WORM_A"},
+    {1, "COMM_MC_EN_SMOKE"}, {0, "COMM_MC_EN_SMOKE"},
+    {0, "COMM_EFF_1UP"}, {0, "COMM_EFF_LV_UP"}, {0, "COMM_EFF_HP_UP"}, {0, "COMM_EFF_SP_UP"},
+    {0, "COMM_EFF_THANKS"}, {0, "COMM_EFF_NUM"}, {0, "COMM_EFF_MISS"},
+    {1, "COMM_EFF_DAMAGE"}, {0, "COMM_EFF_DAMAGE"},
+    {0, "COMM_EFF_CIRCLE_01"}, {0, "COMM_EFF_FLASH_01"}, {0, "COMM_EFF_SLASH_01"}, {0, "COMM_EFF_SHOOT_01"},
+    {1, "COMM_EFF_BOMB_01"}, {0, "COMM_EFF_BOMB_01"},
+    {0, "COMM_EFF_BOMB_SMOKE_01"},
+    {1, "COMM_EFF_PENALTY"}, {0, "COMM_EFF_PENALTY"},
+    {0, "COMM_EFF_USE_SKILL_SET"}, {0, "COMM_PCST_FACE_VESKO"}, {0, "COMM_PCST_FACE_DAXEL"},
+    {0, "COMM_PCST_01"}, {0, "COMM_PCST_02"}, {0, "COMM_NUM_00"}, {0, "COMM_NUM_01"},
+    {0, "COMM_SPCL_ICON_CURSOR"}, {0, "COMM_SPCL_ICON_GANTRO"}, {0, "COMM_SPCL_ICON_SULVANE"},
+    {0, "COMM_SPCL_ICON_DAXEL"}, {0, "COMM_SPCL_ICON_MIRETH"},
+};
+constexpr size_t kCommRowCount = 54;
+static_assert(sizeof kCommRows / sizeof kCommRows[0] == kCommRowCount, "comm.nbn has 54 rows");
+
+// Animations of the player's body, by the index the player code plays: run, stand, in the air, struck
+// down, dying, falling off, clear, two dance poses, four dance moves, after the dance, hit by the washtub,
+// leaving through a door, operating a device, two unused slots, dash run, dash in the air.
+std::vector<AnimationArt> PlayerAnimations() {
+  std::vector<AnimationArt> a;
+  const bool loops[21] = {true,  true,  true,  false, false, true,  false, true,  true,  false, false,
+                          false, false, false, false, false, false, false, false, true,  true};
+  for (bool loop : loops) a.push_back({loop ? 4u : 2u, 8, loop});
+  return a;
+}
+
+// Enemies: rest and walk loop; hurt, down and their special move play once.
+const std::vector<AnimationArt> kEnemy = {{2, 10, true}, {4, 6, true}, {2, 8, false}, {3, 8, false}, {3, 8, false}};
+
+std::vector<SpriteArt> CommArt() {
+  std::vector<SpriteArt> art = {
+      Animated("COMM_MC_PC_VS", 128, 64, {{2, 8, true}, {4, 3, false}}),
+      Animated("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, HitBoxes::Attack),
+      Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}}),
+      Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack),
+      Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage),
+      // Appear runs 16 frames (the enemy shows after 12); vanish plays once.
+      Animated("COMM_MC_EN_SMOKE", 64, 64, {{4, 4, false}, {4, 4, false}}),
+      Image("COMM_EFF_1UP", 128, 32),
+      Image("COMM_EFF_LV_UP", 128, 32),
+      Image("COMM_EFF_HP_UP", 128, 32),
+      Image("COMM_EFF_SP_UP", 128, 32),
+      Image("COMM_EFF_THANKS", 128, 32, 2),
+      Image("COMM_EFF_NUM", 16, 16, 10, DrawDigit),
+      Image("COMM_EFF_MISS", 64, 16),
+      Animated("COMM_EFF_DAMAGE", 64, 64, {{4, 3, false}}),
+      Image("COMM_EFF_CIRCLE_01", 256, 256),
+      Image("COMM_EFF_FLASH_01", 256, 256),
+      Image("COMM_EFF_SLASH_01", 128, 16),
+      Image("COMM_EFF_SHOOT_01", 32, 32),
+      Animated("COMM_EFF_BOMB_01", 96, 96, {{5, 4, false}}),
+      Image("COMM_EFF_BOMB_SMOKE_01", 64, 64),
+      Animated("COMM_EFF_PENALTY", 32, 32, {{4, 8, true}}),
+      Image("COMM_EFF_USE_SKILL_SET", 256, 128, 4),
+      Image("COMM_PCST_FACE_VESKO", 64, 32),
+      Image("COMM_PCST_FACE_DAXEL", 64, 32),
+      Image("COMM_PCST_01", 256, 64),
+      Image("COMM_PCST_02", 128, 64),
+      Image("COMM_NUM_00", 16, 16, 10, DrawDigit),
+      Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
+      Image("COMM_SPCL_ICON_CURSOR", 32, 32),
+      Image("COMM_SPCL_ICON_GANTRO", 16, 16),
+      Image("COMM_SPCL_ICON_SULVANE", 16, 16),
+      Image("COMM_SPCL_ICON_DAXEL", 16, 16),
+      Image("COMM_SPCL_ICON_MIRETH", 16, 16),
+  };
+  for (const char* enemy : {"COMM_MC_ENEMY_FROG_GREEN", "COMM_MC_ENEMY_FROG_RED", "COMM_MC_ENEMY_FROG_SILVER",
+                            "COMM_MC_ENEMY_IRON_BALL_A", "COMM_MC_ENEMY_STALK_A", "COMM_MC_ENEMY_WORM_A"}) {
+    art.push_back(Animated(enemy, 64, 64, kEnemy, HitBoxes::Both));
+  }
+  return art;
+}
+}  // namespace
+
+BuiltBank BuildAssetBank(const char* file, const AssetRow* rows, size_t rowCount, const std::vector<SpriteArt>& art) {
+  std::map<std::string, const SpriteArt*> byName;
+  for (const SpriteArt& a : art) byName[a.name] = &a;
+  BuiltBank bank{file, rowCount, {}};
+  for (size_t i = 0; i < rowCount; ++i) {
+    const auto found = byName.find(rows[i].name);
+    if (found == byName.end()) Fail(std::string(file) + ": no art for " + rows[i].name);
+    const SpriteArt& a = *found->second;
+    if (rows[i].type == 1 && a.animations.empty()) Fail(std::string(rows[i].name) + ": animation row without animations");
+    bank.entries.push_back(rows[i].type == 1 ? MakeAnimationEntry(a) : MakeImageEntry(a));
+  }
+  return bank;
+}
+
+BuiltBank BuildCommBank() { return BuildAssetBank("comm.nbn", kCommRows, kCommRowCount, CommArt()); }

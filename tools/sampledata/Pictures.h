@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Bank.h"
+#include "Canvas.h"
+
+struct NBNEntryData;
+
+// Placeholder art of one asset name: an image set of frames of one size and, when the name is also an
+// animation bank, its animations. The cells of an animation bank are the frames of the image set (cell i
+// shows frame i); animation k plays its own run of consecutive cells.
+struct AnimationArt {
+  uint32_t cells;
+  uint32_t ticks;  // per cell
+  bool loop;
+};
+
+enum class HitBoxes {
+  None,
+  Damage,  // "DAMG" on every cell: the body can be hurt
+  Attack,  // "ATCK" on every cell: it hurts what it touches
+  Both,    // a body that hurts on contact and can be hurt
+};
+
+using DrawFrame = std::function<void(Canvas&, const std::string& name, uint32_t frame)>;
+
+struct SpriteArt {
+  std::string name;
+  uint32_t width = 0, height = 0;
+  uint32_t frames = 1;                  // for image-only names; animated names count their cells
+  std::vector<AnimationArt> animations;  // empty: the name is an image set only
+  HitBoxes hits = HitBoxes::None;
+  DrawFrame draw;                       // null: the labelled placeholder
+
+  uint32_t FrameCount() const;
+};
+
+SpriteArt Image(std::string name, uint32_t width, uint32_t height, uint32_t frames = 1, DrawFrame draw = nullptr);
+SpriteArt Animated(std::string name, uint32_t width, uint32_t height, std::vector<AnimationArt> animations,
+                   HitBoxes hits = HitBoxes::None);
+
+// Draws every frame: the labelled placeholder in the name's tint unless the art draws its own.
+std::vector<Canvas> DrawFrames(const SpriteArt& art);
+// Digits 0 to 9 as frames 0 to 9 (digit fonts).
+void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
+
+// Bank entries of the image set (compressed single image or "NDDS" container) and of the animation bank.
+BankEntry MakeImageEntry(const SpriteArt& art);
+BankEntry MakeAnimationEntry(const SpriteArt& art);
+
+// Read-back checks through the runtime library's decoders: a compressed image of frames sub-images of
+// width x height, and a bank entry of either picture kind.
+void CheckImage(const std::string& name, const uint8_t* data, uint32_t size, uint32_t frames, uint32_t width,
+                uint32_t height);
+void CheckPicture(const BankEntry& e, const NBNEntryData& d);
+
+// A picture as a compressed 32-bit BMP, the form of the stand-in libraries' "NCMP" resources.
+std::vector<uint8_t> EncodeNcmpPicture(const Canvas& c);

@@ -1,0 +1,54 @@
+// The sample-data builder: writes every bank the game module reads at start-up, with placeholder content,
+// and reads each back through the runtime library's loaders.
+//   qv_sampledata GAMEDATA_DIR STANDINS_DIR
+// GAMEDATA_DIR receives the banks; STANDINS_DIR the resource scripts and files of the stand-in libraries.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Bank/NBNWriter.h"
+#include "Banks.h"
+#include "StandIns.h"
+#include "Verify.h"
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "qv_sampledata: %s\n", message.c_str());
+  std::exit(1);
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  out.close();
+  if (!out) Fail("cannot write " + path);
+}
+
+namespace {
+
+void WriteBank(const std::string& folder, const BuiltBank& bank) {
+  std::vector<std::vector<uint8_t>> entries;
+  for (const BankEntry& e : bank.entries) entries.push_back(e.bytes);
+  std::vector<uint8_t> image;
+  if (!EncodeBank(image, entries)) Fail(bank.file + ": too large for a bank");
+  WriteFile(folder + bank.file, image);
+  VerifyBank(folder, bank);
+  std::printf("%s: %zu entries, %zu bytes\n", bank.file.c_str(), bank.entries.size(), image.size());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) Fail("usage: qv_sampledata GAMEDATA_DIR STANDINS_DIR");
+  std::string gameData = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(gameData, ec);
+  if (ec) Fail("cannot create " + gameData);
+  if (gameData.back() != '/') gameData += '/';
+
+  for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank}) {
+    WriteBank(gameData, build());
+  }
+  WriteStandIns(argv[2]);
+  return 0;
+}
