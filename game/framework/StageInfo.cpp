@@ -1,5 +1,6 @@
 #include "StageInfo.h"
 
+#include "Bank/NBNCtrl.h"
 #include "Base/NCrtRand.h"
 #include "Format/NByteReader.h"
 
@@ -69,4 +70,17 @@ bool LoadStageInfoEntries(CommParamType& record, int32_t entryCount, const Stage
   }
   for (int32_t i = 0; i < kStageRecordCount; ++i) record.stages[i] = std::move(stages[static_cast<size_t>(i)]);
   return true;
+}
+
+bool LoadStageInfo(CommParamType& record, const char* folder) {
+  NBNCtrl bank;
+  const bool opened = bank.Load(folder, "stgif0.nbn", true);
+  return LoadStageInfoEntries(record, opened ? bank.GetCount() : -1,
+                              [&bank](int32_t index, const uint8_t** data, uint32_t* size) {
+                                NBNEntryData entry;
+                                if (!bank.GetEntry(&entry, index)) return false;
+                                *data = entry.data;
+                                *size = entry.size;
+                                return true;
+                              });
 }

@@ -18,3 +18,6 @@ using StageEntrySource = std::function<bool(int32_t index, const uint8_t** data,
 // 45 entries that all read well, replaces the 45 stages with them. A missing, short or malformed bank
 // changes no stage and returns false.
 bool LoadStageInfoEntries(CommParamType& record, int32_t entryCount, const StageEntrySource& entry);
+
+// The same from the bank "stgif0.nbn" in folder (the game's "GameData/" folder).
+bool LoadStageInfo(CommParamType& record, const char* folder);
