@@ -34,5 +34,7 @@ for build in win32 win64; do
   done
 done
 check_exports build/win32/tests/testmod_full.qvd DLL_Init DLL_FrameMove DLL_Render DLL_Release DLL_Destroy
+check_type dist/win32/QvLogo.dll "PE32 executable.*Intel 80386"
+check_exports dist/win32/QvLogo.dll DLL_Init DLL_FrameMove DLL_Render DLL_Release
 [ $fail = 0 ] && echo "shipped files: 1 passed, 0 failed" || echo "shipped files: 0 passed, 1 failed"
 exit $fail

@@ -1,0 +1,447 @@
+// The shipped host program from start to exit, started from prepared installations and driven through its
+// real windows: start-up failures, the logo, the module search and launcher, the settings dialog, the
+// system report and game runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+
+namespace {
+
+constexpr DWORD kWait = 20000;
+
+// The host stops at once without its resource library, so most of what it does needs the one the
+// build makes.
+bool HaveResLibrary() { return GetFileAttributesA(QV_DIST_DIR "/QvRes.dll") != INVALID_FILE_ATTRIBUTES; }
+#define NEEDS_RES_LIBRARY() \
+  if (!HaveResLibrary()) GTEST_SKIP() << "QvRes.dll is not in " QV_DIST_DIR " yet"
+const char kLauncher[] = "QvSystem Version ";
+
+// The modules of one game in two releases (each order of discovery), one with a manual, one made for a
+// newer host, one in a folder whose name looks like a module, and a file that is not a module.
+HostInstall ModuleTree() {
+  HostInstall install;
+  install.files = {
+      {"plugins/a/game.qvd", "testmod_v19.qvd"},     {"plugins/b/game.QVD", "testmod_v110.qvd"},
+      {"plugins/a/later.qvd", "testmod_v110.qvd"},   {"plugins/b/later.qvd", "testmod_v19.qvd"},
+      {"plugins/c/Game.qvd", "testmod_full.qvd"},    {"plugins/c/Game.chm", "text:manual"},
+      {"plugins/d/newer.qvd", "testmod_pv2.qvd"},    {"plugins/e/notes.qvd.bak", "text:not a module"},
+      {"plugins/f.qvd/inner.qvd", "testmod_release.qvd"},
+  };
+  return install;
+}
+
+// Clicks the logo window until it skips to the search, then waits for the launcher.
+HWND SkipLogo(const HostProcess& host) {
+  HWND logo = host.WaitWindow([](HWND w) { return ClassOf(w) == "QvLogo"; }, kWait);
+  if (logo) {
+    WaitUntil([&] {
+      PostMessageA(logo, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+      return !IsWindow(logo);
+    }, kWait);
+  }
+  return host.WaitDialog(kLauncher, kWait);
+}
+
+void Select(HWND launcher, const std::string& key) {
+  HWND list = GetDlgItem(launcher, 1001);
+  const std::vector<std::string> items = ListItems(list);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i] != key) continue;
+    SendMessageA(list, LB_SETCURSEL, i, 0);
+    SendMessageA(launcher, WM_COMMAND, MAKEWPARAM(1001, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    return;
+  }
+  ADD_FAILURE() << "no module " << key;
+}
+
+std::string Selected(HWND launcher) {
+  HWND list = GetDlgItem(launcher, 1001);
+  const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+  const std::vector<std::string> items = ListItems(list);
+  return index >= 0 && static_cast<size_t>(index) < items.size() ? items[index] : std::string();
+}
+
+bool Checked(HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// The icon statics that QvRes can fill for the codes "E09, NOPE, E02" of the test modules.
+int KnownIcons() {
+  HMODULE res = LoadLibraryExA(QV_DIST_DIR "/QvRes.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  int known = 0;
+  for (const char* name : {"IDI_ICON_E09", "IDI_ICON_NOPE", "IDI_ICON_E02"}) {
+    known += res && FindResourceA(res, name, MAKEINTRESOURCEA(14)) != nullptr;  // RT_GROUP_ICON
+  }
+  if (res) FreeLibrary(res);
+  return known;
+}
+
+// Samples the 272 x 80 logo at (left, top) of dc every 4 pixels, leaving out where the host's loading
+// picture goes (128 x 32 at (72, 24) of the logo); returns how many samples are not white.
+int CountInk(HDC dc, int left, int top) {
+  int count = 0;
+  for (int y = 0; y < 80; y += 4) {
+    for (int x = 0; x < 272; x += 4) {
+      if (x >= 72 && x < 200 && y >= 24 && y < 56) continue;
+      count += (GetPixel(dc, left + x, top + y) & 0xFFFFFF) != 0xFFFFFF;
+    }
+  }
+  return count;
+}
+
+// The samples of the logo bitmap that are not white, taken as the screen is sampled below.
+int LogoInk() {
+  HMODULE plugin = LoadLibraryExA(QV_DIST_DIR "/QvLogo.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HBITMAP logo = plugin ? LoadBitmapA(plugin, MAKEINTRESOURCEA(101)) : nullptr;
+  int count = 0;
+  if (logo) {
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, logo);
+    count = CountInk(memory, 0, 0);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(logo);
+  }
+  if (plugin) FreeLibrary(plugin);
+  return count;
+}
+
+}  // namespace
+
+TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
+  struct Case {
+    const char* name;
+    HostInstall install;
+    const char* caption;
+    const char* text;
+  } cases[] = {
+      {"nores", HostInstall{true, false, {{"plugins/a/game.qvd", "testmod_full.qvd"}}}, "プログラム開始エラー",
+       "必要な DLL ファイル QvRes.dll が見つかりませんでした。"},
+      {"nologo", HostInstall{false, true, {{"plugins/a/game.qvd", "testmod_full.qvd"}}}, "プログラム開始エラー",
+       "ロゴの画面出力に問題があります。"},
+      // A launcher that cannot start ends the host instead of coming back with the same failure.
+      {"badmodule", HostInstall{true, true, {{"plugins/a/bad.qvd", "text:MZ but not a library"}}}, "初期化エラー",
+       "初期化に失敗しました"},
+  };
+  // Started from a folder that holds every library: the host takes its own only from its own folder.
+  const std::string elsewhere = HostInstall().Prepare("elsewhere");
+  for (const Case& c : cases) {
+    if (c.install.withRes && !HaveResLibrary()) continue;
+    HostProcess host;
+    ASSERT_TRUE(host.Start(c.install.Prepare(c.name), elsewhere.c_str())) << c.name;
+    // Clicks through the logo, if there is one, until the message shows.
+    HWND box = host.WaitWindow([&](HWND w) {
+      if (ClassOf(w) == "QvLogo") PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+      return ClassOf(w) == "#32770" && Text(w) == c.caption;
+    }, kWait);
+    ASSERT_NE(box, nullptr) << c.name;
+    Sleep(100);
+    EXPECT_EQ(StaticTexts(box), c.text) << c.name;
+    Command(box, IDOK);
+    EXPECT_EQ(host.WaitExit(kWait), -1) << c.name;
+  }
+}
+
+TEST(HostProgram, ASecondHostDuringTheLogoStops) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
+  HostProcess first, second;
+  ASSERT_TRUE(first.Start(install.Prepare("first")));
+  ASSERT_NE(first.WaitWindow([](HWND w) { return ClassOf(w) == "QvLogo"; }, kWait), nullptr);
+  ASSERT_TRUE(second.Start(install.Prepare("second")));
+  HWND box = second.WaitDialog("プログラム開始エラー", kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(StaticTexts(box), "ロゴの画面出力に問題があります。");
+  Command(box, IDOK);
+  EXPECT_EQ(second.WaitExit(kWait), -1);
+  HWND launcher = first.WaitDialog(kLauncher, kWait);
+  ASSERT_NE(launcher, nullptr);
+  Click(launcher, IDCANCEL);
+  EXPECT_EQ(first.WaitExit(kWait), 0);
+}
+
+TEST(HostProgram, NoModulesShowsTheEmptyDialog) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  install.files = {{"plugins/e/notes.qvd.bak", "text:not a module"}};
+  HostProcess host;
+  ASSERT_TRUE(host.Start(install.Prepare("empty")));
+  HWND dialog = host.WaitWindow([](HWND w) { return ClassOf(w) == "#32770" && GetDlgItem(w, 1022); }, kWait * 2);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(StaticTexts(dialog).find("有効なゲームファイルが発見されませんでした。"), std::string::npos);
+  EXPECT_EQ(ItemText(dialog, 1000), "http://www.example.com/qvsystem/");
+  Click(dialog, IDOK);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
+TEST(HostProgram, LogoPlaysBeforeTheLauncher) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
+  HostProcess host;
+  const std::string folder = install.Prepare("logo");
+  ASSERT_TRUE(host.Start(folder));
+  HWND logo = host.WaitWindow([](HWND w) { return ClassOf(w) == "QvLogo"; }, kWait);
+  ASSERT_NE(logo, nullptr);
+  // Samples the logo's place on the screen: ink appears block by block, stays, and goes the same way.
+  // Screenshots of the first half-drawn samples of the reveal and the erase are kept beside the run.
+  const int whole = LogoInk();
+  ASSERT_GT(whole, 0);
+  std::vector<int> ink;
+  std::string shots;
+  HDC screen = GetDC(nullptr);
+  while (IsWindow(logo) && ink.size() < 2000) {
+    POINT origin = {0, 0};
+    ClientToScreen(logo, &origin);
+    RECT client;
+    GetClientRect(logo, &client);
+    if (client.right == 640 && client.bottom == 480) {
+      const int count = CountInk(screen, origin.x + 184, origin.y + 200);
+      const bool erasing = !ink.empty() && count < ink.back() && *std::max_element(ink.begin(), ink.end()) == whole;
+      if (count > whole / 5 && count < whole * 4 / 5 && shots.size() < 2 && (shots.empty() ? !erasing : erasing)) {
+        shots += erasing ? "e" : "r";
+        SaveScreenshot(folder + (erasing ? "erase.bmp" : "reveal.bmp"), logo);
+      }
+      ink.push_back(count);
+    }
+    Sleep(15);
+  }
+  ReleaseDC(nullptr, screen);
+  ASSERT_FALSE(ink.empty());
+  const size_t peak = std::max_element(ink.begin(), ink.end()) - ink.begin();
+  const int most = ink[peak];
+  EXPECT_EQ(most, whole);
+  auto partial = [&](int n) { return n > most / 10 && n < most * 9 / 10; };
+  EXPECT_TRUE(std::any_of(ink.begin(), ink.begin() + peak, partial)) << "no reveal seen";
+  EXPECT_TRUE(std::any_of(ink.begin() + peak, ink.end(), partial)) << "no erase seen";
+  // All white again before the loading picture of the search.
+  EXPECT_NE(std::find(ink.begin() + peak, ink.end(), 0), ink.end());
+  EXPECT_EQ(shots, "re");
+
+  HWND launcher = host.WaitDialog(kLauncher, kWait);
+  ASSERT_NE(launcher, nullptr);
+  Click(launcher, IDCANCEL);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
+TEST(HostProgram, LauncherListsTheModulesFoundWithTheirValues) {
+  NEEDS_RES_LIBRARY();
+  const HostInstall install = ModuleTree();
+  HostProcess host;
+  // Started from another folder: the search still looks beside the host.
+  ASSERT_TRUE(host.Start(install.Prepare("launcher"), TestDir().c_str()));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_EQ(Text(launcher), "QvSystem Version 1.0.0");
+  EXPECT_EQ(ListItems(GetDlgItem(launcher, 1001)), (std::vector<std::string>{"Game", "game", "inner", "later", "newer"}));
+  EXPECT_EQ(Selected(launcher), "Game");
+
+  struct Case {
+    const char* key;
+    const char* version;
+    const char* copyright;
+    const char* comments;
+    bool manual;
+    const char* keyHelp;
+    int icons;
+  } cases[] = {
+      // The plain test module lists the edition codes "1,2", which name no icon.
+      {"Game", "Version 1.0.0", "(c) test", "No game here", true, "○", 0},
+      // Of two modules with one key the greater FileVersion text wins, whichever was found first. Their
+      // codes "E09, NOPE,\r\n E02" show the icons QvRes has, packed into the first statics.
+      {"game", "Version 1.9", "(C) QvSystem Project Test", "リリース 1.9", false, "○", KnownIcons()},
+      {"later", "Version 1.9", "(C) QvSystem Project Test", "リリース 1.9", false, "○", KnownIcons()},
+      {"inner", "Version 1.0.0", "(c) test", "No game here", false, "×", 0},
+  };
+  for (const Case& c : cases) {
+    Select(launcher, c.key);
+    EXPECT_EQ(ItemText(launcher, 1013), "テストモジュール") << c.key;
+    EXPECT_EQ(ItemText(launcher, 1014), c.version) << c.key;
+    EXPECT_EQ(ItemText(launcher, 1015), c.copyright) << c.key;
+    EXPECT_EQ(ItemText(launcher, 1016), c.comments) << c.key;
+    EXPECT_EQ(IsWindowEnabled(GetDlgItem(launcher, 3)) != FALSE, c.manual) << c.key;
+    const std::string keys = std::string("　F1\t\t画面モード切替\t\t") + c.keyHelp + "\r\n　Print Screen\tスクリーンショット\t\t" +
+                             c.keyHelp + "\r\n　ALT + Q\t\t強制終了\t\t\t○";
+    EXPECT_EQ(ItemText(launcher, 1018), keys) << c.key;
+    for (int id = 1026; id <= 1033; ++id) {
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(launcher, id)) != FALSE, id - 1026 < c.icons) << c.key << id;
+    }
+  }
+  Click(launcher, IDCANCEL);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
+TEST(HostProgram, RunStartsTheModuleAndTheLauncherReturnsWithTheSameSelection) {
+  NEEDS_RES_LIBRARY();
+  const HostInstall install = ModuleTree();
+  HostProcess host;
+  ASSERT_TRUE(host.Start(install.Prepare("run")));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+
+  // "game" follows "Game", which a search ignoring case or matching prefixes would pick instead.
+  Select(launcher, "game");
+  Click(launcher, IDOK);
+  HWND game = host.WaitWindow([](HWND w) { return ClassOf(w) == "game"; }, kWait);
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(Text(game), "テストモジュール");
+  PostMessageA(game, WM_CLOSE, 0, 0);
+  launcher = host.WaitDialog(kLauncher, kWait);
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_EQ(Selected(launcher), "game");
+
+  // A module made for a newer host is not run: the launcher comes straight back.
+  Select(launcher, "newer");
+  Click(launcher, IDOK);
+  WaitUntil([&] { return !IsWindow(launcher); }, kWait);
+  launcher = host.WaitDialog(kLauncher, kWait);
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_EQ(Selected(launcher), "newer");
+  EXPECT_EQ(host.WaitWindow([](HWND w) { return ClassOf(w) == "newer"; }, 300), nullptr);
+
+  Command(launcher, 40007);  // the menu's exit
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
+TEST(HostProgram, SettingsDialogWritesConfigIniBesideTheHost) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
+  const std::string folder = install.Prepare("settings");
+  HostProcess host;
+  ASSERT_TRUE(host.Start(folder, TestDir().c_str()));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_EQ(ItemText(launcher, IDCANCEL), "終了(&X)");
+
+  // Cancel writes nothing, even after the performance-counter question was answered Yes.
+  Click(launcher, 1023);
+  HWND dialog = host.WaitDialog("QvSystem Setting", kWait);
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, 1038);
+  HWND question = host.WaitDialog("確認", kWait);
+  ASSERT_NE(question, nullptr);
+  Command(question, IDYES);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }, kWait));
+  EXPECT_TRUE(Checked(dialog, 1038));
+  Click(dialog, IDCANCEL);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kWait));
+  EXPECT_EQ(GetFileAttributesA((folder + "config.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+
+  Command(launcher, 40011);  // Ctrl+O
+  dialog = host.WaitDialog("QvSystem Setting", kWait);
+  ASSERT_NE(dialog, nullptr);
+  // The defaults: synchronous drawing with the skip limit off, the screen saver stopped.
+  EXPECT_TRUE(Checked(dialog, 1034));
+  EXPECT_TRUE(Checked(dialog, 1044));
+  EXPECT_FALSE(Checked(dialog, 1036));
+  EXPECT_EQ(ItemText(dialog, 1037), "3");
+  for (int id : {1037, 1039, 1040, 1041}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+  Click(dialog, 1035);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(GetDlgItem(dialog, 1037)) != FALSE; }, kWait));
+  for (int id : {1037, 1039, 1040, 1041}) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+  // Answering No to the question leaves the box clear.
+  Click(dialog, 1038);
+  question = host.WaitDialog("確認", kWait);
+  ASSERT_NE(question, nullptr);
+  Command(question, IDNO);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }, kWait));
+  EXPECT_FALSE(Checked(dialog, 1038));
+  Click(dialog, 1025);
+  Click(dialog, 1044);
+  Click(dialog, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kWait));
+
+  const std::string ini = ReadFileText(folder + "config.ini");
+  for (const char* line : {"[Plugin]", "ShowInfo=0", "SyncRender=0", "SyncStart=3", "UseQpc=0", "ExecBG=0",
+                           "StopSS=0", "[System]", "CheckExit=1"}) {
+    EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
+  }
+  // The launcher relabels its exit, which now asks first.
+  ASSERT_TRUE(WaitUntil([&] { return ItemText(launcher, IDCANCEL) == "終了(&X)..."; }, kWait));
+  Click(launcher, IDCANCEL);
+  HWND exit = host.WaitDialog("Exit QvSystem", kWait);
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(StaticTexts(exit), "終了しますか？");
+  Command(exit, IDNO);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(exit); }, kWait));
+  EXPECT_TRUE(IsWindow(launcher));
+  Click(launcher, IDCANCEL);
+  exit = host.WaitDialog("Exit QvSystem", kWait);
+  ASSERT_NE(exit, nullptr);
+  Command(exit, IDYES);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
+TEST(HostProgram, AFailedSettingsSaveIsReported) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  // A folder where the file should be: nothing can be written.
+  install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}, {"config.ini/keep", "text:"}};
+  HostProcess host;
+  ASSERT_TRUE(host.Start(install.Prepare("savefails")));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+  Click(launcher, 1023);
+  HWND dialog = host.WaitDialog("QvSystem Setting", kWait);
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, 1036);
+  Click(dialog, IDOK);
+  HWND box = host.WaitDialog("保存エラー", kWait);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(StaticTexts(box), "設定を config.ini に保存できませんでした。");
+  Command(box, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWait));
+  // The dialog stays open with the user's choice, to try again or cancel.
+  EXPECT_TRUE(IsWindow(dialog));
+  EXPECT_TRUE(Checked(dialog, 1036));
+  Click(dialog, IDCANCEL);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kWait));
+  Click(launcher, IDCANCEL);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
+TEST(HostProgram, SystemReportAndAboutBox) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  install.files = {{"plugins/a/game.qvd", "testmod_full.qvd"}};
+  HostProcess host;
+  ASSERT_TRUE(host.Start(install.Prepare("report")));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+  // Twice: closing and reopening builds the report again.
+  for (int round = 0; round < 2; ++round) {
+    Click(launcher, 1021);
+    HWND dialog = host.WaitDialog("動作環境情報", kWait);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }, kWait));
+    const std::string report = ItemText(dialog, 1020);
+    size_t at = 0;
+    for (const char* piece : {"【プラットフォーム】", "【デスクトップ】", "【システム】", "【ＣＰＵ】", "　クロックスピード\t: ",
+                              " MHz\r\n", "【ドライブ】", "【ディスプレイデバイス】", "【QvSystem】",
+                              "　QvSystem.exe\t: 1.0.0\r\n", "【ＤｉｒｅｃｔＸ】", "【ＤｉｒｅｃｔＧｒａｐｈｉｃｓ】",
+                              "Create Direct Draw 7", "Create Direct 3D 9"}) {
+      const size_t found = report.find(piece, at);
+      ASSERT_NE(found, std::string::npos) << piece << "\n" << report;
+      at = found;
+    }
+    EXPECT_NE(report.find("　QvLogo.dll\t: "), std::string::npos);
+    Click(dialog, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kWait));
+  }
+  // The about box from the help menu: the web link and the banner of the resource library.
+  Command(launcher, 40015);
+  HWND about = host.WaitWindow([](HWND w) { return ClassOf(w) == "#32770" && GetDlgItem(w, 1042); }, kWait);
+  ASSERT_NE(about, nullptr);
+  Sleep(100);
+  EXPECT_EQ(Text(about), "QvSystem Version 1.0.0");
+  EXPECT_EQ(ItemText(about, 1000), "http://www.example.com/qvsystem/");
+  EXPECT_NE(SendDlgItemMessageA(about, 1042, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+  Click(about, IDOK);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about); }, kWait));
+  Click(launcher, IDCANCEL);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+}
