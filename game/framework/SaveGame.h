@@ -1,0 +1,21 @@
+#pragma once
+// The saved game "save_jy.dat": the dynamic part of the game-wide record as a chunk image inside the
+// scrambled container, whose checksum detects damage. Static stage data is never saved, so LoadGame
+// overlays a record freshly filled from "stgif0.nbn".
+#include "CommParam.h"
+
+extern const char kSaveFileName[];  // "save_jy.dat"
+
+// Writes the save into a new file beside the old one, checks every write and only then replaces the old
+// save with it; false (and the old save untouched) when anything fails.
+bool SaveGame(const CommParamType& record, const char* folder);
+// Reads, unscrambles and checks the save, overlays the record and derives the owned specials and the
+// abilities. False, with the record untouched, for a missing or damaged file. Values outside their
+// tables are kept out: lives and coins above 99 read as 99, more than four opened worlds as four, a map
+// position past 44 and a stage list whose stored items do not fit keep the fresh values, and a saved
+// selection is taken only when it names a special that the loaded record owns.
+bool LoadGame(CommParamType& record, const char* folder);
+// LoadGame's work on the unscrambled chunk image of size bytes.
+bool LoadGameImage(CommParamType& record, const uint8_t* image, uint32_t size);
+// The save can be opened for reading, whatever it holds.
+bool SaveFileExists(const char* folder);
