@@ -55,6 +55,27 @@ TEST(SceneFramework, FirstSceneFadesInFromBlackOver32Frames) {
   EXPECT_EQ(Script.Count("init 2"), 1);
 }
 
+// Quitting in the start-up dialog ends the start-up without an error and without devices, and the key
+// configuration read before the dialog is still written.
+TEST(SceneFramework, QuitInTheStartUpDialogStillWritesTheKeyConfiguration) {
+  for (bool quit : {true, false}) {
+    SCOPED_TRACE(quit ? "quit" : "start");
+    SceneBench bench;
+    Script.quitInDialog = quit;
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    std::string file(exe);
+    file = file.substr(0, file.find_last_of("\\/") + 1) + "scene_keycfg.dat";
+    std::remove(file.c_str());
+    EXPECT_EQ(bench.Start("scene_keycfg.dat"), !quit);
+    EXPECT_EQ(DirectXPac != nullptr, !quit);
+    FILE* f = std::fopen(file.c_str(), "rb");
+    EXPECT_NE(f, nullptr);
+    if (f) std::fclose(f);
+    std::remove(file.c_str());
+  }
+}
+
 // Normal change: covered at once, the old scene becomes the previous one, the wipe uncovers over 50
 // frames (two halves of 26). Two-phase change: 25 frames to cover (two halves of 13), delete, create, 25 to
 // uncover.

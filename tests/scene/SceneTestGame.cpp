@@ -101,9 +101,9 @@ SceneBench::~SceneBench() {
   if (window) DestroyWindow(window);
 }
 
-bool SceneBench::Start() {
+bool SceneBench::Start(const char* keyConfigFile) {
   const ModuleStartupBlock block = {640, 800, 22050, 16, 2, 22050, 16, 0, 0, 16, 2};
-  return window && game.Init(window, GetModuleHandleA(nullptr), SCENE_INIT, &block, nullptr, nullptr);
+  return window && game.Init(window, GetModuleHandleA(nullptr), SCENE_INIT, &block, nullptr, keyConfigFile);
 }
 
 std::vector<uint32_t> SceneBench::Run(int frames) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyConfig.h"
 #include "NQV_FW_Base.h"
 #include "NQV_FW_Transition.h"
 #include "SceneEnum.h"
@@ -23,6 +24,7 @@ struct SceneScript {
   bool quick = false;
   bool pauseRequested = false;
   bool stayPaused = false;
+  bool quitInDialog = false;
   std::vector<std::string> log;  // "init 3", "release 3", "move 3", "paused-move 3", "update 3", ...
   void Order(SceneEnum id, bool quickChange = false) {
     changeOrdered = true;
@@ -41,10 +43,11 @@ const char* const kCommonImage = "TEST_COMMON";
 
 class TestGame : public TestFramework {
  public:
-  bool ShowBootDialog() override { return true; }
-  void SetupKeyConfig(NQV_IptCfgCtrl*) override {}
-  void ApplyKeyConfig(NQV_IptCfgCtrl*) override {}
-  int GetKeyCount() override { return 0; }
+  bool ShowBootDialog() override { return !Script.quitInDialog; }
+  void SetupKeyConfig(NQV_IptCfgCtrl* ctrl) override { AppendDefaultKeyGroups(ctrl->GetGroups()); }
+  // One key, bound without a configuration, so that the key control has what it needs.
+  void ApplyKeyConfig(NQV_IptCfgCtrl*) override { DirectXPac->GetInput()->AddBinding(0, 'P'); }
+  int GetKeyCount() override { return 1; }
   void LoadSettings() override {}
   void SaveSettings() override {}
   bool IsBootWindowed() override { return true; }
@@ -70,7 +73,7 @@ class SceneBench {
  public:
   SceneBench();
   ~SceneBench();
-  bool Start();
+  bool Start(const char* keyConfigFile = nullptr);
   // Runs frames (FrameMove and Render) and returns the state after each.
   std::vector<uint32_t> Run(int frames);
   // Runs frames until the state is 0 (run) again; false when that takes more than limit frames.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -23,10 +24,10 @@
 #include "NQV_FW_Fade.h"
 #include "NQV_FW_Globals.h"
 #include "NQV_FW_SceneBase.h"
+#include "NQV_IptCfgCtrl.h"
+#include "NQV_KeyCtrl.h"
 #include "NQV_OneShootObjectCtrl.h"
 #include "Util/NActSeqCtrl.h"
-
-class NQV_IptCfgCtrl;
 
 // The folder of a module's file with '/' separators, ending with '/'; empty when the name is unknown.
 std::string ModuleFolder(HMODULE module);
@@ -95,6 +96,7 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   SaveStateIniT* GetSaveStateIni() const { return mc_saveStateIni; }
   CommParamT* GetCommParam() const { return mc_commParam; }
   NIniCtrl2* GetIniCtrl() const { return mc_ini; }
+  NQV_KeyCtrl* GetKeyCtrl() const { return mc_keyCtrl; }
 
  protected:
   // Makes scene the current one and initialises it; the factory's result. A null scene (allocation
@@ -107,7 +109,7 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
  private:
   enum InitResult { INIT_OK, INIT_QUIT, INIT_FAILED };
   InitResult prvInitSteps(HWND hostWindow, HMODULE module, SceneT firstScene, const ModuleStartupBlock* block,
-                          const char* settingsFile);
+                          const char* settingsFile, const char* keyConfigFile, NQV_IptCfgCtrl** keyConfig);
   void prvStepStateMachine(bool* keepRunning, int now);
   void prvRunScene(bool* keepRunning, int now);
   static InitResult stprvFail(const char* text, const char* caption) {
@@ -131,6 +133,7 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   CommParamT* mc_commParam = nullptr;
   SaveStateIniT* mc_saveStateIni = nullptr;
   NIniCtrl2* mc_ini = nullptr;
+  NQV_KeyCtrl* mc_keyCtrl = nullptr;
   HWND mc_hostWindow = nullptr;
   HMODULE mc_module = nullptr;
 };

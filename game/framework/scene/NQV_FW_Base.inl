@@ -7,16 +7,24 @@ NQV_FW_BASE_TEMPLATE
 bool NQV_FW_BASE::Init(HWND hostWindow, HMODULE module, SceneT firstScene, const ModuleStartupBlock* block,
                        const char* settingsFile, const char* keyConfigFile) {
   Release();
-  const InitResult result = prvInitSteps(hostWindow, module, firstScene, block, settingsFile);
+  NQV_IptCfgCtrl* keyConfig = nullptr;
+  const InitResult result = prvInitSteps(hostWindow, module, firstScene, block, settingsFile, keyConfigFile, &keyConfig);
   // Quitting in the start-up dialog is no failure: nothing is released here.
   if (result == INIT_FAILED) Release();
+  // The key configuration is written whatever happened after it was read.
+  if (keyConfig) {
+    keyConfig->SaveFile();
+    keyConfig->Release();
+    delete keyConfig;
+  }
   return result == INIT_OK;
 }
 
 NQV_FW_BASE_TEMPLATE
 typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMODULE module, SceneT firstScene,
                                                            const ModuleStartupBlock* block,
-                                                           const char* settingsFile) {
+                                                           const char* settingsFile, const char* keyConfigFile,
+                                                           NQV_IptCfgCtrl** keyConfig) {
   static const char kNoMemory[] = "メモリ確保に失敗しました";
   static const char kInitFailed[] = "初期化に失敗しました";
   if (!hostWindow || !module || !block) return INIT_FAILED;
@@ -48,7 +56,17 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
     mc_ini->Open(ModuleDir.c_str(), settingsFile);
     LoadSettings();
   }
-  if (!ShowBootDialog()) return INIT_QUIT;
+  if (keyConfigFile) {
+    *keyConfig = new (std::nothrow) NQV_IptCfgCtrl();
+    if (!*keyConfig) return INIT_FAILED;
+    const std::string title = ReadVersionString(path, "ProductName") + " キーコンフィグ";
+    if (!(*keyConfig)->Initialize((ModuleDir + keyConfigFile).c_str(), title.c_str())) return INIT_FAILED;
+    SetupKeyConfig(*keyConfig);
+    if (!(*keyConfig)->WriteShared(kKeyConfigMappingName)) return INIT_FAILED;
+  }
+  const bool start = ShowBootDialog();
+  if (*keyConfig) (*keyConfig)->ReadShared();
+  if (!start) return INIT_QUIT;
 
   if (!DirectXPac) {
     DirectXPac = new (std::nothrow) NQV_DirectXPac();
@@ -69,7 +87,11 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   if (DirectXPac->HasSoundEffectDevice() && !LoadSoundEffects()) return INIT_FAILED;
   if (DirectXPac->HasMusicDevice() && !LoadMusic()) return INIT_FAILED;
 
-  ApplyKeyConfig(nullptr);
+  ApplyKeyConfig(*keyConfig);
+  mc_keyCtrl = new (std::nothrow) NQV_KeyCtrl();
+  if (!mc_keyCtrl) return stprvFail("キーフラグ制御メモリ確保に失敗しました", "Init DirectX Input Key Ctrl");
+  if (!mc_keyCtrl->Init(GetKeyCount(), DirectXPac->GetInput()))
+    return stprvFail("キーフラグ制御初期化に失敗しました", "Init DirectX Input Key Ctrl");
   ActSeqCtrl = new (std::nothrow) NActSeqCtrl();
   if (!ActSeqCtrl)
     return stprvFail("アクションシーケンス制御メモリ確保に失敗しました", "Init Action Sequence Ctrl");
@@ -120,6 +142,11 @@ void NQV_FW_BASE::Release() {
   mc_commParam = nullptr;
   delete mc_saveStateIni;
   mc_saveStateIni = nullptr;
+  if (mc_keyCtrl) {
+    mc_keyCtrl->Release();
+    delete mc_keyCtrl;
+    mc_keyCtrl = nullptr;
+  }
   if (ActSeqCtrl) {
     ActSeqCtrl->Clear();
     delete ActSeqCtrl;
