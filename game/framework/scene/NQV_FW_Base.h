@@ -1,0 +1,141 @@
+#pragma once
+// The reusable framework: owns the module-wide services, starts them in a fixed order, runs one scene at a
+// time through a five-state machine with fades between scenes, renders, and recovers a lost device. Every
+// game-specific decision is a hook of the game class.
+#include <windows.h>
+#include <d3d9.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "Base/NCrtRand.h"
+#include "Bank/NBNCtrl.h"
+#include "Base/NIniCtrl2.h"
+#include "DirectX/Graphics/NdxGraphics.h"
+#include "DirectX/Graphics/NdxgSpriteDraw.h"
+#include "DirectX/Graphics/NdxgTextureCtrl.h"
+#include "DirectX/Input/NdxInput.h"
+#include "Format/dll/NDllCtrl.h"
+#include "ModuleStartupBlock.h"
+#include "NQV_DirectXPac.h"
+#include "NQV_FW_Fade.h"
+#include "NQV_FW_Globals.h"
+#include "NQV_FW_SceneBase.h"
+#include "NQV_IptCfgCtrl.h"
+#include "NQV_KeyCtrl.h"
+#include "NQV_OneShootObjectCtrl.h"
+#include "Util/NActSeqCtrl.h"
+
+// The folder of a module's file with '/' separators, ending with '/'; empty when the name is unknown.
+std::string ModuleFolder(HMODULE module);
+
+template <class SceneT, class SaveStateIniT, class CommParamT>
+class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
+ public:
+  typedef NQV_FW_SceneBase<SceneT, SaveStateIniT, CommParamT> SceneBase;
+  typedef NQVFWChangeSceneParam<SceneT> ChangeParam;
+  enum : uint32_t { STATE_RUN = 0, STATE_FADE_IN = 1, STATE_FADE_OUT = 2, STATE_DELETE = 3, STATE_CREATE = 4 };
+
+  NQV_FW_Base()
+      : mc_state(STATE_CREATE), mc_requestId(static_cast<SceneT>(1)), mc_nextScene(static_cast<SceneT>(1)),
+        mc_deviceLost(0), mc_paused(0), mc_crossFadeTexture(nullptr), mc_crossFadeSurface(nullptr),
+        mc_savedBackBuffer(nullptr), mc_fade(nullptr), mc_screenShotPending(0) {}
+  NQV_FW_Base(const NQV_FW_Base&) = delete;
+  NQV_FW_Base& operator=(const NQV_FW_Base&) = delete;
+
+  // Hooks of the game class.
+  virtual bool ShowBootDialog() = 0;
+  virtual void SetupKeyConfig(NQV_IptCfgCtrl* ctrl) = 0;
+  virtual void ApplyKeyConfig(NQV_IptCfgCtrl* ctrl) = 0;
+  virtual int GetKeyCount() = 0;
+  virtual void LoadSettings() = 0;
+  virtual void SaveSettings() = 0;
+  virtual bool IsBootWindowed() = 0;
+  virtual D3DFORMAT GetTextureFormat() = 0;
+  virtual bool InitExtension() = 0;
+  virtual bool LoadCommonImages() = 0;
+  virtual bool LoadSoundEffects() = 0;
+  virtual bool LoadMusic() = 0;
+  virtual bool CheckPauseRequest() = 0;
+  virtual bool CreateScene(SceneT id) = 0;
+  virtual bool IsPauseLocked() = 0;
+  virtual bool IsExitScene(SceneT id) = 0;
+  virtual ~NQV_FW_Base() { NQV_FW_Base::Release(); }
+  // Safe to call repeatedly and on a partly initialised object.
+  virtual void Release();
+
+  bool Init(HWND hostWindow, HMODULE module, SceneT firstScene, const ModuleStartupBlock* block,
+            const char* settingsFile, const char* keyConfigFile);
+  bool FrameMove(int now);
+  bool Render();
+  bool MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool IsWindowed() const;
+  bool ChangeDevice();
+  // The shot is written by the next Render, between drawing and presenting: once a frame is presented
+  // the back buffer's contents are undefined.
+  void ScreenShot();
+  bool CreateCrossFadeTarget();
+  void ReleaseCrossFadeTarget();
+  void DeleteScene(SceneBase*& slot);
+  void DestroyScene(SceneBase*& slot);
+  void ResetSceneResources();
+
+  static bool SceneTLSpriteFilter(NdxgSBaseType* const* record);
+  static bool SceneLSpriteFilter(NdxgSBaseType* const* record);
+
+  static SceneBase* GetCurrentScene() { return stCurrentScene; }
+  static SceneBase* GetPreviousScene() { return stPreviousScene; }
+  uint32_t GetState() const { return mc_state; }
+  bool IsPaused() const { return mc_paused != 0; }
+  bool IsDeviceLost() const { return mc_deviceLost != 0; }
+  NQV_FW_Fade* GetFade() const { return mc_fade; }
+  IDirect3DTexture9* GetCrossFadeTexture() const { return mc_crossFadeTexture; }
+  SaveStateIniT* GetSaveStateIni() const { return mc_saveStateIni; }
+  CommParamT* GetCommParam() const { return mc_commParam; }
+  NIniCtrl2* GetIniCtrl() const { return mc_ini; }
+  NQV_KeyCtrl* GetKeyCtrl() const { return mc_keyCtrl; }
+
+ protected:
+  // Makes scene the current one and initialises it; the factory's result. A null scene (allocation
+  // failure) leaves no current scene.
+  bool InstallScene(SceneBase* scene) {
+    stCurrentScene = scene;
+    return scene && scene->Init(0);
+  }
+
+ private:
+  enum InitResult { INIT_OK, INIT_QUIT, INIT_FAILED };
+  InitResult prvInitSteps(HWND hostWindow, HMODULE module, SceneT firstScene, const ModuleStartupBlock* block,
+                          const char* settingsFile, const char* keyConfigFile, NQV_IptCfgCtrl** keyConfig);
+  void prvStepStateMachine(bool* keepRunning, int now);
+  void prvRunScene(bool* keepRunning, int now);
+  static InitResult stprvFail(const char* text, const char* caption) {
+    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR);
+    return INIT_FAILED;
+  }
+
+  static inline SceneBase* stCurrentScene = nullptr;
+  static inline SceneBase* stPreviousScene = nullptr;
+
+  uint32_t mc_state;
+  SceneT mc_requestId;
+  SceneT mc_nextScene;
+  uint8_t mc_deviceLost;
+  uint8_t mc_paused;
+  IDirect3DTexture9* mc_crossFadeTexture;
+  IDirect3DSurface9* mc_crossFadeSurface;
+  IDirect3DSurface9* mc_savedBackBuffer;
+  NQV_FW_Fade* mc_fade;
+  uint8_t mc_screenShotPending;
+  CommParamT* mc_commParam = nullptr;
+  SaveStateIniT* mc_saveStateIni = nullptr;
+  NIniCtrl2* mc_ini = nullptr;
+  NQV_KeyCtrl* mc_keyCtrl = nullptr;
+  HWND mc_hostWindow = nullptr;
+  HMODULE mc_module = nullptr;
+};
+
+#include "NQV_FW_Base.inl"

@@ -1,0 +1,346 @@
+#include "NQV_FW_Fade.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "DirectX/Graphics/NdxGraphics.h"
+
+namespace {
+struct Vertex1 {
+  float x, y, z, rhw;
+  DWORD diffuse, specular;
+  float u, v;
+};
+struct Vertex2 {
+  float x, y, z, rhw;
+  DWORD diffuse, specular;
+  float u0, v0, u1, v1;
+};
+static_assert(sizeof(Vertex1) == 32 && sizeof(Vertex2) == 40, "pre-transformed fade vertices");
+const DWORD kFvf1 = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
+const DWORD kFvf2 = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
+const float kEdge = 1.001f;
+
+uint8_t ChannelByte(float c) { return static_cast<uint8_t>(std::min(1.0f, std::max(0.0f, c)) * 255.0f + 0.5f); }
+
+// 255 / frames; a zero frame count fades at once instead of dividing by zero.
+uint32_t AlphaStep(uint8_t frames) { return frames ? 255u / frames : 255u; }
+
+template <class V>
+bool LockQuad(IDirect3DVertexBuffer9* vb, V** v) {
+  return vb && SUCCEEDED(vb->Lock(0, 0, reinterpret_cast<void**>(v), 0));
+}
+}  // namespace
+
+NQV_FW_Fade::NQV_FW_Fade()
+    : mc_graphics(nullptr), mc_quad1(nullptr), mc_quad2(nullptr), mc_active(0), mc_maskTexture(nullptr),
+      mc_maskSurface(nullptr), mc_phase(PHASE_IDLE), mc_outPattern(nullptr), mc_inPattern(nullptr),
+      mc_colour{0, 0, 0, 0}, mc_alphaOp(D3DTOP_MODULATE), mc_alphaStepOut(0), mc_alphaStepIn(0),
+      mc_tilingOut{1.0f, 1.0f}, mc_tilingIn{1.0f, 1.0f}, mc_crossFade(0) {}
+
+bool NQV_FW_Fade::Init(NdxGraphics* graphics) {
+  Release();
+  if (!graphics || !graphics->GetDevice()) return false;
+  mc_graphics = graphics;
+  IDirect3DDevice9* d = graphics->GetDevice();
+  if (FAILED(d->CreateVertexBuffer(4 * sizeof(Vertex1), D3DUSAGE_WRITEONLY, kFvf1, D3DPOOL_MANAGED, &mc_quad1, nullptr)) ||
+      FAILED(d->CreateVertexBuffer(4 * sizeof(Vertex2), D3DUSAGE_WRITEONLY, kFvf2, D3DPOOL_MANAGED, &mc_quad2, nullptr))) {
+    Release();
+    return false;
+  }
+  D3DVIEWPORT9 vp;
+  d->GetViewport(&vp);
+  const float l = static_cast<float>(vp.X), t = static_cast<float>(vp.Y);
+  const float r = l + vp.Width, b = t + vp.Height;
+  const float xs[4] = {l, r, l, r}, ys[4] = {t, t, b, b};
+  const float us[4] = {0, kEdge, 0, kEdge}, vs[4] = {0, 0, kEdge, kEdge};
+  Vertex1* v1 = nullptr;
+  Vertex2* v2 = nullptr;
+  if (!LockQuad(mc_quad1, &v1)) {
+    Release();
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) v1[i] = Vertex1{xs[i], ys[i], 0.0f, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]};
+  mc_quad1->Unlock();
+  if (!LockQuad(mc_quad2, &v2)) {
+    Release();
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) v2[i] = Vertex2{xs[i], ys[i], 0.0f, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i], us[i], vs[i]};
+  mc_quad2->Unlock();
+  return true;
+}
+
+void NQV_FW_Fade::Release() {
+  mc_graphics = nullptr;
+  mc_phase = PHASE_IDLE;
+  mc_active = 0;
+  mc_outPattern = mc_inPattern = nullptr;
+  ReleaseMaskTarget();
+  if (mc_quad1) mc_quad1->Release();
+  if (mc_quad2) mc_quad2->Release();
+  mc_quad1 = mc_quad2 = nullptr;
+}
+
+bool NQV_FW_Fade::CreateMaskTarget(const D3DSURFACE_DESC& backBuffer) {
+  ReleaseMaskTarget();
+  if (!mc_graphics || !mc_graphics->GetDevice()) return false;
+  if (FAILED(mc_graphics->GetDevice()->CreateTexture(backBuffer.Width, backBuffer.Height, 1, D3DUSAGE_RENDERTARGET,
+                                                      D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &mc_maskTexture, nullptr)) ||
+      FAILED(mc_maskTexture->GetSurfaceLevel(0, &mc_maskSurface))) {
+    ReleaseMaskTarget();
+    return false;
+  }
+  return true;
+}
+
+void NQV_FW_Fade::ReleaseMaskTarget() {
+  if (mc_maskSurface) mc_maskSurface->Release();
+  if (mc_maskTexture) mc_maskTexture->Release();
+  mc_maskSurface = nullptr;
+  mc_maskTexture = nullptr;
+}
+
+void NQV_FW_Fade::SetFadeOutIn(const float colour[4], IDirect3DTexture9* outPattern, const float outTiling[2],
+                               uint8_t outFrames, IDirect3DTexture9* inPattern, const float inTiling[2],
+                               uint8_t inFrames) {
+  mc_crossFade = 0;
+  std::memcpy(mc_colour, colour, sizeof mc_colour);
+  mc_outPattern = outPattern;
+  mc_inPattern = inPattern;
+  mc_tilingOut[0] = outTiling[0];
+  mc_tilingOut[1] = outTiling[1];
+  mc_tilingIn[0] = inTiling[0];
+  mc_tilingIn[1] = inTiling[1];
+  mc_alphaStepOut = AlphaStep(outFrames);
+  mc_alphaStepIn = AlphaStep(inFrames);
+}
+
+void NQV_FW_Fade::SetCrossFade(IDirect3DTexture9* pattern, const float tiling[2], uint8_t frames) {
+  mc_crossFade = 1;
+  for (float& c : mc_colour) c = 1.0f;
+  mc_inPattern = pattern;
+  mc_outPattern = nullptr;
+  mc_tilingOut[0] = mc_tilingOut[1] = 1.0f;
+  mc_tilingIn[0] = tiling[0];
+  mc_tilingIn[1] = tiling[1];
+  mc_alphaStepOut = 0;
+  mc_alphaStepIn = AlphaStep(frames) & 0xFFu;
+}
+
+void NQV_FW_Fade::StartFadeOut() {
+  mc_alphaOp = D3DTOP_MODULATE;
+  mc_phase = PHASE_OUT;
+  mc_active = 1;
+  prvPrepareQuad(false);
+}
+
+void NQV_FW_Fade::StartFadeIn() {
+  mc_alphaOp = mc_inPattern ? D3DTOP_ADD : D3DTOP_MODULATE;
+  mc_phase = PHASE_IN;
+  mc_active = 1;
+  prvPrepareQuad(true);
+}
+
+void NQV_FW_Fade::prvPrepareQuad(bool fadingIn) {
+  Vertex1* v = nullptr;
+  if (!LockQuad(mc_quad1, &v)) return;
+  const uint32_t alpha = fadingIn ? 255u : 0u;
+  const DWORD colour = (alpha << 24) | (ChannelByte(mc_colour[0]) << 16) | (ChannelByte(mc_colour[1]) << 8) |
+                       ChannelByte(mc_colour[2]);
+  float tu = 1.0f, tv = 1.0f;
+  if (mc_crossFade) {
+    tu = mc_inPattern ? mc_tilingIn[0] : kEdge;
+    tv = mc_inPattern ? mc_tilingIn[1] : kEdge;
+  } else if (fadingIn && mc_inPattern) {
+    tu = mc_tilingIn[0];
+    tv = mc_tilingIn[1];
+  } else if (!fadingIn && mc_outPattern) {
+    tu = mc_tilingOut[0];
+    tv = mc_tilingOut[1];
+  }
+  for (int i = 0; i < 4; ++i) {
+    v[i].diffuse = colour;
+    v[i].u = (i & 1) ? tu : 0.0f;
+    v[i].v = (i & 2) ? tv : 0.0f;
+  }
+  mc_quad1->Unlock();
+}
+
+uint32_t NQV_FW_Fade::GetAlpha() const {
+  Vertex1* v = nullptr;
+  if (!LockQuad(mc_quad1, &v)) return 0;
+  const uint32_t alpha = v[0].diffuse >> 24;
+  mc_quad1->Unlock();
+  return alpha;
+}
+
+void NQV_FW_Fade::prvSetQuadAlpha(uint32_t alpha) {
+  Vertex1* v = nullptr;
+  if (!LockQuad(mc_quad1, &v)) return;
+  for (int i = 0; i < 4; ++i) v[i].diffuse = (v[i].diffuse & 0x00FFFFFFu) | (alpha << 24);
+  mc_quad1->Unlock();
+}
+
+bool NQV_FW_Fade::Update() {
+  bool ended = false;
+  if (mc_phase == PHASE_IN) {
+    if (mc_crossFade)
+      ended = prvRenderMask(false);
+    else if (mc_inPattern)
+      ended = prvPatternStep(false, mc_alphaStepIn);
+    else
+      ended = prvColourStep(false);
+    if (ended) {
+      mc_active = 0;
+      mc_phase = PHASE_IDLE;
+    }
+  } else if (mc_phase == PHASE_OUT) {
+    if (mc_crossFade)
+      ended = prvRenderMask(true);
+    else if (mc_outPattern)
+      ended = prvPatternStep(true, mc_alphaStepOut);
+    else
+      ended = prvColourStep(true);
+    // A covered screen stays covered until the next fade-in starts.
+    if (ended) mc_phase = PHASE_IDLE;
+  }
+  return mc_phase != PHASE_IDLE;
+}
+
+bool NQV_FW_Fade::prvColourStep(bool covering) {
+  const int32_t alpha = static_cast<int32_t>(GetAlpha());
+  if (covering) {
+    const int32_t next = alpha + static_cast<int32_t>(mc_alphaStepOut);
+    prvSetQuadAlpha(static_cast<uint32_t>(std::min(next, 255)));
+    return next >= 255;
+  }
+  const int32_t next = alpha - static_cast<int32_t>(mc_alphaStepIn);
+  prvSetQuadAlpha(static_cast<uint32_t>(std::max(next, 0)));
+  return next <= 0;
+}
+
+// Two halves: the pattern's alpha is first multiplied by the rising alpha, then added to it, so dark parts
+// of the pattern cover last; uncovering runs the same way backwards, so dark parts uncover first.
+bool NQV_FW_Fade::prvPatternStep(bool covering, uint32_t step) {
+  const int32_t alpha = static_cast<int32_t>(GetAlpha());
+  const int32_t delta = static_cast<int32_t>(2 * step);
+  if (covering) {
+    const int32_t next = alpha + delta;
+    if (next < 255) {
+      prvSetQuadAlpha(static_cast<uint32_t>(next));
+      return false;
+    }
+    if (mc_alphaOp == D3DTOP_MODULATE) {
+      mc_alphaOp = D3DTOP_ADD;
+      prvSetQuadAlpha(0);
+      return false;
+    }
+    prvSetQuadAlpha(255);
+    return true;
+  }
+  const int32_t next = alpha - delta;
+  if (next >= 1) {
+    prvSetQuadAlpha(static_cast<uint32_t>(next));
+    return false;
+  }
+  if (mc_alphaOp == D3DTOP_ADD) {
+    mc_alphaOp = D3DTOP_MODULATE;
+    prvSetQuadAlpha(255);
+    return false;
+  }
+  prvSetQuadAlpha(0);
+  return true;
+}
+
+// The mask is white with the stepped alpha, drawn without blending over a transparent target, so its
+// alpha alone says where the old scene still shows.
+bool NQV_FW_Fade::prvRenderMask(bool covering) {
+  const bool ended = covering ? true : prvPatternStep(false, mc_alphaStepIn);
+  if (!mc_graphics || !mc_graphics->GetDevice() || !mc_maskSurface) return ended;
+  IDirect3DDevice9* d = mc_graphics->GetDevice();
+  IDirect3DSurface9* saved = nullptr;
+  if (FAILED(d->GetRenderTarget(0, &saved))) return ended;
+  if (SUCCEEDED(d->BeginScene())) {
+    d->SetRenderTarget(0, mc_maskSurface);
+    if (covering) {
+      d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+    } else {
+      d->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000u, 1.0f, 0);
+      const int32_t blend = mc_graphics->SetRenderStateCached(D3DRS_ALPHABLENDENABLE, FALSE);
+      prvDrawQuad(mc_inPattern);
+      mc_graphics->SetRenderStateCached(D3DRS_ALPHABLENDENABLE, static_cast<uint32_t>(blend));
+    }
+    d->SetRenderTarget(0, saved);
+    d->EndScene();
+  }
+  saved->Release();
+  return ended;
+}
+
+// The one-texture quad in the fade's colour; the pattern, when given, decides the alpha by the stored
+// operation.
+void NQV_FW_Fade::prvDrawQuad(IDirect3DTexture9* pattern) {
+  IDirect3DDevice9* d = mc_graphics->GetDevice();
+  mc_graphics->SetTLVertexFormat(1);
+  d->SetTexture(0, pattern);
+  mc_graphics->SetTextureStageStateCached(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+  mc_graphics->SetTextureStageStateCached(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  mc_graphics->SetTextureStageStateCached(0, D3DTSS_ALPHAOP, pattern ? mc_alphaOp : static_cast<uint32_t>(D3DTOP_SELECTARG2));
+  mc_graphics->SetTextureStageStateCached(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  mc_graphics->SetTextureStageStateCached(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  mc_graphics->SetTextureStageStateCached(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  mc_graphics->SetTextureStageStateCached(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  mc_graphics->SetSamplerStates(0, NdxgSamplerStatesType{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTADDRESS_WRAP,
+                                                         D3DTADDRESS_WRAP});
+  const int32_t cull = mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetStreamSource(0, mc_quad1, 0, sizeof(Vertex1));
+  d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, static_cast<uint32_t>(cull));
+  mc_graphics->SetTextureStageStateCached(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  mc_graphics->SetTextureStageStateCached(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  d->SetTexture(0, nullptr);
+}
+
+void NQV_FW_Fade::Draw(IDirect3DTexture9* previousScene) {
+  if (!mc_active || !mc_graphics || !mc_graphics->GetDevice()) return;
+  IDirect3DDevice9* d = mc_graphics->GetDevice();
+  // Blended over the frame as the sprites are.
+  mc_graphics->SetAlphaBlend(true);
+  mc_graphics->SetRenderStateCached(D3DRS_BLENDOP, D3DBLENDOP_ADD);
+  mc_graphics->SetRenderStateCached(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  mc_graphics->SetRenderStateCached(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  if (!mc_crossFade) {
+    d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    IDirect3DTexture9* pattern = mc_phase == PHASE_IN ? mc_inPattern : mc_phase == PHASE_OUT ? mc_outPattern : nullptr;
+    prvDrawQuad(pattern);
+    return;
+  }
+  if (!previousScene || !mc_maskTexture) return;
+  // The old scene where the mask is opaque, the new one where it is transparent.
+  mc_graphics->SetTLVertexFormat(2);
+  d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+  d->SetTexture(0, previousScene);
+  d->SetTexture(1, mc_maskTexture);
+  for (uint32_t stage = 0; stage < 2; ++stage) {
+    mc_graphics->SetTextureStageStateCached(stage, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    mc_graphics->SetTextureStageStateCached(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    mc_graphics->SetTextureStageStateCached(stage, D3DTSS_COLORARG2, stage ? D3DTA_CURRENT : D3DTA_DIFFUSE);
+    mc_graphics->SetTextureStageStateCached(stage, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    mc_graphics->SetTextureStageStateCached(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    mc_graphics->SetTextureStageStateCached(stage, D3DTSS_ALPHAARG2, stage ? D3DTA_CURRENT : D3DTA_DIFFUSE);
+  }
+  mc_graphics->SetTextureStageStateCached(1, D3DTSS_TEXCOORDINDEX, 1);
+  mc_graphics->SetSamplerStates(0, NdxgSamplerStatesType{D3DTEXF_POINT, D3DTEXF_POINT, D3DTADDRESS_WRAP,
+                                                         D3DTADDRESS_WRAP});
+  mc_graphics->SetSamplerStates(1, NdxgSamplerStatesType{D3DTEXF_POINT, D3DTEXF_POINT, D3DTADDRESS_WRAP,
+                                                         D3DTADDRESS_WRAP});
+  const int32_t cull = mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, D3DCULL_NONE);
+  d->SetStreamSource(0, mc_quad2, 0, sizeof(Vertex2));
+  d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, static_cast<uint32_t>(cull));
+  mc_graphics->SetTextureStageStateCached(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+  mc_graphics->SetTextureStageStateCached(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+  d->SetTexture(0, nullptr);
+  d->SetTexture(1, nullptr);
+}
