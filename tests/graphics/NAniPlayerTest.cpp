@@ -66,7 +66,9 @@ TEST_F(NAniPlayer, StepsThroughTicksAndFrames) {
     ASSERT_TRUE(p.Initialize(1, &banks, "BANK"));
     ASSERT_TRUE(p.Play(c.animation, true, c.reverse));
     for (size_t i = 0; i < c.afterPlayThenEachStep.size(); ++i) {
-      if (i > 0) EXPECT_EQ(p.Step(), c.afterPlayThenEachStep[i].state) << c.what << " step " << i;
+      if (i > 0) {
+        EXPECT_EQ(p.Step(), c.afterPlayThenEachStep[i].state) << c.what << " step " << i;
+      }
       const Expect& e = c.afterPlayThenEachStep[i];
       EXPECT_EQ(p.GetTick(), e.tick) << c.what << " step " << i;
       EXPECT_EQ(p.GetFrame(), e.frame) << c.what << " step " << i;

@@ -150,7 +150,9 @@ TEST(QvGame, WindowModeDrawsOnPaint) {
   EXPECT_GE(module.Count("DLL_Render"), 1);
   // Paint messages belong to the frame loop and never reach the module's message procedure.
   for (const TestModuleCall& c : module.Calls()) {
-    if (std::string(c.name) == "DLL_EX_MessageProc") EXPECT_NE(c.arg, WM_PAINT);
+    if (std::string(c.name) == "DLL_EX_MessageProc") {
+      EXPECT_NE(c.arg, WM_PAINT);
+    }
   }
 }
 
