@@ -108,6 +108,33 @@ int LogoInk() {
   return count;
 }
 
+// A bitmap's pixels as 32-bit values, row by row; empty for none.
+std::vector<uint32_t> Pixels(HBITMAP bitmap) {
+  BITMAP info = {};
+  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return {};
+  BITMAPINFO format = {};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = info.bmWidth;
+  format.bmiHeader.biHeight = -info.bmHeight;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+  HDC dc = GetDC(nullptr);
+  const int rows = GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  return rows == info.bmHeight ? pixels : std::vector<uint32_t>();
+}
+
+// The launcher picture a module carries.
+std::vector<uint32_t> ModulePicture(const std::string& path) {
+  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HBITMAP picture = module ? LoadBitmapA(module, "TOPIMG") : nullptr;
+  std::vector<uint32_t> pixels = Pixels(picture);
+  if (picture) DeleteObject(picture);
+  if (module) FreeLibrary(module);
+  return pixels;
+}
+
 }  // namespace
 
 TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
@@ -304,6 +331,46 @@ TEST(HostProgram, RunStartsTheModuleAndTheLauncherReturnsWithTheSameSelection) {
 
   Command(launcher, 40007);  // the menu's exit
   EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
+// The shipped game module, installed as a user receives it, run from the launcher: the launcher shows its
+// values and picture, the module's start-up dialog comes up in the host, and when the game ends (its first
+// scene asks for the title, which this module does not hold yet) the launcher returns.
+TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  install.files = {{"QvGMCD.dll", "dist:QvGMCD.dll"},
+                   {"plugins/Korvamo/Korvamo.qvd", "dist:plugins/Korvamo/Korvamo.qvd"},
+                   {"plugins/Korvamo/config.ini", "text:[System]\r\nBootWin=1\r\n"}};
+  for (const char* bank : {"comm.nbn", "se.nbn", "bgm.nbn", "stgif0.nbn", "gs.nbn", "go.nbn"}) {
+    const std::string path = std::string("plugins/Korvamo/GameData/") + bank;
+    install.files.push_back({path, "dist:" + path});
+  }
+  const std::string folder = install.Prepare("korvamo");
+  HostProcess host;
+  ASSERT_TRUE(host.Start(folder));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+  Select(launcher, "Korvamo");
+  EXPECT_EQ(ItemText(launcher, 1013), "Korvamo");
+  EXPECT_EQ(ItemText(launcher, 1014), "Version 1.00");
+  const std::vector<uint32_t> picture = ModulePicture(folder + "plugins/Korvamo/Korvamo.qvd");
+  EXPECT_FALSE(picture.empty());
+  EXPECT_EQ(Pixels(reinterpret_cast<HBITMAP>(SendDlgItemMessageA(launcher, 1017, STM_GETIMAGE, IMAGE_BITMAP, 0))),
+            picture);
+
+  Click(launcher, IDOK);
+  HWND boot = host.WaitDialog("Korvamo Version 1.00", kWait);
+  ASSERT_NE(boot, nullptr);
+  EXPECT_TRUE(Checked(boot, 1001)) << "window mode, as config.ini says";
+  Click(boot, 1);  // start
+  launcher = host.WaitDialog(kLauncher, kWait);
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_EQ(Selected(launcher), "Korvamo");
+  Command(launcher, 40007);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+  EXPECT_EQ(ReadFileText(folder + "plugins/Korvamo/keycfg.dat").substr(0, 8), "NQVCFGDT");
+  EXPECT_NE(ReadFileText(folder + "plugins/Korvamo/config.ini").find("BootWin=1"), std::string::npos);
 }
 
 TEST(HostProgram, SettingsDialogWritesConfigIniBesideTheHost) {
