@@ -2,6 +2,9 @@
 // dialog, the first scene, the files it leaves, quitting, and start-ups that fail on missing data.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include <filesystem>
 #include <string>
 
@@ -26,6 +29,17 @@ bool SharedRecordExists() {
   if (!mapping) return false;
   CloseHandle(mapping);
   return true;
+}
+
+int CountOwnThreads() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    count += entry.th32OwnerProcessID == GetCurrentProcessId();
+  CloseHandle(snapshot);
+  return count;
 }
 
 void WriteWindowModeSettings(const TempFolder& folder) {
@@ -95,7 +109,9 @@ TEST(KorvamoModule, QuitInTheStartUpDialogStartsNothing) {
   ModuleBench bench;
   ASSERT_TRUE(bench.Load());
   DialogWatcher watcher([](const SeenDialog& seen) { return IsBootDialog(seen) ? IDC_BOOT_QUIT : IDOK; });
+  const int threads = CountOwnThreads();
   EXPECT_EQ(bench.Init(), -1);
+  EXPECT_EQ(CountOwnThreads(), threads);
   EXPECT_EQ(watcher.Seen().size(), 1u) << "quitting is no error";
   EXPECT_FALSE(SharedRecordExists());
   EXPECT_FALSE(bench.FrameMove(0)) << "the game object runs no scene";
@@ -132,12 +148,14 @@ TEST(KorvamoModule, MissingOrDamagedDataIsNamedAndTheModuleReleasesCleanly) {
     }
     ASSERT_TRUE(bench.Load()) << c.what;
     DialogWatcher watcher(StartGame);
+    const int threads = CountOwnThreads();
     EXPECT_EQ(bench.Init(), -1) << c.what;
     const std::vector<SeenDialog> seen = watcher.Seen();
     ASSERT_EQ(seen.size(), 2u) << c.what;
     EXPECT_EQ(seen[1].caption, "Load Game Data") << c.what;
     EXPECT_NE(seen[1].Text().find(c.named), std::string::npos) << c.what << ": " << seen[1].Text();
     EXPECT_FALSE(bench.FrameMove(0)) << c.what;
+    EXPECT_EQ(CountOwnThreads(), threads) << c.what << ": the failed start-up released its devices";
     bench.Release();
     EXPECT_NE(ReadText(bench.Folder().File("config.ini")).find("BootWin=1"), std::string::npos) << c.what;
   }
