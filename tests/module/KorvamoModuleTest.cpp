@@ -61,13 +61,20 @@ TEST(KorvamoModule, EntryPointsWithoutAGameObjectDoNothing) {
   EXPECT_TRUE(watcher.Seen().empty());
 }
 
-TEST(KorvamoModule, StartsInAWindowRunsTheFirstSceneAndEndsWhereTheTitleWouldBegin) {
+// The module started in window mode from its start-up dialog.
+class StartedModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteWindowModeSettings(bench.Folder());
+    ASSERT_TRUE(bench.Load());
+    ASSERT_EQ(bench.Init(), 0);
+  }
   ModuleBench bench;
-  WriteWindowModeSettings(bench.Folder());
-  ASSERT_TRUE(bench.Load());
-  DialogWatcher watcher(StartGame);
+  DialogWatcher watcher{StartGame};
+};
+
+TEST_F(StartedModule, RunsTheFirstSceneAndEndsWhereTheTitleWouldBegin) {
   // A second start-up replaces the first game object.
-  ASSERT_EQ(bench.Init(), 0);
   ASSERT_EQ(bench.Init(), 0);
   const std::vector<SeenDialog> seen = watcher.Seen();
   ASSERT_EQ(seen.size(), 2u);
@@ -93,12 +100,7 @@ TEST(KorvamoModule, StartsInAWindowRunsTheFirstSceneAndEndsWhereTheTitleWouldBeg
 
 // The bench's virtual display has no 640 x 480 mode, so full screen cannot be set up; the window mode
 // comes back and the game goes on without a word.
-TEST(KorvamoModule, AFailedSwitchToFullScreenKeepsTheWindow) {
-  ModuleBench bench;
-  WriteWindowModeSettings(bench.Folder());
-  ASSERT_TRUE(bench.Load());
-  DialogWatcher watcher(StartGame);
-  ASSERT_EQ(bench.Init(), 0);
+TEST_F(StartedModule, AFailedSwitchToFullScreenKeepsTheWindow) {
   ASSERT_EQ(bench.RunToEnd(5), -1);
   EXPECT_EQ(bench.ChangeDevice(), 0);
   EXPECT_EQ(bench.RunToEnd(5), -1);
