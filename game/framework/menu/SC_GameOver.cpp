@@ -1,7 +1,6 @@
 #include "SC_GameOver.h"
 
 #include "DirectX/Input/NdxiButtons.h"
-#include "DirectX/Sound/NdxSoundMemory.h"
 #include "GameSound.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
@@ -14,7 +13,7 @@ bool SC_GameOver::Move(ChangeParam* request, int) {
   switch (mc_state) {
     case 0: {
       const bool enter = KeyStateTable && KeyStateTable[0] && KeyStateTable[0]->pushed;
-      if (enter) DirectXPac->GetSoundMemory()->Play("SE_ENTER", true, false, 1.0f);
+      if (enter) PlaySe(DirectXPac->GetSoundMemory(), "SE_ENTER", 1.0f);
       if (enter || IsStreamStopped("JIN_GAMEOVER")) {
         FadeOutStream(DirectXPac->GetSoundStream(), "JIN_GAMEOVER", 1000);
         mc_state = 1;
