@@ -90,9 +90,9 @@ class MenuSceneTest : public ::testing::Test {
   static SceneEnum CurrentScene() {
     return WPGM006::GetCurrentScene() ? WPGM006::GetCurrentScene()->GetId() : SCENE_NONE;
   }
-  static void PlayJingle(const char* name) {
+  static void PlayJingle(const char* name, bool loop = false) {
     ASSERT_TRUE(DirectXPac->HasMusicDevice());
-    ASSERT_TRUE(DirectXPac->GetSoundStream()->Play(name, true, false, true, 0));
+    ASSERT_TRUE(DirectXPac->GetSoundStream()->Play(name, true, loop, true, 0));
   }
   static void Key(WORD key, bool down) {
     INPUT in = {};
@@ -107,22 +107,28 @@ class MenuSceneTest : public ::testing::Test {
   TestGame game;
 };
 
-TEST_F(MenuSceneTest, GameStartShowsItsPictureUntilTheStartJingleEnds) {
+// ALSA's null device plays faster than real time, so the wait is measured in frames against the stream's
+// own report, not in seconds.
+TEST_F(MenuSceneTest, GameStartWaitsForTheStartJingleThenGoesToTheStageSelect) {
+  ASSERT_TRUE(Start(SCENE_GAMESTART));
+  // Fade-in from black, then the request in the second move.
+  const int withoutJingle = RunToEnd(100);
+  EXPECT_LE(withoutJingle, 40);
+
   ASSERT_TRUE(Start(SCENE_GAMESTART));
   PlayJingle("JIN_GAMESTART");
-  const auto begin = std::chrono::steady_clock::now();
   ASSERT_TRUE(Frame());
   EXPECT_EQ(CurrentScene(), SCENE_GAMESTART);
   EXPECT_NE(DirectXPac->GetTextureCtrl()->FindByName("GS_BACK"), nullptr);
-  // The sample jingle lasts two seconds; the stage select is asked for only after it.
-  EXPECT_LT(RunToEnd(1000, std::chrono::milliseconds(5)), 1000);
-  EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1500));
-}
-
-TEST_F(MenuSceneTest, GameStartGoesOnAtOnceWhenNoJinglePlays) {
-  ASSERT_TRUE(Start(SCENE_GAMESTART));
-  // Fade-in from black, then the request in the second move.
-  EXPECT_LE(RunToEnd(100), 40);
+  int framesWhilePlaying = 0;
+  for (int frame = 0; frame < 2000; ++frame) {
+    const bool playing = !DirectXPac->GetSoundStream()->IsStopped("JIN_GAMESTART", false);
+    if (!Frame()) break;
+    framesWhilePlaying += playing;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(DirectXPac->GetSoundStream()->IsStopped("JIN_GAMESTART", false));
+  EXPECT_GT(framesWhilePlaying, withoutJingle) << "the scene waited for the jingle";
 }
 
 TEST_F(MenuSceneTest, GameStartGivesEveryAbilityOnlyWithTheHiddenCommand) {
@@ -139,7 +145,8 @@ TEST_F(MenuSceneTest, GameStartGivesEveryAbilityOnlyWithTheHiddenCommand) {
 
 TEST_F(MenuSceneTest, GameOverEnterCutsTheJingleShort) {
   ASSERT_TRUE(Start(SCENE_GAMEOVER));
-  PlayJingle("JIN_GAMEOVER");
+  // Looped, so that only enter can end the scene however fast the device plays.
+  PlayJingle("JIN_GAMEOVER", true);
   for (int frame = 0; frame < 40; ++frame) ASSERT_TRUE(Frame());
   EXPECT_EQ(CurrentScene(), SCENE_GAMEOVER);
   EXPECT_NE(DirectXPac->GetTextureCtrl()->FindByName("GO_BACK"), nullptr);
@@ -147,7 +154,7 @@ TEST_F(MenuSceneTest, GameOverEnterCutsTheJingleShort) {
   const int frames = RunToEnd(20);
   Key(VK_RETURN, false);
   EXPECT_LE(frames, 5) << "the title is asked for right after enter";
-  // The jingle fades out over a second instead of playing to its end.
+  // The looped jingle fades out over a second instead of playing on.
   std::this_thread::sleep_for(std::chrono::milliseconds(1300));
   DirectXPac->UpdateSound();
   EXPECT_TRUE(DirectXPac->GetSoundStream()->IsStopped("JIN_GAMEOVER", false));

@@ -133,10 +133,10 @@ TEST(StandIns, ResourceLibraryHoldsPicturesIconsAndCursor) {
   EXPECT_NE(LoadCursorA(library.Get(), "IDC_00"), nullptr);
 }
 
-// The game module's icon and launcher picture, from its art script: "ICON" an icon of 32 x 32, "TOPIMG" a
-// 24-bit bitmap of 256 x 192.
+// The game module's icon and launcher picture, from the builder's art script: "ICON" an icon of 32 x 32,
+// "TOPIMG" a 24-bit bitmap of 256 x 192.
 TEST(StandIns, ModuleArtHoldsItsIconAndLauncherPicture) {
-  HMODULE module = LoadLibraryA("korvamo_art_probe.dll");
+  HMODULE module = LoadLibraryExA(DistPath("plugins\\Korvamo\\Korvamo.qvd").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
   HICON icon = static_cast<HICON>(LoadImageA(module, "ICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
   ASSERT_NE(icon, nullptr);
