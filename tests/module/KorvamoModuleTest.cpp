@@ -42,6 +42,15 @@ int CountOwnThreads() {
   return count;
 }
 
+// Threads of released devices may take a moment to end.
+bool ThreadsBackTo(int count) {
+  for (int wait = 0; wait < 100; ++wait) {
+    if (CountOwnThreads() <= count) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
 void WriteWindowModeSettings(const TempFolder& folder) {
   const std::string ini = "[System]\r\nBootWin=1\r\nTexFmt=1\r\n";
   WriteBytes(folder.File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
@@ -113,7 +122,7 @@ TEST(KorvamoModule, QuitInTheStartUpDialogStartsNothing) {
   DialogWatcher watcher([](const SeenDialog& seen) { return IsBootDialog(seen) ? IDC_BOOT_QUIT : IDOK; });
   const int threads = CountOwnThreads();
   EXPECT_EQ(bench.Init(), -1);
-  EXPECT_EQ(CountOwnThreads(), threads);
+  EXPECT_TRUE(ThreadsBackTo(threads));
   EXPECT_EQ(watcher.Seen().size(), 1u) << "quitting is no error";
   EXPECT_FALSE(SharedRecordExists());
   EXPECT_FALSE(bench.FrameMove(0)) << "the game object runs no scene";
@@ -157,7 +166,7 @@ TEST(KorvamoModule, MissingOrDamagedDataIsNamedAndTheModuleReleasesCleanly) {
     EXPECT_EQ(seen[1].caption, "Load Game Data") << c.what;
     EXPECT_NE(seen[1].Text().find(c.named), std::string::npos) << c.what << ": " << seen[1].Text();
     EXPECT_FALSE(bench.FrameMove(0)) << c.what;
-    EXPECT_EQ(CountOwnThreads(), threads) << c.what << ": the failed start-up released its devices";
+    EXPECT_TRUE(ThreadsBackTo(threads)) << c.what << ": the failed start-up released its devices";
     bench.Release();
     EXPECT_NE(ReadText(bench.Folder().File("config.ini")).find("BootWin=1"), std::string::npos) << c.what;
   }

@@ -11,6 +11,7 @@
 #include "DirectX/Input/NdxInput.h"
 #include "DirectX/Sound/NdxSoundStream.h"
 #include "DistPath.h"
+#include "GameSound.h"
 #include "GameDataTestUtil.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
@@ -107,28 +108,23 @@ class MenuSceneTest : public ::testing::Test {
   TestGame game;
 };
 
-// ALSA's null device plays faster than real time, so the wait is measured in frames against the stream's
-// own report, not in seconds.
-TEST_F(MenuSceneTest, GameStartWaitsForTheStartJingleThenGoesToTheStageSelect) {
+TEST_F(MenuSceneTest, GameStartGoesOnAtOnceWhenNoJinglePlays) {
   ASSERT_TRUE(Start(SCENE_GAMESTART));
   // Fade-in from black, then the request in the second move.
-  const int withoutJingle = RunToEnd(100);
-  EXPECT_LE(withoutJingle, 40);
+  EXPECT_LE(RunToEnd(100), 40);
+}
 
+// ALSA's null device plays faster than real time, so the jingle is looped: the scene must wait for as
+// long as it plays, and go on once it has stopped.
+TEST_F(MenuSceneTest, GameStartWaitsForTheStartJingle) {
   ASSERT_TRUE(Start(SCENE_GAMESTART));
-  PlayJingle("JIN_GAMESTART");
-  ASSERT_TRUE(Frame());
+  PlayJingle("JIN_GAMESTART", true);
+  for (int frame = 0; frame < 100; ++frame) ASSERT_TRUE(Frame()) << frame;
   EXPECT_EQ(CurrentScene(), SCENE_GAMESTART);
+  EXPECT_EQ(game.GetState(), WPGM006::STATE_RUN);
   EXPECT_NE(DirectXPac->GetTextureCtrl()->FindByName("GS_BACK"), nullptr);
-  int framesWhilePlaying = 0;
-  for (int frame = 0; frame < 2000; ++frame) {
-    const bool playing = !DirectXPac->GetSoundStream()->IsStopped("JIN_GAMESTART", false);
-    if (!Frame()) break;
-    framesWhilePlaying += playing;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(DirectXPac->GetSoundStream()->IsStopped("JIN_GAMESTART", false));
-  EXPECT_GT(framesWhilePlaying, withoutJingle) << "the scene waited for the jingle";
+  FadeOutStream(DirectXPac->GetSoundStream(), "JIN_GAMESTART", 30);
+  EXPECT_LT(RunToEnd(200, std::chrono::milliseconds(5)), 200) << "the stage select is asked for";
 }
 
 TEST_F(MenuSceneTest, GameStartGivesEveryAbilityOnlyWithTheHiddenCommand) {
