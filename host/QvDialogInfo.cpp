@@ -85,23 +85,13 @@ class QvDialogInfo {
 
 QvDialogInfo* g_infoDialog = nullptr;
 
-void CloseInfoDialog(HWND dialog, INT_PTR result) {
-  delete g_infoDialog;
-  g_infoDialog = nullptr;
-  EndDialog(dialog, result);
-}
-
 }  // namespace
 
 INT_PTR CALLBACK InfoDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       PrepareDialog(dialog, false);
-      if (!g_infoDialog) g_infoDialog = new QvDialogInfo(dialog, *reinterpret_cast<QvSystem*>(lParam));
-      if (!g_infoDialog->Initialize()) {
-        ShowInitFailure(dialog);
-        CloseInfoDialog(dialog, -1);
-      }
+      OpenDialogObject(g_infoDialog, dialog, lParam);
       return TRUE;
     case WM_PAINT:
       if (!g_infoDialog) return FALSE;
@@ -111,13 +101,13 @@ INT_PTR CALLBACK InfoDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
       }
       if (!g_infoDialog->BuildSystemReport()) {
         ShowInitFailure(dialog);
-        CloseInfoDialog(dialog, -1);
+        CloseDialogObject(g_infoDialog, dialog, -1);
         return TRUE;
       }
       return FALSE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        CloseInfoDialog(dialog, 0);
+        CloseDialogObject(g_infoDialog, dialog, 0);
         return TRUE;
       }
       return FALSE;

@@ -85,24 +85,13 @@ class QvDialogOption {
 
 QvDialogOption* g_optionDialog = nullptr;
 
-void CloseOptionDialog(HWND dialog, INT_PTR result) {
-  delete g_optionDialog;
-  g_optionDialog = nullptr;
-  EndDialog(dialog, result);
-}
-
 }  // namespace
 
 INT_PTR CALLBACK OptionDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       PrepareDialog(dialog, false);
-      if (!g_optionDialog) g_optionDialog = new QvDialogOption(dialog, *reinterpret_cast<QvSystem*>(lParam));
-      if (!g_optionDialog->Initialize()) {
-        ShowInitFailure(dialog);
-        CloseOptionDialog(dialog, -1);
-        return TRUE;
-      }
+      if (!OpenDialogObject(g_optionDialog, dialog, lParam)) return TRUE;
       SetFocus(dialog);
       return FALSE;
     case WM_COMMAND:
@@ -128,10 +117,10 @@ INT_PTR CALLBACK OptionDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
             MessageBoxA(dialog, "設定を config.ini に保存できませんでした。", "保存エラー", MB_ICONHAND);
             return TRUE;
           }
-          CloseOptionDialog(dialog, 0);
+          CloseDialogObject(g_optionDialog, dialog, 0);
           return TRUE;
         case IDCANCEL:
-          CloseOptionDialog(dialog, 0);
+          CloseDialogObject(g_optionDialog, dialog, 0);
           return TRUE;
         default:
           return FALSE;

@@ -18,3 +18,21 @@ INT_PTR CALLBACK InfoDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
 void PrepareDialog(HWND dialog, bool withVersionCaption);
 // The failure box of a dialog that could not be initialised.
 void ShowInitFailure(HWND dialog);
+
+// The object behind a modal dialog lives from WM_INITDIALOG to the end of the dialog. Opening makes it
+// (lParam is the QvSystem object) and initialises it; a failure is shown and ends the dialog with -1.
+template <class T>
+void CloseDialogObject(T*& object, HWND dialog, INT_PTR result) {
+  delete object;
+  object = nullptr;
+  EndDialog(dialog, result);
+}
+
+template <class T>
+bool OpenDialogObject(T*& object, HWND dialog, LPARAM lParam) {
+  if (!object) object = new T(dialog, *reinterpret_cast<QvSystem*>(lParam));
+  if (object->Initialize()) return true;
+  ShowInitFailure(dialog);
+  CloseDialogObject(object, dialog, -1);
+  return false;
+}

@@ -29,10 +29,14 @@ for lib in QvGServer QvSockC QvGMCD QvRes; do
   check_type dist/win64/$lib.dll "PE32+ executable (DLL).*x86-64"
 done
 for build in win32 win64; do
-  for bank in comm se bgm stgif0; do
+  for bank in comm se bgm stgif0 gs go; do
     [ -s dist/$build/plugins/Korvamo/GameData/$bank.nbn ] || { echo "FAIL: dist/$build lacks GameData/$bank.nbn"; fail=1; }
   done
 done
+check_type dist/win32/plugins/Korvamo/Korvamo.qvd "PE32 executable (DLL).*Intel 80386"
+check_type dist/win64/plugins/Korvamo/Korvamo.qvd "PE32+ executable (DLL).*x86-64"
+check_exports dist/win32/plugins/Korvamo/Korvamo.qvd DLL_Init DLL_FrameMove DLL_Render DLL_Release \
+  DLL_EX_MessageProc DLL_EX_ChangeDevice DLL_EX_ScreenShot
 check_exports build/win32/tests/testmod_full.qvd DLL_Init DLL_FrameMove DLL_Render DLL_Release DLL_Destroy
 check_type dist/win32/QvLogo.dll "PE32 executable.*Intel 80386"
 check_exports dist/win32/QvLogo.dll DLL_Init DLL_FrameMove DLL_Render DLL_Release

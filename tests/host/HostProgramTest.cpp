@@ -108,6 +108,71 @@ int LogoInk() {
   return count;
 }
 
+// A bitmap's pixels as 32-bit values, row by row; empty for none.
+std::vector<uint32_t> Pixels(HBITMAP bitmap) {
+  BITMAP info = {};
+  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return {};
+  BITMAPINFO format = {};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = info.bmWidth;
+  format.bmiHeader.biHeight = -info.bmHeight;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+  HDC dc = GetDC(nullptr);
+  const int rows = GetDIBits(dc, bitmap, 0, info.bmHeight, pixels.data(), &format, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, dc);
+  return rows == info.bmHeight ? pixels : std::vector<uint32_t>();
+}
+
+// The pixels of a width x height image without a margin on each side, colour bits only.
+std::vector<uint32_t> Inner(const std::vector<uint32_t>& pixels, int width, int height, int margin) {
+  std::vector<uint32_t> out;
+  for (int y = margin; y < height - margin; ++y)
+    for (int x = margin; x < width - margin; ++x) {
+      const size_t i = static_cast<size_t>(y) * width + x;
+      out.push_back(i < pixels.size() ? pixels[i] & 0xFFFFFF : 0);
+    }
+  return out;
+}
+
+// The share of places where two pixel lists of one size hold the same colour.
+double Agreement(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.empty() || a.size() != b.size()) return 0.0;
+  size_t same = 0;
+  for (size_t i = 0; i < a.size(); ++i) same += a[i] == b[i];
+  return static_cast<double>(same) / static_cast<double>(a.size());
+}
+
+// What the screen shows at the top left of a window: width x height pixels.
+std::vector<uint32_t> ScreenPixels(HWND window, int width, int height) {
+  UpdateWindow(window);
+  RECT frame = {};
+  GetWindowRect(window, &frame);
+  const POINT origin = {frame.left, frame.top};
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, copy);
+  BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  std::vector<uint32_t> pixels = Pixels(copy);
+  DeleteObject(copy);
+  return pixels;
+}
+
+// The launcher picture a module carries.
+std::vector<uint32_t> ModulePicture(const std::string& path) {
+  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HBITMAP picture = module ? LoadBitmapA(module, "TOPIMG") : nullptr;
+  std::vector<uint32_t> pixels = Pixels(picture);
+  if (picture) DeleteObject(picture);
+  if (module) FreeLibrary(module);
+  return pixels;
+}
+
 }  // namespace
 
 TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
@@ -304,6 +369,49 @@ TEST(HostProgram, RunStartsTheModuleAndTheLauncherReturnsWithTheSameSelection) {
 
   Command(launcher, 40007);  // the menu's exit
   EXPECT_EQ(host.WaitExit(kWait), 0);
+}
+
+// The shipped game module, installed as a user receives it, run from the launcher: the launcher shows its
+// values and picture, the module's start-up dialog comes up in the host, and when the game ends (its first
+// scene asks for the title, which this module does not hold yet) the launcher returns.
+TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
+  NEEDS_RES_LIBRARY();
+  HostInstall install;
+  install.files = {{"QvGMCD.dll", "dist:QvGMCD.dll"},
+                   {"plugins/Korvamo/Korvamo.qvd", "dist:plugins/Korvamo/Korvamo.qvd"},
+                   {"plugins/Korvamo/config.ini", "text:[System]\r\nBootWin=1\r\n"}};
+  for (const char* bank : {"comm.nbn", "se.nbn", "bgm.nbn", "stgif0.nbn", "gs.nbn", "go.nbn"}) {
+    const std::string path = std::string("plugins/Korvamo/GameData/") + bank;
+    install.files.push_back({path, "dist:" + path});
+  }
+  const std::string folder = install.Prepare("korvamo");
+  HostProcess host;
+  ASSERT_TRUE(host.Start(folder));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+  Select(launcher, "Korvamo");
+  EXPECT_EQ(ItemText(launcher, 1013), "Korvamo");
+  EXPECT_EQ(ItemText(launcher, 1014), "Version 1.00");
+  const std::vector<uint32_t> picture = ModulePicture(folder + "plugins/Korvamo/Korvamo.qvd");
+  EXPECT_FALSE(picture.empty());
+  // The control's frame lies over the picture's edges and the control may scale it by a pixel or two;
+  // the host's default picture would match in few places.
+  EXPECT_GT(Agreement(Inner(ScreenPixels(GetDlgItem(launcher, 1017), 256, 192), 256, 192, 8),
+                      Inner(picture, 256, 192, 8)),
+            0.9);
+
+  Click(launcher, IDOK);
+  HWND boot = host.WaitDialog("Korvamo Version 1.00", kWait);
+  ASSERT_NE(boot, nullptr);
+  EXPECT_TRUE(Checked(boot, 1001)) << "window mode, as config.ini says";
+  Click(boot, 1);  // start
+  launcher = host.WaitDialog(kLauncher, kWait);
+  ASSERT_NE(launcher, nullptr);
+  EXPECT_EQ(Selected(launcher), "Korvamo");
+  Command(launcher, 40007);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
+  EXPECT_EQ(ReadFileText(folder + "plugins/Korvamo/keycfg.dat").substr(0, 8), "NQVCFGDT");
+  EXPECT_NE(ReadFileText(folder + "plugins/Korvamo/config.ini").find("BootWin=1"), std::string::npos);
 }
 
 TEST(HostProgram, SettingsDialogWritesConfigIniBesideTheHost) {

@@ -52,6 +52,8 @@ std::string HostInstall::Prepare(const char* name) const {
     MakeFolders(target);
     if (file.second.rfind("text:", 0) == 0) {
       std::ofstream(target, std::ios::binary) << file.second.substr(5);
+    } else if (file.second.rfind("dist:", 0) == 0) {
+      CopyFileA((dist + file.second.substr(5)).c_str(), target.c_str(), FALSE);
     } else {
       CopyFileA((TestDir() + file.second).c_str(), target.c_str(), FALSE);
     }

@@ -16,8 +16,8 @@ std::string TestDir();
 struct HostInstall {
   bool withLogo = true;
   bool withRes = true;
-  // {path below the installation, source}: a source naming a test module file, or "text:..." for a
-  // file holding that text.
+  // {path below the installation, source}: a source naming a test module file, "dist:..." a file of the
+  // build's dist folder, or "text:..." for a file holding that text.
   std::vector<std::pair<std::string, std::string>> files;
   // Prepares a fresh folder named after the test; returns its path ("/" separators, trailing "/").
   std::string Prepare(const char* name) const;

@@ -89,3 +89,25 @@ TEST(GameData, SoundAndStageBanksHoldTheirTables) {
     }
   }
 }
+
+// The game-start and game-over scenes each show one full-screen picture.
+TEST(GameData, SceneBackdropsAreFullScreenImageSets) {
+  GraphicsBench bench;
+  ASSERT_TRUE(bench.Open());
+  for (const char* file : {"gs.nbn", "go.nbn"}) {
+    NBNCtrl bank;
+    ASSERT_TRUE(bank.Load(kGameData.c_str(), file, true)) << file;
+    ASSERT_EQ(bank.GetCount(), 1) << file;
+    NBNEntryData entry;
+    ASSERT_TRUE(bank.GetEntry(&entry, 0));
+    Unpacked u;
+    ASSERT_TRUE(DecodeNcmp(&u.data, &u.size, entry.data, entry.size)) << file;
+    ASSERT_TRUE(bench.textures.LoadTexture(1, file, static_cast<const uint8_t*>(u.data), u.size, D3DFMT_A8R8G8B8))
+        << file;
+    NdxgTexture* set = bench.textures.FindByName(file);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->GetFrameCount(), 1) << file;
+    EXPECT_EQ(set->GetTData(0)->width, 640.0f) << file;
+    EXPECT_EQ(set->GetTData(0)->height, 480.0f) << file;
+  }
+}

@@ -132,3 +132,31 @@ TEST(StandIns, ResourceLibraryHoldsPicturesIconsAndCursor) {
   }
   EXPECT_NE(LoadCursorA(library.Get(), "IDC_00"), nullptr);
 }
+
+// The game module's icon and launcher picture, from the builder's art script: "ICON" an icon of 32 x 32,
+// "TOPIMG" a 24-bit bitmap of 256 x 192.
+TEST(StandIns, ModuleArtHoldsItsIconAndLauncherPicture) {
+  HMODULE module = LoadLibraryExA(DistPath("plugins\\Korvamo\\Korvamo.qvd").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HICON icon = static_cast<HICON>(LoadImageA(module, "ICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info = {};
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  BITMAP colour = {};
+  ASSERT_NE(GetObjectA(info.hbmColor, sizeof colour, &colour), 0);
+  EXPECT_EQ(colour.bmWidth, 32);
+  EXPECT_EQ(colour.bmHeight, 32);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyIcon(icon);
+
+  HBITMAP picture = static_cast<HBITMAP>(LoadImageA(module, "TOPIMG", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(picture, nullptr);
+  DIBSECTION dib = {};
+  ASSERT_EQ(GetObjectA(picture, sizeof dib, &dib), int(sizeof dib));
+  EXPECT_EQ(dib.dsBm.bmWidth, 256);
+  EXPECT_EQ(dib.dsBm.bmHeight, 192);
+  EXPECT_EQ(dib.dsBmih.biBitCount, 24);
+  DeleteObject(picture);
+  FreeLibrary(module);
+}

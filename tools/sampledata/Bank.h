@@ -10,7 +10,7 @@ enum class EntryKind {
   Animation,    // compressed "NANI" bank; loops = one flag per animation, cells = cell count
   SoundEffect,  // WAVE or Ogg Vorbis, mono
   Music,        // Ogg Vorbis streamed from the bank's byte range; loopStart in sample frames
-  Record,       // raw bytes that a parser of its own reads back (stage records)
+  Record,       // a stage record, read back through the game's stage reader
 };
 
 struct BankEntry {
@@ -30,18 +30,4 @@ struct BuiltBank {
   std::string file;        // for example "comm.nbn"
   size_t tableRows = 0;    // rows of the game's table for this bank: the entry count it must have
   std::vector<BankEntry> entries;
-};
-
-// One row of an asset-name table as the game module keeps it: type 0 image set, 1 animation bank,
-// 2 sound effect.
-struct AssetRow {
-  uint32_t type;
-  const char* name;
-};
-
-// One row of the music table: kind 0 music, 1 jingle; loop start in sample frames.
-struct MusicRow {
-  const char* name;
-  uint32_t kind;
-  uint32_t loopStart;
 };

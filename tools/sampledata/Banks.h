@@ -4,18 +4,22 @@
 
 #include "Bank.h"
 
+struct AssetNameEntry;
 struct SpriteArt;
 
-// Every bank the builder writes. Adding a bank: its table and art in a file of its own, a function here,
-// and one line in the list of main.cpp.
+// Every bank the builder writes, each from the game's own table. Adding a bank: the art of its names in a
+// file of its own, a function here, and one line in the list of main.cpp.
 BuiltBank BuildCommBank();
 BuiltBank BuildSoundEffectBank();
 BuiltBank BuildMusicBank();
 BuiltBank BuildStageInfoBank();
+BuiltBank BuildGameStartBank();
+BuiltBank BuildGameOverBank();
 
-// An image and animation bank from its table and the art of every name the table holds; rows of type 0
-// become image sets, rows of type 1 animation banks.
-BuiltBank BuildAssetBank(const char* file, const AssetRow* rows, size_t rowCount, const std::vector<SpriteArt>& art);
+// An image and animation bank from its table and the art of every name the table holds: image rows become
+// image sets, animation rows animation banks; a name without art, or a row of another type, Fail()s.
+BuiltBank BuildAssetBank(const char* file, const AssetNameEntry* rows, size_t rowCount,
+                         const std::vector<SpriteArt>& art);
 
 // Failures of the builder: a message and a non-zero exit.
 [[noreturn]] void Fail(const std::string& message);

@@ -1,40 +1,11 @@
 // "comm.nbn": the common images and animation banks loaded at start-up.
-#include <map>
+#include <iterator>
 
+#include "AssetTables.h"
 #include "Banks.h"
 #include "Pictures.h"
 
 namespace {
-// The game's table, in bank order: an animation bank and an image set of one name take two consecutive
-// entries, the animation first.
-constexpr AssetRow kCommRows[] = {
-    {1, "COMM_MC_PC_VS"}, {0, "COMM_MC_PC_VS"},
-    {1, "COMM_MC_PC_ATK"}, {0, "COMM_MC_PC_ATK"},
-    {1, "COMM_MC_PC_OPT_KIRRA"}, {0, "COMM_MC_PC_OPT_KIRRA"},
-    {1, "COMM_MC_PC_OPT_KIRRA_SHOOT"}, {0, "COMM_MC_PC_OPT_KIRRA_SHOOT"},
-    {1, "COMM_MC_PLAYER_VESKO"}, {0, "COMM_MC_PLAYER_VESKO"},
-    {1, "COMM_MC_ENEMY_FROG_GREEN"}, {0, "COMM_MC_ENEMY_FROG_GREEN"},
-    {1, "COMM_MC_ENEMY_FROG_RED"}, {0, "COMM_MC_ENEMY_FROG_RED"},
-    {1, "COMM_MC_ENEMY_FROG_SILVER"}, {0, "COMM_MC_ENEMY_FROG_SILVER"},
-    {1, "COMM_MC_ENEMY_IRON_BALL_A"}, {0, "COMM_MC_ENEMY_IRON_BALL_A"},
-    {1, "COMM_MC_ENEMY_STALK_A"}, {0, "COMM_MC_ENEMY_STALK_A"},
-    {1, "COMM_MC_ENEMY_WORM_A"}, {0, "COMM_MC_ENEMY_WORM_A"},
-    {1, "COMM_MC_EN_SMOKE"}, {0, "COMM_MC_EN_SMOKE"},
-    {0, "COMM_EFF_1UP"}, {0, "COMM_EFF_LV_UP"}, {0, "COMM_EFF_HP_UP"}, {0, "COMM_EFF_SP_UP"},
-    {0, "COMM_EFF_THANKS"}, {0, "COMM_EFF_NUM"}, {0, "COMM_EFF_MISS"},
-    {1, "COMM_EFF_DAMAGE"}, {0, "COMM_EFF_DAMAGE"},
-    {0, "COMM_EFF_CIRCLE_01"}, {0, "COMM_EFF_FLASH_01"}, {0, "COMM_EFF_SLASH_01"}, {0, "COMM_EFF_SHOOT_01"},
-    {1, "COMM_EFF_BOMB_01"}, {0, "COMM_EFF_BOMB_01"},
-    {0, "COMM_EFF_BOMB_SMOKE_01"},
-    {1, "COMM_EFF_PENALTY"}, {0, "COMM_EFF_PENALTY"},
-    {0, "COMM_EFF_USE_SKILL_SET"}, {0, "COMM_PCST_FACE_VESKO"}, {0, "COMM_PCST_FACE_DAXEL"},
-    {0, "COMM_PCST_01"}, {0, "COMM_PCST_02"}, {0, "COMM_NUM_00"}, {0, "COMM_NUM_01"},
-    {0, "COMM_SPCL_ICON_CURSOR"}, {0, "COMM_SPCL_ICON_GANTRO"}, {0, "COMM_SPCL_ICON_SULVANE"},
-    {0, "COMM_SPCL_ICON_DAXEL"}, {0, "COMM_SPCL_ICON_MIRETH"},
-};
-constexpr size_t kCommRowCount = 54;
-static_assert(sizeof kCommRows / sizeof kCommRows[0] == kCommRowCount, "comm.nbn has 54 rows");
-
 // Animations of the player's body, by the index the player code plays: run, stand, in the air, struck
 // down, dying, falling off, clear, two dance poses, four dance moves, after the dance, hit by the washtub,
 // leaving through a door, operating a device, two unused slots, dash run, dash in the air.
@@ -94,18 +65,6 @@ std::vector<SpriteArt> CommArt() {
 }
 }  // namespace
 
-BuiltBank BuildAssetBank(const char* file, const AssetRow* rows, size_t rowCount, const std::vector<SpriteArt>& art) {
-  std::map<std::string, const SpriteArt*> byName;
-  for (const SpriteArt& a : art) byName[a.name] = &a;
-  BuiltBank bank{file, rowCount, {}};
-  for (size_t i = 0; i < rowCount; ++i) {
-    const auto found = byName.find(rows[i].name);
-    if (found == byName.end()) Fail(std::string(file) + ": no art for " + rows[i].name);
-    const SpriteArt& a = *found->second;
-    if (rows[i].type == 1 && a.animations.empty()) Fail(std::string(rows[i].name) + ": animation row without animations");
-    bank.entries.push_back(rows[i].type == 1 ? MakeAnimationEntry(a) : MakeImageEntry(a));
-  }
-  return bank;
+BuiltBank BuildCommBank() {
+  return BuildAssetBank("comm.nbn", kCommBankTable, std::size(kCommBankTable), CommArt());
 }
-
-BuiltBank BuildCommBank() { return BuildAssetBank("comm.nbn", kCommRows, kCommRowCount, CommArt()); }

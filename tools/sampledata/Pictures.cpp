@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include <algorithm>
+
 #include "Bank/NBNCtrl.h"
 #include "Banks.h"
 #include "Format/Anim/NAniCtrl.h"
@@ -64,6 +66,25 @@ void DrawDigit(Canvas& c, const std::string&, uint32_t frame) {
   const int scale = std::max(1, int(std::min(c.Width() / 6, c.Height() / 8)));
   c.DrawText((int(c.Width()) - Canvas::TextWidth(digit, scale)) / 2, (int(c.Height()) - 7 * scale) / 2, digit,
              0xFFFFFFFF, scale);
+}
+
+void DrawTitle(Canvas& c, const std::string& name, uint32_t) {
+  c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
+  c.Border(0xFFFFFFFF);
+  const int margin = std::max(8, int(c.Width()) / 8);
+  int scale = 1;
+  while (Canvas::TextWidth(name, scale + 1) + margin <= int(c.Width()) &&
+         Canvas::kGlyphHeight * (scale + 1) + margin <= int(c.Height())) {
+    ++scale;
+  }
+  c.DrawText((int(c.Width()) - Canvas::TextWidth(name, scale)) / 2,
+             (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, name, 0xFFFFFFFF, scale);
+}
+
+Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name) {
+  Canvas c(width, height);
+  DrawTitle(c, name, 0);
+  return c;
 }
 
 std::vector<Canvas> DrawFrames(const SpriteArt& art) {

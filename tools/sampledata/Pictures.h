@@ -46,6 +46,10 @@ SpriteArt Animated(std::string name, uint32_t width, uint32_t height, std::vecto
 std::vector<Canvas> DrawFrames(const SpriteArt& art);
 // Digits 0 to 9 as frames 0 to 9 (digit fonts).
 void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
+// An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle: screen
+// backdrops and the pictures of the launcher.
+void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);
+Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name);
 
 // Bank entries of the image set (compressed single image or "NDDS" container) and of the animation bank.
 BankEntry MakeImageEntry(const SpriteArt& art);

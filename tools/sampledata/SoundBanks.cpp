@@ -1,7 +1,11 @@
 // "se.nbn" and "bgm.nbn": the game's sound-effect and music tables with short synthesised placeholders.
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <string>
 
+#include "AssetTables.h"
 #include "Banks.h"
 #include "Sound.h"
 
@@ -12,61 +16,47 @@ using sound::Wave;
 
 enum class Sfx { Silence, Blip, Chord, Rise, Fall, Noise, Hit, Alarm, Arpeggio, Whoosh };
 
-struct EffectRow {
-  const char* name;
+// The placeholder of each sound-effect name: its kind of sound and length.
+struct EffectArt {
   Sfx sfx;
   double seconds;
 };
 
-// In the game's bank order; every row is a sound effect (type 2).
-constexpr EffectRow kEffects[] = {
-    {"SE_NULL", Sfx::Silence, 0.1},        {"SE_ENTER", Sfx::Chord, 0.25},
-    {"SE_CANCEL", Sfx::Fall, 0.2},         {"SE_SELECT", Sfx::Blip, 0.08},
-    {"SE_FOOT", Sfx::Noise, 0.06},         {"SE_JUMP", Sfx::Rise, 0.2},
-    {"SE_SWORD", Sfx::Whoosh, 0.18},       {"SE_SWORDHIT1", Sfx::Hit, 0.2},
-    {"SE_TRAIHIT1", Sfx::Hit, 0.3},        {"SE_SWORDHIT3", Sfx::Hit, 0.25},
-    {"SE_ATKHIT1", Sfx::Hit, 0.2},         {"SE_ATKHIT2", Sfx::Hit, 0.3},
-    {"SE_PAUSE", Sfx::Chord, 0.3},         {"SE_GETITEM_DEF", Sfx::Arpeggio, 0.3},
-    {"SE_1UP", Sfx::Arpeggio, 0.6},        {"SE_OPENCAPSULE", Sfx::Rise, 0.4},
-    {"SE_HP_RECOVERY", Sfx::Arpeggio, 0.5}, {"SE_GETCOIN", Sfx::Blip, 0.15},
-    {"SE_ENEMYDIE", Sfx::Noise, 0.45},     {"SE_ENTER_DANCE_MARK", Sfx::Blip, 0.12},
-    {"SE_MARU", Sfx::Chord, 0.35},         {"SE_BATSU", Sfx::Fall, 0.35},
-    {"SE_OPENDOOR", Sfx::Rise, 0.5},       {"SE_SET_DANCE_MARK", Sfx::Blip, 0.1},
-    {"SE_TRAIHIT2", Sfx::Hit, 0.3},        {"SE_GETKEY", Sfx::Arpeggio, 0.4},
-    {"SE_OPDI_SSSI", Sfx::Whoosh, 0.5},    {"SE_MOVE_TARAI_MACHINE", Sfx::Noise, 0.6},
-    {"SE_TIME_LIMIT_ALARM", Sfx::Alarm, 0.8}, {"SE_NEEDLEHIT", Sfx::Hit, 0.15},
-    {"SE_SONG", Sfx::Arpeggio, 0.9},       {"SE_OPENPICCAPSULE", Sfx::Rise, 0.5},
-    {"SE_HPSPMAXUP", Sfx::Arpeggio, 0.7},  {"SE_SAVE_POS", Sfx::Chord, 0.5},
-    {"SE_SELECT_SPECIAL", Sfx::Blip, 0.12}, {"SE_LANCEHIT", Sfx::Hit, 0.25},
-    {"SE_CANNOT_SELECT", Sfx::Fall, 0.15}, {"SE_BOMB", Sfx::Noise, 0.7},
-    {"SE_FLICK_SWORD", Sfx::Hit, 0.12},    {"SE_FLAME", Sfx::Whoosh, 0.6},
-    {"SE_BEAM", Sfx::Fall, 0.6},           {"SE_BEGIN_INVINCIBLE", Sfx::Rise, 0.5},
-    {"SE_END_INVINCIBLE", Sfx::Fall, 0.5}, {"SE_HIT_HPSP_AREA", Sfx::Hit, 0.2},
-    {"SE_APPEAR_HPSP_UP", Sfx::Arpeggio, 0.4}, {"SE_HELP_FRIEND", Sfx::Arpeggio, 0.8},
-    {"SE_LV_UP", Sfx::Arpeggio, 0.8},      {"SE_SP_RECOVERY", Sfx::Arpeggio, 0.5},
-    {"SE_STRETCH_LINE", Sfx::Rise, 0.3},   {"SE_APPEAR_WORLD", Sfx::Chord, 0.9},
-    {"SE_FLY", Sfx::Whoosh, 0.4},          {"SE_SHOOT_4", Sfx::Fall, 0.2},
-    {"SE_SU1_FLAME", Sfx::Whoosh, 0.7},    {"SE_SU3_SSHR", Sfx::Rise, 0.6},
-    {"SE_SS_APPEAR_NEW_STAGE", Sfx::Chord, 0.7}, {"SE_ATK_1", Sfx::Whoosh, 0.2},
-    {"SE_ATK_2", Sfx::Whoosh, 0.25},       {"SE_ATK_3", Sfx::Whoosh, 0.3},
-    {"SE_SHOOT_1", Sfx::Fall, 0.15},       {"SE_SHOOT_2", Sfx::Rise, 0.2},
-    {"SE_SHOOT_3", Sfx::Fall, 0.25},       {"SE_SU2", Sfx::Chord, 0.8},
-    {"SE_KIRRA_IN", Sfx::Rise, 0.3},       {"SE_KIRRA_OUT", Sfx::Fall, 0.3},
-    {"SE_ACTION_1", Sfx::Blip, 0.1},
+const std::map<std::string, EffectArt> kEffects = {
+    {"SE_NULL", {Sfx::Silence, 0.1}},        {"SE_ENTER", {Sfx::Chord, 0.25}},
+    {"SE_CANCEL", {Sfx::Fall, 0.2}},         {"SE_SELECT", {Sfx::Blip, 0.08}},
+    {"SE_FOOT", {Sfx::Noise, 0.06}},         {"SE_JUMP", {Sfx::Rise, 0.2}},
+    {"SE_SWORD", {Sfx::Whoosh, 0.18}},       {"SE_SWORDHIT1", {Sfx::Hit, 0.2}},
+    {"SE_TRAIHIT1", {Sfx::Hit, 0.3}},        {"SE_SWORDHIT3", {Sfx::Hit, 0.25}},
+    {"SE_ATKHIT1", {Sfx::Hit, 0.2}},         {"SE_ATKHIT2", {Sfx::Hit, 0.3}},
+    {"SE_PAUSE", {Sfx::Chord, 0.3}},         {"SE_GETITEM_DEF", {Sfx::Arpeggio, 0.3}},
+    {"SE_1UP", {Sfx::Arpeggio, 0.6}},        {"SE_OPENCAPSULE", {Sfx::Rise, 0.4}},
+    {"SE_HP_RECOVERY", {Sfx::Arpeggio, 0.5}}, {"SE_GETCOIN", {Sfx::Blip, 0.15}},
+    {"SE_ENEMYDIE", {Sfx::Noise, 0.45}},     {"SE_ENTER_DANCE_MARK", {Sfx::Blip, 0.12}},
+    {"SE_MARU", {Sfx::Chord, 0.35}},         {"SE_BATSU", {Sfx::Fall, 0.35}},
+    {"SE_OPENDOOR", {Sfx::Rise, 0.5}},       {"SE_SET_DANCE_MARK", {Sfx::Blip, 0.1}},
+    {"SE_TRAIHIT2", {Sfx::Hit, 0.3}},        {"SE_GETKEY", {Sfx::Arpeggio, 0.4}},
+    {"SE_OPDI_SSSI", {Sfx::Whoosh, 0.5}},    {"SE_MOVE_TARAI_MACHINE", {Sfx::Noise, 0.6}},
+    {"SE_TIME_LIMIT_ALARM", {Sfx::Alarm, 0.8}}, {"SE_NEEDLEHIT", {Sfx::Hit, 0.15}},
+    {"SE_SONG", {Sfx::Arpeggio, 0.9}},       {"SE_OPENPICCAPSULE", {Sfx::Rise, 0.5}},
+    {"SE_HPSPMAXUP", {Sfx::Arpeggio, 0.7}},  {"SE_SAVE_POS", {Sfx::Chord, 0.5}},
+    {"SE_SELECT_SPECIAL", {Sfx::Blip, 0.12}}, {"SE_LANCEHIT", {Sfx::Hit, 0.25}},
+    {"SE_CANNOT_SELECT", {Sfx::Fall, 0.15}}, {"SE_BOMB", {Sfx::Noise, 0.7}},
+    {"SE_FLICK_SWORD", {Sfx::Hit, 0.12}},    {"SE_FLAME", {Sfx::Whoosh, 0.6}},
+    {"SE_BEAM", {Sfx::Fall, 0.6}},           {"SE_BEGIN_INVINCIBLE", {Sfx::Rise, 0.5}},
+    {"SE_END_INVINCIBLE", {Sfx::Fall, 0.5}}, {"SE_HIT_HPSP_AREA", {Sfx::Hit, 0.2}},
+    {"SE_APPEAR_HPSP_UP", {Sfx::Arpeggio, 0.4}}, {"SE_HELP_FRIEND", {Sfx::Arpeggio, 0.8}},
+    {"SE_LV_UP", {Sfx::Arpeggio, 0.8}},      {"SE_SP_RECOVERY", {Sfx::Arpeggio, 0.5}},
+    {"SE_STRETCH_LINE", {Sfx::Rise, 0.3}},   {"SE_APPEAR_WORLD", {Sfx::Chord, 0.9}},
+    {"SE_FLY", {Sfx::Whoosh, 0.4}},          {"SE_SHOOT_4", {Sfx::Fall, 0.2}},
+    {"SE_SU1_FLAME", {Sfx::Whoosh, 0.7}},    {"SE_SU3_SSHR", {Sfx::Rise, 0.6}},
+    {"SE_SS_APPEAR_NEW_STAGE", {Sfx::Chord, 0.7}}, {"SE_ATK_1", {Sfx::Whoosh, 0.2}},
+    {"SE_ATK_2", {Sfx::Whoosh, 0.25}},       {"SE_ATK_3", {Sfx::Whoosh, 0.3}},
+    {"SE_SHOOT_1", {Sfx::Fall, 0.15}},       {"SE_SHOOT_2", {Sfx::Rise, 0.2}},
+    {"SE_SHOOT_3", {Sfx::Fall, 0.25}},       {"SE_SU2", {Sfx::Chord, 0.8}},
+    {"SE_KIRRA_IN", {Sfx::Rise, 0.3}},       {"SE_KIRRA_OUT", {Sfx::Fall, 0.3}},
+    {"SE_ACTION_1", {Sfx::Blip, 0.1}},
 };
-constexpr size_t kEffectRows = 65;
-static_assert(sizeof kEffects / sizeof kEffects[0] == kEffectRows, "se.nbn has 65 rows");
-
-// Kind 0 music (played looping), 1 jingle (played once), in the game's bank order.
-constexpr MusicRow kMusic[] = {
-    {"BGM_NULL", 0, 0},       {"BGM_MANUAL", 0, 0},     {"BGM_TITLE", 0, 0},
-    {"BGM_MAIN_1", 0, 9450},  {"BGM_BOSS_1", 0, 0},     {"BGM_STAGE_SELECT", 0, 0},
-    {"BGM_STAFF_ROLL", 0, 0}, {"BGM_ENV_WIND_2", 0, 0}, {"JIN_NULL", 1, 0},
-    {"JIN_GAMESTART", 1, 0},  {"JIN_STAGECLEAR", 1, 0}, {"JIN_GAMEOVER", 1, 0},
-    {"JIN_PLAYERDIE", 1, 0},  {"JIN_DANCE", 1, 0},
-};
-constexpr size_t kMusicRows = 14;
-static_assert(sizeof kMusic / sizeof kMusic[0] == kMusicRows, "bgm.nbn has 14 rows");
 
 // Effects shorter than this are stored as WAVE, longer ones as Ogg Vorbis, so the game meets both.
 constexpr double kOggFrom = 0.4;
@@ -77,11 +67,11 @@ uint32_t Hash(const char* s) {
   return h;
 }
 
-Pcm SynthesiseEffect(const EffectRow& row) {
-  Pcm pcm = sound::MakeSilence(1, row.seconds);
-  const double len = row.seconds;
-  const double base = 220.0 * std::pow(2.0, double(Hash(row.name) % 24) / 12.0);  // a pitch of its own
-  switch (row.sfx) {
+Pcm SynthesiseEffect(const char* name, const EffectArt& art) {
+  Pcm pcm = sound::MakeSilence(1, art.seconds);
+  const double len = art.seconds;
+  const double base = 220.0 * std::pow(2.0, double(Hash(name) % 24) / 12.0);  // a pitch of its own
+  switch (art.sfx) {
     case Sfx::Silence: break;
     case Sfx::Blip: Mix(pcm, {0, len, base * 2, base * 2, Wave::Square, 0.35, 8}); break;
     case Sfx::Chord:
@@ -125,7 +115,7 @@ void AddTune(Pcm& pcm, uint32_t seed, double from, double to, double step, doubl
   }
 }
 
-Pcm SynthesiseMusic(const MusicRow& row) {
+Pcm SynthesiseMusic(const MusicNameEntry& row) {
   const bool jingle = row.kind == 1;
   const bool silent = std::strstr(row.name, "NULL") != nullptr;
   const double seconds = silent ? 1.0 : jingle ? 2.0 : 6.0;
@@ -147,11 +137,13 @@ Pcm SynthesiseMusic(const MusicRow& row) {
 }  // namespace
 
 BuiltBank BuildSoundEffectBank() {
-  BuiltBank bank{"se.nbn", kEffectRows, {}};
-  for (const EffectRow& row : kEffects) {
+  BuiltBank bank{"se.nbn", std::size(kSoundEffectTable), {}};
+  for (const AssetNameEntry& row : kSoundEffectTable) {
+    const auto art = kEffects.find(row.name);
+    if (row.type != ASSET_SOUND || art == kEffects.end()) Fail(std::string("se.nbn: no sound effect for ") + row.name);
     BankEntry e{EntryKind::SoundEffect, row.name};
-    const Pcm pcm = SynthesiseEffect(row);
-    if (row.seconds < kOggFrom) {
+    const Pcm pcm = SynthesiseEffect(row.name, art->second);
+    if (art->second.seconds < kOggFrom) {
       e.bytes = sound::EncodeWave(pcm);
     } else if (!sound::EncodeOggVorbis(e.bytes, pcm)) {
       Fail(std::string("Vorbis encoding failed for ") + row.name);
@@ -163,8 +155,8 @@ BuiltBank BuildSoundEffectBank() {
 }
 
 BuiltBank BuildMusicBank() {
-  BuiltBank bank{"bgm.nbn", kMusicRows, {}};
-  for (const MusicRow& row : kMusic) {
+  BuiltBank bank{"bgm.nbn", std::size(kMusicTable), {}};
+  for (const MusicNameEntry& row : kMusicTable) {
     BankEntry e{EntryKind::Music, row.name};
     const Pcm pcm = SynthesiseMusic(row);
     if (!sound::EncodeOggVorbis(e.bytes, pcm)) Fail(std::string("Vorbis encoding failed for ") + row.name);

@@ -9,6 +9,7 @@
 #include "Banks.h"
 #include "Pictures.h"
 #include "Sound.h"
+#include "StageEncode.h"
 #include "StageInfo.h"
 
 namespace {
@@ -101,9 +102,16 @@ void CheckMusic(const BankEntry& e, const uint8_t* data, size_t size) {
   if (frames < sound::kRate || e.loopStart >= frames) Fail(e.name + ": shorter than a second or than its loop start");
 }
 
-void CheckRecord(const BankEntry& e, const NBNEntryData& d) {
-  StageInfo s;
-  if (!ParseStageInfo(s, d.data, d.size) || EncodeStageInfo(s) != e.bytes) Fail(e.name + ": stage record does not read back");
+// The stage records are read the way the game reads them at start-up, all 45 from the bank file at once;
+// each stage it holds then encodes to the very bytes written.
+void CheckStageRecords(const std::string& folder, const BuiltBank& bank) {
+  CommParamType record;
+  if (!LoadStageInfo(record, folder.c_str())) Fail(bank.file + ": the game's stage reader refuses the bank");
+  for (size_t i = 0; i < bank.entries.size(); ++i) {
+    if (EncodeStageRecord(record.stages[i]) != bank.entries[i].bytes) {
+      Fail(bank.entries[i].name + ": stage record does not read back");
+    }
+  }
 }
 }  // namespace
 
@@ -139,9 +147,10 @@ void VerifyBank(const std::string& folder, const BuiltBank& bank) {
         delete[] bytes;
         break;
       }
-      case EntryKind::Record: CheckRecord(e, d); break;
+      case EntryKind::Record: break;  // all at once below
       case EntryKind::Image:
       case EntryKind::Animation: CheckPicture(e, d); break;
     }
   }
+  if (!bank.entries.empty() && bank.entries[0].kind == EntryKind::Record) CheckStageRecords(folder, bank);
 }

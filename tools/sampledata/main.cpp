@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   if (ec) Fail("cannot create " + gameData);
   if (gameData.back() != '/') gameData += '/';
 
-  for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank}) {
+  for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank,
+                               BuildGameStartBank, BuildGameOverBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);

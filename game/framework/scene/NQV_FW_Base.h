@@ -93,10 +93,12 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   bool IsDeviceLost() const { return mc_deviceLost != 0; }
   NQV_FW_Fade* GetFade() const { return mc_fade; }
   IDirect3DTexture9* GetCrossFadeTexture() const { return mc_crossFadeTexture; }
-  SaveStateIniT* GetSaveStateIni() const { return mc_saveStateIni; }
-  CommParamT* GetCommParam() const { return mc_commParam; }
-  NIniCtrl2* GetIniCtrl() const { return mc_ini; }
-  NQV_KeyCtrl* GetKeyCtrl() const { return mc_keyCtrl; }
+  // The module-wide records and controls; null before Init and after Release.
+  static SaveStateIniT* GetSaveStateIni() { return stSaveStateIni; }
+  static CommParamT* GetCommParam() { return stCommParam; }
+  static NIniCtrl2* GetIniCtrl() { return stIni; }
+  static NQV_KeyCtrl* GetKeyCtrl() { return stKeyCtrl; }
+  HMODULE GetModule() const { return mc_module; }
 
  protected:
   // Makes scene the current one and initialises it; the factory's result. A null scene (allocation
@@ -119,6 +121,10 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
 
   static inline SceneBase* stCurrentScene = nullptr;
   static inline SceneBase* stPreviousScene = nullptr;
+  static inline CommParamT* stCommParam = nullptr;
+  static inline SaveStateIniT* stSaveStateIni = nullptr;
+  static inline NIniCtrl2* stIni = nullptr;
+  static inline NQV_KeyCtrl* stKeyCtrl = nullptr;
 
   uint32_t mc_state;
   SceneT mc_requestId;
@@ -130,10 +136,6 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   IDirect3DSurface9* mc_savedBackBuffer;
   NQV_FW_Fade* mc_fade;
   uint8_t mc_screenShotPending;
-  CommParamT* mc_commParam = nullptr;
-  SaveStateIniT* mc_saveStateIni = nullptr;
-  NIniCtrl2* mc_ini = nullptr;
-  NQV_KeyCtrl* mc_keyCtrl = nullptr;
   HWND mc_hostWindow = nullptr;
   HMODULE mc_module = nullptr;
 };

@@ -34,11 +34,11 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   mc_nextScene = firstScene;
   mc_state = STATE_CREATE;
 
-  mc_commParam = new (std::nothrow) CommParamT();
-  if (!mc_commParam) return stprvFail(kNoMemory, "Init CmParam");
-  if (!mc_commParam->Init()) return stprvFail(kInitFailed, "Init CmParam");
-  mc_saveStateIni = new (std::nothrow) SaveStateIniT();
-  if (!mc_saveStateIni) return stprvFail(kNoMemory, "Init SvStateIni");
+  stCommParam = new (std::nothrow) CommParamT();
+  if (!stCommParam) return stprvFail(kNoMemory, "Init CmParam");
+  if (!stCommParam->Init()) return stprvFail(kInitFailed, "Init CmParam");
+  stSaveStateIni = new (std::nothrow) SaveStateIniT();
+  if (!stSaveStateIni) return stprvFail(kNoMemory, "Init SvStateIni");
 
   // A module without a positive build number in its version block is not a game module of this system.
   char path[MAX_PATH] = {};
@@ -51,16 +51,20 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   GameDataDir = ModuleDir + "GameData/";
 
   if (settingsFile) {
-    mc_ini = new (std::nothrow) NIniCtrl2();
-    if (!mc_ini) return stprvFail(kNoMemory, "Init Vemo Ini Ctrl");
-    mc_ini->Open(ModuleDir.c_str(), settingsFile);
+    stIni = new (std::nothrow) NIniCtrl2();
+    if (!stIni) return stprvFail(kNoMemory, "Init Vemo Ini Ctrl");
+    stIni->Open(ModuleDir.c_str(), settingsFile);
     LoadSettings();
   }
   if (keyConfigFile) {
     *keyConfig = new (std::nothrow) NQV_IptCfgCtrl();
     if (!*keyConfig) return INIT_FAILED;
     const std::string title = ReadVersionString(path, "ProductName") + " キーコンフィグ";
-    if (!(*keyConfig)->Initialize((ModuleDir + keyConfigFile).c_str(), title.c_str())) return INIT_FAILED;
+    if (!(*keyConfig)->Initialize((ModuleDir + keyConfigFile).c_str(), title.c_str())) {
+      // Without a word the game would simply not start.
+      if ((*keyConfig)->IsFolderUnwritable()) ShowUnwritableFolderMessage((*keyConfig)->GetPath().c_str());
+      return INIT_FAILED;
+    }
     SetupKeyConfig(*keyConfig);
     if (!(*keyConfig)->WriteShared(kKeyConfigMappingName)) return INIT_FAILED;
   }
@@ -88,9 +92,9 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   if (DirectXPac->HasMusicDevice() && !LoadMusic()) return INIT_FAILED;
 
   ApplyKeyConfig(*keyConfig);
-  mc_keyCtrl = new (std::nothrow) NQV_KeyCtrl();
-  if (!mc_keyCtrl) return stprvFail("キーフラグ制御メモリ確保に失敗しました", "Init DirectX Input Key Ctrl");
-  if (!mc_keyCtrl->Init(GetKeyCount(), DirectXPac->GetInput()))
+  stKeyCtrl = new (std::nothrow) NQV_KeyCtrl();
+  if (!stKeyCtrl) return stprvFail("キーフラグ制御メモリ確保に失敗しました", "Init DirectX Input Key Ctrl");
+  if (!stKeyCtrl->Init(GetKeyCount(), DirectXPac->GetInput()))
     return stprvFail("キーフラグ制御初期化に失敗しました", "Init DirectX Input Key Ctrl");
   ActSeqCtrl = new (std::nothrow) NActSeqCtrl();
   if (!ActSeqCtrl)
@@ -122,30 +126,30 @@ void NQV_FW_BASE::Release() {
   destroy(stCurrentScene);
   destroy(stPreviousScene);
   ReleaseCrossFadeTarget();
-  if (mc_ini) {
+  if (stIni) {
     SaveSettings();
-    mc_ini->Save();
+    stIni->Save();
   }
   if (OneShootObjectCtrl) {
     OneShootObjectCtrl->Clear();
     delete OneShootObjectCtrl;
     OneShootObjectCtrl = nullptr;
   }
-  if (mc_ini) {
-    mc_ini->Clear();
-    delete mc_ini;
-    mc_ini = nullptr;
+  if (stIni) {
+    stIni->Clear();
+    delete stIni;
+    stIni = nullptr;
   }
   delete mc_fade;
   mc_fade = nullptr;
-  delete mc_commParam;
-  mc_commParam = nullptr;
-  delete mc_saveStateIni;
-  mc_saveStateIni = nullptr;
-  if (mc_keyCtrl) {
-    mc_keyCtrl->Release();
-    delete mc_keyCtrl;
-    mc_keyCtrl = nullptr;
+  delete stCommParam;
+  stCommParam = nullptr;
+  delete stSaveStateIni;
+  stSaveStateIni = nullptr;
+  if (stKeyCtrl) {
+    stKeyCtrl->Release();
+    delete stKeyCtrl;
+    stKeyCtrl = nullptr;
   }
   if (ActSeqCtrl) {
     ActSeqCtrl->Clear();

@@ -1,0 +1,108 @@
+#include "WPGM006.h"
+
+#include <new>
+#include <string>
+
+#include "AssetTables.h"
+#include "Base/NRandom.h"
+#include "BootDialog.h"
+#include "DirectX/Sound/NdxSoundMemory.h"
+#include "DirectX/Sound/NdxSoundStream.h"
+#include "GameServices.h"
+#include "KeyConfig.h"
+#include "NQV_KeyCtrl.h"
+#include "SceneFactory.h"
+
+NRandom* GameRandom = nullptr;
+NdxiVirtualButtonType** KeyStateTable = nullptr;
+
+namespace {
+// Missing or damaged game data would otherwise end the start-up without a word.
+bool ReportLoad(bool loaded, const std::string& path) {
+  if (!loaded) {
+    const std::string text = "ゲームデータを読み込めませんでした。\r\n" + path;
+    MessageBoxA(nullptr, text.c_str(), "Load Game Data", MB_OK | MB_ICONERROR);
+  }
+  return loaded;
+}
+}  // namespace
+
+WPGM006::~WPGM006() {
+  WPGM006::Release();
+  NQV_FW_Base::Release();
+}
+
+void WPGM006::Release() {
+  NQV_FW_Base::Release();
+  delete[] KeyStateTable;
+  KeyStateTable = nullptr;
+  delete GameRandom;
+  GameRandom = nullptr;
+}
+
+bool WPGM006::ShowBootDialog() {
+  return ::ShowBootDialog(GetModule(), GetIniCtrl(), GetSaveStateIni(), HostDir.c_str());
+}
+
+void WPGM006::SetupKeyConfig(NQV_IptCfgCtrl* ctrl) { AppendDefaultKeyGroups(ctrl->GetGroups()); }
+
+void WPGM006::ApplyKeyConfig(NQV_IptCfgCtrl* ctrl) { ::ApplyKeyConfig(ctrl, DirectXPac->GetInput()); }
+
+void WPGM006::LoadSettings() {
+  if (GetIniCtrl()) ::LoadSettings(*GetSaveStateIni(), *GetIniCtrl());
+}
+
+void WPGM006::SaveSettings() {
+  if (GetIniCtrl()) ::SaveSettings(*GetSaveStateIni(), *GetIniCtrl());
+}
+
+bool WPGM006::IsBootWindowed() { return GetSaveStateIni()->BootWin != 0; }
+
+D3DFORMAT WPGM006::GetTextureFormat() {
+  return static_cast<D3DFORMAT>(GetTextureFormatCode(GetSaveStateIni()->TexFmt));
+}
+
+bool WPGM006::InitExtension() {
+  GameRandom = new (std::nothrow) NRandom();
+  if (!GameRandom) return false;
+  KeyStateTable = new (std::nothrow) NdxiVirtualButtonType*[kKeyCount];
+  if (!KeyStateTable) return false;
+  for (int i = 0; i < kKeyCount; ++i) KeyStateTable[i] = DirectXPac->GetInput()->GetButtonState(i);
+  PickFadePattern();
+  const void* const services[6] = {DirectXPac->GetLSpriteCtrl(), DirectXPac->GetTLSpriteCtrl(),
+                                   DirectXPac->GetTextureCtrl(),  DirectXPac->GetSoundMemory(),
+                                   DirectXPac->GetAniCtrl(),      GameRandom};
+  SetGameServices(services);
+  return true;
+}
+
+bool WPGM006::LoadCommonImages() {
+  return ReportLoad(DirectXPac->LoadBank(RESOURCE_GROUP_COMMON, GameDataDir.c_str(), "comm.nbn", kCommBankTable,
+                                         54, TextureFormat, "共通イメージ"),
+                    GameDataDir + "comm.nbn") &&
+         ReportLoad(DirectXPac->LoadCommonData(RESOURCE_GROUP_COMMON, HostDir.c_str(), kCommDataTable, 7,
+                                               TextureFormat, "共通リソースイメージ"),
+                    HostDir + "QvGMCD.dll");
+}
+
+bool WPGM006::LoadSoundEffects() {
+  DirectXPac->GetSoundMemory()->SetVolume(GetVolumeFactor(GetSaveStateIni()->Se));
+  return ReportLoad(DirectXPac->LoadBank(RESOURCE_GROUP_COMMON, GameDataDir.c_str(), "se.nbn", kSoundEffectTable,
+                                         65, TextureFormat, "ＳＥ"),
+                    GameDataDir + "se.nbn");
+}
+
+bool WPGM006::LoadMusic() {
+  NdxSoundStream* stream = DirectXPac->GetSoundStream();
+  stream->SetBgmVolume(GetVolumeFactor(GetSaveStateIni()->Bgm));
+  stream->SetJingleVolume(GetVolumeFactor(GetSaveStateIni()->Jingle));
+  return ReportLoad(DirectXPac->LoadMusicBank(GameDataDir.c_str(), "bgm.nbn", kMusicTable, 14, "ＢＧＭ／ジングル"),
+                    GameDataDir + "bgm.nbn");
+}
+
+// Only the in-stage scene can be paused by the player; this module does not hold that scene yet.
+bool WPGM006::CheckPauseRequest() { return false; }
+
+bool WPGM006::CreateScene(SceneEnum id) { return InstallScene(NewScene(id)); }
+
+bool WPGM006::IsPauseLocked() { return GetCommParam() && GetCommParam()->demoNumber != 0; }

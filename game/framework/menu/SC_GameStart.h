@@ -1,0 +1,10 @@
+#pragma once
+#include "SC_JinglePicture.h"
+
+// Shows the game-start picture while the start jingle plays out, then goes to the stage select.
+class SC_GameStart : public SC_JinglePicture {
+ public:
+  SC_GameStart();
+  bool Init(uint32_t arg) override;
+  bool Move(ChangeParam* request, int now) override;
+};

@@ -1,0 +1,23 @@
+#include "SceneFactory.h"
+
+#include <new>
+
+#include "SC_End.h"
+#include "SC_GameOver.h"
+#include "SC_GameStart.h"
+#include "SC_Init.h"
+
+WPGM006_SceneBase* NewScene(SceneEnum id) {
+  switch (id) {
+    case SCENE_INIT:
+      return new (std::nothrow) SC_Init();
+    case SCENE_GAMESTART:
+      return new (std::nothrow) SC_GameStart();
+    case SCENE_GAMEOVER:
+      return new (std::nothrow) SC_GameOver();
+    case SCENE_END:
+      return new (std::nothrow) SC_End();
+    default:
+      return nullptr;
+  }
+}

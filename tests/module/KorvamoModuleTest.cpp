@@ -1,0 +1,173 @@
+// The shipped game module through its entry points, as the host drives it: start-up with the start-up
+// dialog, the first scene, the files it leaves, quitting, and start-ups that fail on missing data.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <filesystem>
+#include <string>
+
+#include "BootDialogIds.h"
+#include "DialogWatcher.h"
+#include "ModuleBench.h"
+
+namespace {
+
+bool IsBootDialog(const SeenDialog& seen) { return seen.HasButton(IDC_BOOT_KEYCONFIG); }
+
+// Starts from the dialog when it is the start-up dialog; anything else is confirmed and recorded.
+int StartGame(const SeenDialog& seen) { return IsBootDialog(seen) ? IDC_BOOT_START : IDOK; }
+
+std::string ReadText(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool SharedRecordExists() {
+  HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, "FileMapping_QvIptCfgData");
+  if (!mapping) return false;
+  CloseHandle(mapping);
+  return true;
+}
+
+int CountOwnThreads() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+    count += entry.th32OwnerProcessID == GetCurrentProcessId();
+  CloseHandle(snapshot);
+  return count;
+}
+
+// Threads of released devices may take a moment to end.
+bool ThreadsBackTo(int count) {
+  for (int wait = 0; wait < 100; ++wait) {
+    if (CountOwnThreads() <= count) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+void WriteWindowModeSettings(const TempFolder& folder) {
+  const std::string ini = "[System]\r\nBootWin=1\r\nTexFmt=1\r\n";
+  WriteBytes(folder.File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
+}
+
+}  // namespace
+
+TEST(KorvamoModule, EntryPointsWithoutAGameObjectDoNothing) {
+  ModuleBench bench;
+  ASSERT_TRUE(bench.Load());
+  DialogWatcher watcher;
+  EXPECT_FALSE(bench.FrameMove(0));
+  EXPECT_FALSE(bench.Render());
+  EXPECT_EQ(bench.ChangeDevice(), -1);
+  bench.ScreenShot();
+  bench.Release();
+  EXPECT_TRUE(watcher.Seen().empty());
+}
+
+// The module started in window mode from its start-up dialog.
+class StartedModule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteWindowModeSettings(bench.Folder());
+    ASSERT_TRUE(bench.Load());
+    ASSERT_EQ(bench.Init(), 0);
+  }
+  ModuleBench bench;
+  DialogWatcher watcher{StartGame};
+};
+
+TEST_F(StartedModule, RunsTheFirstSceneAndEndsWhereTheTitleWouldBegin) {
+  // A second start-up replaces the first game object.
+  ASSERT_EQ(bench.Init(), 0);
+  const std::vector<SeenDialog> seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const SeenDialog& dialog : seen) {
+    EXPECT_TRUE(IsBootDialog(dialog));
+    EXPECT_EQ(dialog.caption, "Korvamo Version 1.00");
+  }
+  EXPECT_FALSE(SharedRecordExists());
+
+  // The first scene fades in from black over 30 frames and asks for the title at once; the title scene is
+  // not part of this module, so creating it ends the game.
+  const int frames = bench.RunToEnd(400, 10);
+  EXPECT_GE(frames, 31);
+  EXPECT_LE(frames, 40);
+  EXPECT_EQ(watcher.Seen().size(), 2u) << "no message during the run";
+  EXPECT_TRUE(std::filesystem::exists(bench.Folder().File("ScreenShot/SS_00000.bmp")));
+
+  bench.Release();
+  EXPECT_NE(ReadText(bench.Folder().File("config.ini")).find("BootWin=1"), std::string::npos);
+  EXPECT_EQ(ReadText(bench.Folder().File("keycfg.dat")).substr(0, 8), "NQVCFGDT");
+  EXPECT_FALSE(bench.FrameMove(0));
+}
+
+// The bench's virtual display has no 640 x 480 mode, so full screen cannot be set up; the window mode
+// comes back and the game goes on without a word.
+TEST_F(StartedModule, AFailedSwitchToFullScreenKeepsTheWindow) {
+  ASSERT_EQ(bench.RunToEnd(5), -1);
+  EXPECT_EQ(bench.ChangeDevice(), 0);
+  EXPECT_EQ(bench.RunToEnd(5), -1);
+  EXPECT_EQ(watcher.Seen().size(), 1u);
+}
+
+TEST(KorvamoModule, QuitInTheStartUpDialogStartsNothing) {
+  ModuleBench bench;
+  ASSERT_TRUE(bench.Load());
+  DialogWatcher watcher([](const SeenDialog& seen) { return IsBootDialog(seen) ? IDC_BOOT_QUIT : IDOK; });
+  const int threads = CountOwnThreads();
+  EXPECT_EQ(bench.Init(), -1);
+  EXPECT_TRUE(ThreadsBackTo(threads));
+  EXPECT_EQ(watcher.Seen().size(), 1u) << "quitting is no error";
+  EXPECT_FALSE(SharedRecordExists());
+  EXPECT_FALSE(bench.FrameMove(0)) << "the game object runs no scene";
+  bench.Release();
+  EXPECT_FALSE(bench.FrameMove(0));
+  EXPECT_EQ(ReadText(bench.Folder().File("keycfg.dat")).substr(0, 8), "NQVCFGDT");
+  EXPECT_FALSE(std::filesystem::exists(bench.Folder().File("ScreenShot")));
+}
+
+TEST(KorvamoModule, MissingOrDamagedDataIsNamedAndTheModuleReleasesCleanly) {
+  struct Case {
+    const char* what;
+    const char* damage;  // a file of the module folder to remove, or to cut to half with a leading '~'
+    bool hostHasCommonData;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"no common images", "GameData/comm.nbn", true, "comm.nbn"},
+      {"cut common images", "~GameData/comm.nbn", true, "comm.nbn"},
+      {"no sound effects", "GameData/se.nbn", true, "se.nbn"},
+      {"no music", "GameData/bgm.nbn", true, "bgm.nbn"},
+      {"no common-data library", nullptr, false, "QvGMCD.dll"},
+  };
+  for (const Case& c : cases) {
+    ModuleBench bench(c.hostHasCommonData);
+    WriteWindowModeSettings(bench.Folder());
+    if (c.damage && c.damage[0] == '~') {
+      const std::string path = bench.Folder().File(c.damage + 1);
+      std::vector<uint8_t> bytes = ReadBytes(path);
+      bytes.resize(bytes.size() / 2);
+      WriteBytes(path, bytes);
+    } else if (c.damage) {
+      std::filesystem::remove(bench.Folder().File(c.damage));
+    }
+    ASSERT_TRUE(bench.Load()) << c.what;
+    DialogWatcher watcher(StartGame);
+    const int threads = CountOwnThreads();
+    EXPECT_EQ(bench.Init(), -1) << c.what;
+    const std::vector<SeenDialog> seen = watcher.Seen();
+    ASSERT_EQ(seen.size(), 2u) << c.what;
+    EXPECT_EQ(seen[1].caption, "Load Game Data") << c.what;
+    EXPECT_NE(seen[1].Text().find(c.named), std::string::npos) << c.what << ": " << seen[1].Text();
+    EXPECT_FALSE(bench.FrameMove(0)) << c.what;
+    EXPECT_TRUE(ThreadsBackTo(threads)) << c.what << ": the failed start-up released its devices";
+    bench.Release();
+    EXPECT_NE(ReadText(bench.Folder().File("config.ini")).find("BootWin=1"), std::string::npos) << c.what;
+  }
+}

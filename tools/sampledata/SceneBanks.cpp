@@ -1,0 +1,18 @@
+// "gs.nbn" and "go.nbn": the full-screen backdrops of the game-start and game-over scenes.
+#include <iterator>
+
+#include "AssetTables.h"
+#include "Banks.h"
+#include "Pictures.h"
+
+namespace {
+SpriteArt Backdrop(const char* name) { return Image(name, 640, 480, 1, DrawTitle); }
+}  // namespace
+
+BuiltBank BuildGameStartBank() {
+  return BuildAssetBank("gs.nbn", kGameStartTable, std::size(kGameStartTable), {Backdrop("GS_BACK")});
+}
+
+BuiltBank BuildGameOverBank() {
+  return BuildAssetBank("go.nbn", kGameOverTable, std::size(kGameOverTable), {Backdrop("GO_BACK")});
+}
