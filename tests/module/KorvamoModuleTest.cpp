@@ -171,3 +171,18 @@ TEST(KorvamoModule, MissingOrDamagedDataIsNamedAndTheModuleReleasesCleanly) {
     EXPECT_NE(ReadText(bench.Folder().File("config.ini")).find("BootWin=1"), std::string::npos) << c.what;
   }
 }
+
+// A module folder that takes no key-configuration file (here a folder stands in its name) stops the
+// start-up before the dialog, with a message that says where.
+TEST(KorvamoModule, AFolderThatTakesNoFileIsReported) {
+  ModuleBench bench;
+  std::filesystem::create_directory(bench.Folder().File("keycfg.dat"));
+  ASSERT_TRUE(bench.Load());
+  DialogWatcher watcher;
+  EXPECT_EQ(bench.Init(), -1);
+  const std::vector<SeenDialog> seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, "Init Key Config");
+  EXPECT_NE(seen[0].Text().find("keycfg.dat"), std::string::npos) << seen[0].Text();
+  bench.Release();
+}
