@@ -33,7 +33,7 @@ const float GaugeColorTable[][4] = {
     {128.0f / 255.0f, 0.0f, 0.0f, 1.0f}};
 
 static_assert(sizeof StageIndexOfMapPos == kMapPositionCount, "one stage per map position");
-static_assert(sizeof SpecialStages == kSpecialStageCount, "one stage per special slot");
+static_assert(sizeof SpecialStages == kSpecialStageCount, "a stage for each special slot");
 static_assert(sizeof FriendRescuePoints == kFriendCount, "points for every friend");
 static_assert(sizeof RequiredFriendCounts == kFriendGateCount, "a count for every gate");
 static_assert(sizeof GaugeColorTable / sizeof GaugeColorTable[0] == kGaugeColorRows, "a colour for every row");
