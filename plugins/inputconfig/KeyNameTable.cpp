@@ -66,11 +66,3 @@ const Table& prvTable() {
 
 const int32_t* KeyNameTableCodes() { return prvTable().codes; }
 const char* const* KeyNameTableNames() { return prvTable().namePtrs; }
-
-int32_t FindKeyNamePadStart() {
-  const int32_t* codes = KeyNameTableCodes();
-  for (int32_t i = 0; codes[i] != 0; ++i) {
-    if (codes[i] == 0x10000) return i;
-  }
-  return kKeyNameCount;
-}

@@ -8,6 +8,3 @@ enum { kKeyNameCount = 369, kKeyNameKeyboardCount = 81, kKeyNamePadCodes = 36 };
 // Codes and names in table order, each followed by a terminating code 0 / null name.
 const int32_t* KeyNameTableCodes();
 const char* const* KeyNameTableNames();
-
-// The index of the first pad row (the first code 0x10000).
-int32_t FindKeyNamePadStart();

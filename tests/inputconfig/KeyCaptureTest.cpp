@@ -32,7 +32,6 @@ TEST(KeyNameTable, KeyboardRowsThenEightPadsOfButtonsAndDirections) {
   std::set<int32_t> unique(codes, codes + kKeyNameCount);
   EXPECT_EQ(unique.size(), size_t(kKeyNameCount));
   EXPECT_EQ(unique.count(0), 0u);
-  EXPECT_EQ(FindKeyNamePadStart(), 81);
   const struct {
     const char* name;
     int32_t row;
