@@ -40,5 +40,8 @@ check_exports dist/win32/plugins/Korvamo/Korvamo.qvd DLL_Init DLL_FrameMove DLL_
 check_exports build/win32/tests/testmod_full.qvd DLL_Init DLL_FrameMove DLL_Render DLL_Release DLL_Destroy
 check_type dist/win32/QvLogo.dll "PE32 executable.*Intel 80386"
 check_exports dist/win32/QvLogo.dll DLL_Init DLL_FrameMove DLL_Render DLL_Release
+check_type dist/win32/QvIptCfg.dll "PE32 executable (DLL).*Intel 80386"
+check_type dist/win64/QvIptCfg.dll "PE32+ executable (DLL).*x86-64"
+check_exports dist/win32/QvIptCfg.dll DLL_Run
 [ $fail = 0 ] && echo "shipped files: 1 passed, 0 failed" || echo "shipped files: 0 passed, 1 failed"
 exit $fail

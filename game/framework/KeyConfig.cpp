@@ -165,22 +165,76 @@ bool BuildKeyConfigRecord(std::vector<uint8_t>& out, const std::string& title,
   return !out.empty();
 }
 
-bool ReadKeyConfigRecord(const uint8_t* data, size_t size, std::vector<KeyConfigBindingSet>& sets) {
+namespace {
+// Reads a whole record; codeOffsets (when given) receives where each entry's two codes lie, in record
+// order. Every text must end inside the record and every entry count lie in 0-16.
+bool prvParseRecord(const uint8_t* data, size_t size, std::string& title, std::vector<KeyConfigGroup>& groups,
+                    std::vector<size_t>* codeOffsets) {
   NByteReader in(data, size);
   uint8_t version = 0, groupCount = 0;
-  if (!in.U8(version) || version != kVersion || !prvSkipText(in) || !in.U8(groupCount) ||
-      groupCount != sets.size()) {
-    return false;
-  }
-  std::vector<KeyConfigBindingSet> read(sets.size());
-  for (KeyConfigBindingSet& set : read) {
+  const size_t titleAt = 1;
+  if (!in.U8(version) || version != kVersion || !prvSkipText(in) || !in.U8(groupCount)) return false;
+  title.assign(reinterpret_cast<const char*>(data + titleAt));
+  groups.assign(groupCount, KeyConfigGroup());
+  for (KeyConfigGroup& group : groups) {
+    const size_t nameAt = in.Position();
     uint8_t count = 0;
     if (!prvSkipText(in) || !in.U8(count) || count > kKeyConfigMaxEntries) return false;
-    set.count = count;
+    group.name.assign(reinterpret_cast<const char*>(data + nameAt));
+    group.count = count;
     for (uint8_t k = 0; k < count; ++k) {
-      if (!prvSkipText(in) || !in.I32(set.pairs[k].keyboard) || !in.I32(set.pairs[k].controller)) return false;
+      KeyConfigEntry& entry = group.entries[k];
+      const size_t entryAt = in.Position();
+      if (!prvSkipText(in)) return false;
+      if (codeOffsets) codeOffsets->push_back(in.Position());
+      if (!in.I32(entry.keyboard) || !in.I32(entry.controller)) return false;
+      entry.name.assign(reinterpret_cast<const char*>(data + entryAt));
     }
   }
-  sets = read;
+  return true;
+}
+}  // namespace
+
+bool ParseKeyConfigRecord(const uint8_t* data, size_t size, std::string& title, std::vector<KeyConfigGroup>& groups) {
+  if (prvParseRecord(data, size, title, groups, nullptr)) return true;
+  title.clear();
+  groups.clear();
+  return false;
+}
+
+bool WriteKeyConfigRecordCodes(uint8_t* data, size_t size, const std::vector<KeyConfigGroup>& groups) {
+  std::string title;
+  std::vector<KeyConfigGroup> read;
+  std::vector<size_t> offsets;
+  if (!prvParseRecord(data, size, title, read, &offsets) || read.size() != groups.size()) return false;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    if (read[i].count != groups[i].count) return false;
+  }
+  size_t next = 0;
+  for (const KeyConfigGroup& group : groups) {
+    for (int32_t k = 0; k < group.count; ++k) {
+      uint8_t* at = data + offsets[next++];
+      const uint32_t codes[2] = {static_cast<uint32_t>(group.entries[k].keyboard),
+                                 static_cast<uint32_t>(group.entries[k].controller)};
+      for (int c = 0; c < 2; ++c) {
+        for (int b = 0; b < 4; ++b) at[c * 4 + b] = static_cast<uint8_t>(codes[c] >> (8 * b));
+      }
+    }
+  }
+  return true;
+}
+
+bool ReadKeyConfigRecord(const uint8_t* data, size_t size, std::vector<KeyConfigBindingSet>& sets) {
+  std::string title;
+  std::vector<KeyConfigGroup> groups;
+  if (!ParseKeyConfigRecord(data, size, title, groups) || groups.size() != sets.size()) return false;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    KeyConfigBindingSet& set = sets[i];
+    set = KeyConfigBindingSet();
+    set.count = groups[i].count;
+    for (int32_t k = 0; k < set.count; ++k) {
+      set.pairs[k] = {groups[i].entries[k].keyboard, groups[i].entries[k].controller};
+    }
+  }
   return true;
 }

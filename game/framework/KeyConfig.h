@@ -61,3 +61,9 @@ bool BuildKeyConfigRecord(std::vector<uint8_t>& out, const std::string& title,
 // record is checked first (version, every text terminated inside it, counts 0-16, one group per set);
 // a record that fails leaves the sets as they were and returns false.
 bool ReadKeyConfigRecord(const uint8_t* data, size_t size, std::vector<KeyConfigBindingSet>& sets);
+// The whole record of size bytes as the title and the groups with names and codes, checked as above;
+// false, with title and groups emptied, when it fails.
+bool ParseKeyConfigRecord(const uint8_t* data, size_t size, std::string& title, std::vector<KeyConfigGroup>& groups);
+// Overwrites in place the two codes of every entry with those of groups and changes no other byte. False,
+// with nothing written, when the record fails to read or its group and entry counts differ from groups.
+bool WriteKeyConfigRecordCodes(uint8_t* data, size_t size, const std::vector<KeyConfigGroup>& groups);

@@ -271,3 +271,39 @@ TEST(KeyConfigRecord, DamagedRecordsLeaveTheSetsAlone) {
     EXPECT_EQ(sets[0].pairs[0].keyboard, 77) << c.what;
   }
 }
+
+TEST(KeyConfigRecord, ParsesNamesAndRewritesOnlyTheCodesInPlace) {
+  std::vector<KeyConfigGroup> groups = {Group("A", {"x", "y"}), Group("B", {"z"})};
+  std::vector<uint8_t> record;
+  ASSERT_TRUE(BuildKeyConfigRecord(record, "Title", groups));
+  std::string title;
+  std::vector<KeyConfigGroup> read;
+  ASSERT_TRUE(ParseKeyConfigRecord(record.data(), record.size(), title, read));
+  EXPECT_EQ(title, "Title");
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].name, "A");
+  EXPECT_EQ(read[0].entries[1].name, "y");
+  EXPECT_EQ(read[1].count, 1);
+
+  read[0].entries[1].keyboard = 0x12345678;
+  read[1].entries[0].controller = -1;
+  ASSERT_TRUE(WriteKeyConfigRecordCodes(record.data(), record.size(), read));
+  std::vector<uint8_t> expected;
+  groups[0].entries[1].keyboard = 0x12345678;
+  groups[1].entries[0].controller = -1;
+  ASSERT_TRUE(BuildKeyConfigRecord(expected, "Title", groups));
+  EXPECT_EQ(record, expected);
+
+  // Groups that no longer match the record's counts write nothing.
+  const std::vector<uint8_t> before = record;
+  read[1].count = 2;
+  EXPECT_FALSE(WriteKeyConfigRecordCodes(record.data(), record.size(), read));
+  read.pop_back();
+  EXPECT_FALSE(WriteKeyConfigRecordCodes(record.data(), record.size(), read));
+  EXPECT_EQ(record, before);
+  // A record that no longer reads well is neither parsed nor written.
+  EXPECT_FALSE(ParseKeyConfigRecord(record.data(), record.size() - 1, title, read));
+  EXPECT_TRUE(title.empty() && read.empty());
+  EXPECT_FALSE(WriteKeyConfigRecordCodes(record.data(), record.size() - 1, groups));
+  EXPECT_EQ(record, before);
+}
