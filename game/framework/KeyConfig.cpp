@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Container/NLittleEndian.h"
 #include "Format/NByteReader.h"
 
 namespace {
@@ -214,11 +215,8 @@ bool WriteKeyConfigRecordCodes(uint8_t* data, size_t size, const std::vector<Key
   for (const KeyConfigGroup& group : groups) {
     for (int32_t k = 0; k < group.count; ++k) {
       uint8_t* at = data + offsets[next++];
-      const uint32_t codes[2] = {static_cast<uint32_t>(group.entries[k].keyboard),
-                                 static_cast<uint32_t>(group.entries[k].controller)};
-      for (int c = 0; c < 2; ++c) {
-        for (int b = 0; b < 4; ++b) at[c * 4 + b] = static_cast<uint8_t>(codes[c] >> (8 * b));
-      }
+      NPutLE32(at, static_cast<uint32_t>(group.entries[k].keyboard));
+      NPutLE32(at + 4, static_cast<uint32_t>(group.entries[k].controller));
     }
   }
   return true;
