@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "DirectX/Input/NdxInput.h"
+#include "KeyInput.h"
 
 namespace {
 
@@ -38,12 +39,8 @@ class InputWindow {
   HWND mc_window;
 };
 
-void SendKey(WORD key, bool down) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = key;
-  in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  ASSERT_EQ(SendInput(1, &in, sizeof(in)), 1u);
+void PressKey(WORD key, bool down) {
+  ASSERT_TRUE(SendKey(key, down));
   InputWindow::Pump();
 }
 
@@ -70,7 +67,7 @@ TEST(NdxInput, InjectedKeyReachesItsVirtualButton) {
 
   Flags f = Step(input, 0);
   EXPECT_FLAGS(f, 0, 0, 0);
-  SendKey('K', true);
+  PressKey('K', true);
   f = Step(input, 0);
   EXPECT_FLAGS(f, 1, 1, 1);
   f = Step(input, 0);
@@ -83,7 +80,7 @@ TEST(NdxInput, InjectedKeyReachesItsVirtualButton) {
   f = Step(input, 0);
   EXPECT_FLAGS(f, 1, 1, 1);
 
-  SendKey('K', false);
+  PressKey('K', false);
   f = Step(input, 0);
   EXPECT_FLAGS(f, 0, 0, 0);
   input.Release();

@@ -9,6 +9,7 @@
 
 #include "DialogWatcher.h"
 #include "KeyConfig.h"
+#include "KeyInput.h"
 #include "NFileMap/NFileMapServer.h"
 
 namespace {
@@ -44,13 +45,6 @@ HWND VisiblePage(const std::string& caption, HWND* dialogOut = nullptr) {
   return nullptr;
 }
 
-void PressKey(WORD key, bool down) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &input, sizeof(input));
-}
 
 class IptCfgPlugin : public ::testing::Test {
  protected:
@@ -126,9 +120,9 @@ TEST_F(IptCfgPlugin, OkWritesTheCapturedKeyInPlaceAndNothingElse) {
     PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     Sleep(100);
-    PressKey('Z', true);
+    SendKey('Z', true);
     for (int wait = 0; wait < 100 && Text(edit) != "Z"; ++wait) Sleep(10);
-    PressKey('Z', false);
+    SendKey('Z', false);
     captured = Text(edit);
     return 1006;
   });

@@ -9,6 +9,7 @@
 #include "Base/NBitFlagCtrl.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
 #include "DirectX/Input/NdxInput.h"
+#include "KeyInput.h"
 #include "DirectX/Sound/NdxSoundStream.h"
 #include "DistPath.h"
 #include "GameSound.h"
@@ -95,13 +96,6 @@ class MenuSceneTest : public ::testing::Test {
     ASSERT_TRUE(DirectXPac->HasMusicDevice());
     ASSERT_TRUE(DirectXPac->GetSoundStream()->Play(name, true, loop, true, 0));
   }
-  static void Key(WORD key, bool down) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = key;
-    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &in, sizeof(in));
-  }
 
   HMODULE host = nullptr;
   HWND window = nullptr;
@@ -146,9 +140,9 @@ TEST_F(MenuSceneTest, GameOverEnterCutsTheJingleShort) {
   for (int frame = 0; frame < 40; ++frame) ASSERT_TRUE(Frame());
   EXPECT_EQ(CurrentScene(), SCENE_GAMEOVER);
   EXPECT_NE(DirectXPac->GetTextureCtrl()->FindByName("GO_BACK"), nullptr);
-  Key(VK_RETURN, true);
+  SendKey(VK_RETURN, true);
   const int frames = RunToEnd(20);
-  Key(VK_RETURN, false);
+  SendKey(VK_RETURN, false);
   EXPECT_LE(frames, 5) << "the title is asked for right after enter";
   // The looped jingle fades out over a second instead of playing on.
   std::this_thread::sleep_for(std::chrono::milliseconds(1300));
