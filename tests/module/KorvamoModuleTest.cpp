@@ -5,10 +5,14 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 #include "BootDialogIds.h"
+#include "IptCfgIds.h"
+#include "KeyConfig.h"
 #include "DialogWatcher.h"
 #include "ModuleBench.h"
 
@@ -185,4 +189,42 @@ TEST(KorvamoModule, AFolderThatTakesNoFileIsReported) {
   EXPECT_EQ(seen[0].caption, "Init Key Config");
   EXPECT_NE(seen[0].Text().find("keycfg.dat"), std::string::npos) << seen[0].Text();
   bench.Release();
+}
+
+// The start-up dialog's key-configuration button runs the input-configuration plug-in of the host's folder
+// on the record the module published; the plug-in shows the module's title, and the game starts after it.
+TEST(KorvamoModule, KeyConfigurationRunsThePluginOnTheModulesRecord) {
+  ModuleBench bench;
+  WriteWindowModeSettings(bench.Folder());
+  ASSERT_TRUE(bench.Load());
+  const char kBootCaption[] = "Korvamo Version 1.00";
+  // The watcher answers each dialog once: the start-up dialog opens the plug-in, the plug-in confirms,
+  // and Start is pressed from here once the plug-in has closed.
+  DialogWatcher watcher([&](const SeenDialog& seen) {
+    return seen.caption == kBootCaption ? IDC_BOOT_KEYCONFIG : IDC_IPTCFG_OK;
+  });
+  std::thread starter([&] {
+    // Also when the plug-in never shows, so that a failure cannot hang the run.
+    watcher.WaitFor(2, 20000);
+    const std::vector<SeenDialog> seen = watcher.Seen();
+    for (int wait = 0; wait < 500 && seen.size() >= 2 && FindWindowA("#32770", seen[1].caption.c_str()); ++wait)
+      Sleep(20);
+    PostMessageA(FindWindowA("#32770", kBootCaption), WM_COMMAND, MAKEWPARAM(IDC_BOOT_START, BN_CLICKED), 0);
+  });
+  EXPECT_EQ(bench.Init(), 0);
+  starter.join();
+  const std::vector<SeenDialog> seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].caption.rfind("インプットコンフィグ Version", 0), 0u) << seen[1].caption;
+  EXPECT_NE(seen[1].Text().find("Korvamo キーコンフィグ"), std::string::npos) << seen[1].Text();
+  EXPECT_FALSE(SharedRecordExists());
+  bench.Release();
+  // Every default binding went through the plug-in and back unchanged.
+  std::vector<KeyConfigGroup> groups;
+  AppendDefaultKeyGroups(groups);
+  std::vector<KeyConfigBindingSet> sets;
+  ReconcileKeyConfig(sets, groups);
+  TempFolder expected;
+  ASSERT_TRUE(SaveKeyConfigFile(expected.File("keycfg.dat").c_str(), sets));
+  EXPECT_EQ(ReadBytes(bench.Folder().File("keycfg.dat")), ReadBytes(expected.File("keycfg.dat")));
 }
