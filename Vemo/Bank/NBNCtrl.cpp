@@ -7,12 +7,9 @@
 #include <string>
 
 #include "Bank/NBNFormat.h"
+#include "Container/NLittleEndian.h"
 
 namespace {
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 // The length of an open file, or -1 when it cannot be told.
 int64_t FileLength(FILE* f) {
   if (std::fseek(f, 0, SEEK_END) != 0) return -1;
@@ -112,8 +109,8 @@ bool NBNCtrl::prvLoad(Source& source, bool loadData) {
   uint8_t header[nbn::kHeaderSize];
   if (!source.Read(0, header, sizeof header)) return false;
   if (std::memcmp(header, nbn::kMagic, sizeof nbn::kMagic) != 0) return false;
-  const uint64_t total = ReadU32(header + 8);
-  const uint64_t count = ReadU32(header + 12);
+  const uint64_t total = NGetLE32(header + 8);
+  const uint64_t count = NGetLE32(header + 12);
   const uint64_t length = source.Length();
   if (count > (length - nbn::kHeaderSize) / nbn::kDirRecordSize) return false;
   if (count > uint64_t(std::numeric_limits<int32_t>::max())) return false;
@@ -126,8 +123,8 @@ bool NBNCtrl::prvLoad(Source& source, bool loadData) {
             source.Read(nbn::kHeaderSize, raw, count * nbn::kDirRecordSize);
   for (uint64_t i = 0; ok && i < count; ++i) {
     NBNEntryRange& e = mc_directory[i];
-    e.offset = ReadU32(raw + i * 8);
-    e.size = ReadU32(raw + i * 8 + 4);
+    e.offset = NGetLE32(raw + i * 8);
+    e.size = NGetLE32(raw + i * 8 + 4);
     ok = e.offset >= dataStart && uint64_t(e.offset) + e.size <= total;
   }
   delete[] raw;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// Byte-order helpers for the containers' little-endian fields, independent of the host's order.
+// Byte-order helpers for little-endian fields of files and records, independent of the host's order.
 inline uint32_t NGetLE32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;

@@ -1,17 +1,12 @@
 #include "NdxsSoundFormat.h"
 
+#include "Container/NLittleEndian.h"
 #include "NdxsFile.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 bool IsSkippedChunk(const uint8_t* id) {
   static const char* const kSkipped[] = {"Appl", "LIST", "fact", "inst"};
@@ -75,19 +70,19 @@ bool NdxsParseWave(NdxsWaveReadFn read, void* context, uint64_t imageSize, bool 
   while (!(haveFmt && haveData)) {
     uint8_t chunk[8];
     if (!read(context, pos, chunk, 8)) return false;
-    const uint32_t size = ReadU32(chunk + 4);
+    const uint32_t size = NGetLE32(chunk + 4);
     const uint64_t body = pos + 8;
     if (size > imageSize - body) return false;  // read() above guarantees body <= imageSize
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       uint8_t f[16];
       if (size < 16 || !read(context, body, f, 16)) return false;
       NdxsPcmFormat& format = layout->format;
-      format.formatTag = ReadU16(f);
-      format.channels = ReadU16(f + 2);
-      format.samplesPerSec = ReadU32(f + 4);
-      format.avgBytesPerSec = ReadU32(f + 8);
-      format.blockAlign = ReadU16(f + 12);
-      format.bitsPerSample = ReadU16(f + 14);
+      format.formatTag = NGetLE16(f);
+      format.channels = NGetLE16(f + 2);
+      format.samplesPerSec = NGetLE32(f + 4);
+      format.avgBytesPerSec = NGetLE32(f + 8);
+      format.blockAlign = NGetLE16(f + 12);
+      format.bitsPerSample = NGetLE16(f + 14);
       if (!IsPlayablePcm(format)) return false;
       haveFmt = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
