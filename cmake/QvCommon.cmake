@@ -66,6 +66,20 @@ function(qv_test name)
   endif()
 endfunction()
 
+# qv_scene_test(name SOURCES ... [LIBS ...] [TIMEOUT s]): a Windows test program on the scene bench
+# (tests/support/SceneBench.h). The program carries the version block the start-up asks of a module.
+function(qv_scene_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  qv_test(${name} WINE_ONLY TIMEOUT ${A_TIMEOUT} SOURCES ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/SceneBench.rc
+    LIBS qv_scenebench ${A_LIBS})
+  if(TARGET ${name})
+    add_dependencies(${name} QvGMCD sampledata)
+  endif()
+endfunction()
+
 # qv_fuzz(name SOURCES ... [LIBS ...]): a libFuzzer target (native build only). ctest runs it for
 # QV_FUZZ_SECONDS (default 15) from the seed files in tests/<area>/corpus/<name>/ when that folder exists.
 set(QV_FUZZ_SECONDS 15 CACHE STRING "Seconds each fuzz target runs under ctest")

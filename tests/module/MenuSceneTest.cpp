@@ -1,111 +1,32 @@
-// The game's simple scenes inside the real game class, on dist's sample data: each is started as the first
-// scene, driven frame by frame and watched through the game-wide record, the loaded images and the state
-// machine. Scenes this module does not hold end the game when they are asked for, which marks a change.
-#include <gtest/gtest.h>
-
+// The game's simple scenes on the scene bench: each is started as the first scene, driven frame by frame
+// and watched through the scenes it asks for, the game-wide record, the loaded images and the sounds.
 #include <chrono>
 #include <thread>
 
 #include "Base/NBitFlagCtrl.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
-#include "DirectX/Input/NdxInput.h"
-#include "KeyInput.h"
 #include "DirectX/Sound/NdxSoundStream.h"
-#include "DistPath.h"
-#include "GameSound.h"
 #include "GameDataTestUtil.h"
+#include "KeyInput.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
-#include "WPGM006.h"
+#include "SceneBench.h"
 
 namespace {
 
-std::string DistGameData() {
-  std::string path = DistPath("plugins\\Korvamo\\GameData\\");
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
-
-class TestGame : public WPGM006 {
- public:
-  // No dialog; the game data of dist stand in for a data folder beside the test program.
-  bool ShowBootDialog() override {
-    GameDataDir = DistGameData();
-    return true;
-  }
-  bool IsBootWindowed() override { return true; }
-  // Enter on key 0, letters on the others.
-  void ApplyKeyConfig(NQV_IptCfgCtrl*) override {
-    DirectXPac->GetInput()->AddBinding(0, VK_RETURN);
-    for (int id = 1; id < kKeyCount; ++id) DirectXPac->GetInput()->AddBinding(id, 'A' + id);
-  }
-};
-
-LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public SceneBench {
  protected:
-  void SetUp() override {
-    // The host's folder is dist's: the window belongs to the common-data library loaded from there.
-    host = LoadLibraryA(DistPath("QvGMCD.dll").c_str());
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = HostProc;
-    wc.hInstance = host;
-    wc.lpszClassName = "QvMenuSceneTest";
-    RegisterClassA(&wc);
-    window = CreateWindowExA(0, "QvMenuSceneTest", "scenes", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                             nullptr, host, nullptr);
-    SetForegroundWindow(window);
-    SetFocus(window);
-  }
-  void TearDown() override {
-    game.Release();
-    DestroyWindow(window);
-    UnregisterClassA("QvMenuSceneTest", host);
-    FreeLibrary(host);
-  }
-  bool Start(SceneEnum first) {
-    const ModuleStartupBlock block = {640, 800, 22050, 16, 2, 22050, 16, 0, 0, 16, 2};
-    return game.Init(window, GetModuleHandleA(nullptr), first, &block, nullptr, nullptr);
-  }
-  // One frame as the host runs it; false when the game ended.
-  bool Frame() {
-    PumpMessages();
-    const bool running = game.FrameMove(0);
-    if (running) game.Render();
-    return running;
-  }
-  // Frames until the game ends, at most limit, each at least pace apart; the frames run.
-  int RunToEnd(int limit, std::chrono::milliseconds pace = std::chrono::milliseconds(0)) {
-    for (int frame = 0; frame < limit; ++frame) {
-      if (!Frame()) return frame;
-      std::this_thread::sleep_for(pace);
-    }
-    return limit;
-  }
-  static SceneEnum CurrentScene() {
-    return WPGM006::GetCurrentScene() ? WPGM006::GetCurrentScene()->GetId() : SCENE_NONE;
-  }
   static void PlayJingle(const char* name, bool loop = false) {
     ASSERT_TRUE(DirectXPac->HasMusicDevice());
     ASSERT_TRUE(DirectXPac->GetSoundStream()->Play(name, true, loop, true, 0));
   }
-
-  HMODULE host = nullptr;
-  HWND window = nullptr;
-  TestGame game;
 };
 
 TEST_F(MenuSceneTest, GameStartGoesOnAtOnceWhenNoJinglePlays) {
   ASSERT_TRUE(Start(SCENE_GAMESTART));
   // Fade-in from black, then the request in the second move.
-  EXPECT_LE(RunToEnd(100), 40);
+  EXPECT_LE(RunUntilRequest(100), 40);
+  EXPECT_EQ(LastRequest(), SCENE_STAGESELECT);
 }
 
 // ALSA's null device plays faster than real time, so the jingle is looped: the scene must wait for as
@@ -113,12 +34,16 @@ TEST_F(MenuSceneTest, GameStartGoesOnAtOnceWhenNoJinglePlays) {
 TEST_F(MenuSceneTest, GameStartWaitsForTheStartJingle) {
   ASSERT_TRUE(Start(SCENE_GAMESTART));
   PlayJingle("JIN_GAMESTART", true);
-  for (int frame = 0; frame < 100; ++frame) ASSERT_TRUE(Frame()) << frame;
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE(Frame()) << i;
+  EXPECT_TRUE(requests.empty());
   EXPECT_EQ(CurrentScene(), SCENE_GAMESTART);
-  EXPECT_EQ(game.GetState(), WPGM006::STATE_RUN);
   EXPECT_NE(DirectXPac->GetTextureCtrl()->FindByName("GS_BACK"), nullptr);
   FadeOutStream(DirectXPac->GetSoundStream(), "JIN_GAMESTART", 30);
-  EXPECT_LT(RunToEnd(200, std::chrono::milliseconds(5)), 200) << "the stage select is asked for";
+  for (int i = 0; i < 200 && requests.empty(); ++i) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(LastRequest(), SCENE_STAGESELECT);
 }
 
 TEST_F(MenuSceneTest, GameStartGivesEveryAbilityOnlyWithTheHiddenCommand) {
@@ -133,21 +58,45 @@ TEST_F(MenuSceneTest, GameStartGivesEveryAbilityOnlyWithTheHiddenCommand) {
   }
 }
 
+// Enter through the real input path: the scene reads the module's key table.
 TEST_F(MenuSceneTest, GameOverEnterCutsTheJingleShort) {
   ASSERT_TRUE(Start(SCENE_GAMEOVER));
   // Looped, so that only enter can end the scene however fast the device plays.
   PlayJingle("JIN_GAMEOVER", true);
-  for (int frame = 0; frame < 40; ++frame) ASSERT_TRUE(Frame());
-  EXPECT_EQ(CurrentScene(), SCENE_GAMEOVER);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(Frame());
+  EXPECT_TRUE(requests.empty());
   EXPECT_NE(DirectXPac->GetTextureCtrl()->FindByName("GO_BACK"), nullptr);
   SendKey(VK_RETURN, true);
-  const int frames = RunToEnd(20);
+  const int frames = RunUntilRequest(20);
   SendKey(VK_RETURN, false);
   EXPECT_LE(frames, 5) << "the title is asked for right after enter";
+  EXPECT_EQ(LastRequest(), SCENE_TITLE);
+  EXPECT_EQ(CountSounds("SE_ENTER"), 1);
+  ASSERT_EQ(CountSounds("JIN_GAMEOVER"), 1);
+  EXPECT_EQ(Sounds("JIN_GAMEOVER")[0].kind, GameSoundRequest::MUSIC_FADE);
   // The looped jingle fades out over a second instead of playing on.
   std::this_thread::sleep_for(std::chrono::milliseconds(1300));
   DirectXPac->UpdateSound();
   EXPECT_TRUE(DirectXPac->GetSoundStream()->IsStopped("JIN_GAMEOVER", false));
+}
+
+TEST_F(MenuSceneTest, GameOverWaitsForEnterOnTheBenchKeys) {
+  ASSERT_TRUE(Start(SCENE_GAMEOVER));
+  PlayJingle("JIN_GAMEOVER", true);
+  UseBenchKeys();
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(Frame());
+  SetKey(0, true, false, false);  // held without a push asks for nothing
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame());
+  EXPECT_TRUE(requests.empty());
+  HoldKey(0, false);
+  PushKey(0);
+  const int pushFrame = frame;
+  RunUntilRequest(5);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].frame, pushFrame + 1) << "the request follows the frame that saw enter";
+  EXPECT_EQ(requests[0].id, SCENE_TITLE);
+  ASSERT_EQ(CountSounds("SE_ENTER"), 1);
+  EXPECT_EQ(Sounds("SE_ENTER")[0].frame, pushFrame);
 }
 
 TEST_F(MenuSceneTest, FirstAndLastScenes) {
@@ -156,10 +105,13 @@ TEST_F(MenuSceneTest, FirstAndLastScenes) {
   gallery->SetAll(1);
   ASSERT_TRUE(Frame());
   for (int bit = 0; bit < 24; ++bit) EXPECT_FALSE(gallery->Get(bit)) << bit;
-  EXPECT_LE(RunToEnd(100), 40) << "the title is asked for";
+  EXPECT_LE(RunUntilRequest(100), 40);
+  EXPECT_EQ(LastRequest(), SCENE_TITLE);
 
   ASSERT_TRUE(Start(SCENE_END));
-  EXPECT_LE(RunToEnd(100), 40) << "the end of the game is asked for";
+  EXPECT_LE(RunUntilRequest(100), 40);
+  EXPECT_EQ(LastRequest(), SCENE_EXIT);
+  EXPECT_LE(RunToEnd(100), 40) << "the exit ends the game";
 }
 
 TEST_F(MenuSceneTest, AMissingPictureEndsTheGame) {

@@ -89,6 +89,8 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   static SceneBase* GetCurrentScene() { return stCurrentScene; }
   static SceneBase* GetPreviousScene() { return stPreviousScene; }
   uint32_t GetState() const { return mc_state; }
+  // The scene the last change request named (the first scene until a scene asks for another).
+  SceneT GetNextScene() const { return mc_nextScene; }
   bool IsPaused() const { return mc_paused != 0; }
   bool IsDeviceLost() const { return mc_deviceLost != 0; }
   NQV_FW_Fade* GetFade() const { return mc_fade; }

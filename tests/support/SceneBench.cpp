@@ -1,0 +1,143 @@
+#include "SceneBench.h"
+
+#include "DistPath.h"
+#include "NQV_DirectXPac.h"
+#include "NQV_FW_Globals.h"
+
+std::string DistGameData() {
+  std::string path = DistPath("plugins\\Korvamo\\GameData\\");
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+bool BenchGame::ShowBootDialog() {
+  // No dialog; the game data of dist stand in for a data folder beside the test program.
+  GameDataDir = DistGameData();
+  return true;
+}
+
+void BenchGame::ApplyKeyConfig(NQV_IptCfgCtrl*) {
+  DirectXPac->GetInput()->AddBinding(0, VK_RETURN);
+  for (int id = 1; id < kKeyCount; ++id) DirectXPac->GetInput()->AddBinding(id, 'A' + id);
+}
+
+bool BenchGame::CreateScene(SceneEnum id) {
+  created.push_back(id);
+  if (created.size() > 1 && !followRequests) return false;
+  return WPGM006::CreateScene(id);
+}
+
+namespace {
+
+LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+}  // namespace
+
+void SceneBench::SetUp() {
+  // The host's folder is dist's: the window belongs to the common-data library loaded from there.
+  host = LoadLibraryA(DistPath("QvGMCD.dll").c_str());
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = HostProc;
+  wc.hInstance = host;
+  wc.lpszClassName = "QvSceneBench";
+  RegisterClassA(&wc);
+  window = CreateWindowExA(0, "QvSceneBench", "scenes", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                           host, nullptr);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  SetGameSoundLog(&soundLog);
+}
+
+void SceneBench::TearDown() {
+  game.Release();
+  SetGameSoundLog(nullptr);
+  DestroyWindow(window);
+  UnregisterClassA("QvSceneBench", host);
+  FreeLibrary(host);
+}
+
+bool SceneBench::Start(SceneEnum first) {
+  frame = 0;
+  requests.clear();
+  soundLog.clear();
+  game.created.clear();
+  mc_benchKeys = false;
+  for (NdxiVirtualButtonType& key : mc_keys) key.held = key.pushed = key.repeat = 0;
+  for (bool& release : mc_releaseAfterFrame) release = false;
+  SetGameSoundLogFrame(0);
+  const ModuleStartupBlock block = {640, 800, 22050, 16, 2, 22050, 16, 0, 0, 16, 2};
+  return game.Init(window, GetModuleHandleA(nullptr), first, &block, nullptr, nullptr);
+}
+
+bool SceneBench::Frame() {
+  PumpMessages();
+  SetGameSoundLogFrame(frame);
+  const bool wasRunning = game.GetState() == BenchGame::STATE_RUN;
+  const bool running = game.FrameMove(0);
+  if (wasRunning && game.GetState() == BenchGame::STATE_FADE_OUT) requests.push_back({frame, game.GetNextScene()});
+  if (running) game.Render();
+  ++frame;
+  for (int i = 0; i < kKeyCount; ++i) {
+    mc_keys[i].pushed = mc_keys[i].repeat = 0;
+    if (mc_releaseAfterFrame[i]) mc_keys[i].held = 0;
+    mc_releaseAfterFrame[i] = false;
+  }
+  return running;
+}
+
+int SceneBench::RunToEnd(int limit) {
+  for (int run = 0; run < limit; ++run)
+    if (!Frame()) return run;
+  return limit;
+}
+
+int SceneBench::RunUntilRequest(int limit) {
+  const size_t before = requests.size();
+  for (int run = 0; run < limit;) {
+    const bool running = Frame();
+    ++run;
+    if (requests.size() > before || !running) return run;
+  }
+  return limit;
+}
+
+SceneEnum SceneBench::CurrentScene() {
+  return WPGM006::GetCurrentScene() ? WPGM006::GetCurrentScene()->GetId() : SCENE_NONE;
+}
+
+void SceneBench::UseBenchKeys() {
+  ASSERT_NE(KeyStateTable, nullptr);
+  for (int i = 0; i < kKeyCount; ++i) KeyStateTable[i] = &mc_keys[i];
+  mc_benchKeys = true;
+}
+
+void SceneBench::PushKey(int key) {
+  SetKey(key, true, true, true);
+  mc_releaseAfterFrame[key] = true;
+}
+
+void SceneBench::HoldKey(int key, bool down) {
+  const bool first = down && !mc_keys[key].held;
+  SetKey(key, down, first, first);
+}
+
+void SceneBench::SetKey(int key, bool held, bool pushed, bool repeat) {
+  ASSERT_TRUE(mc_benchKeys) << "UseBenchKeys first";
+  mc_releaseAfterFrame[key] = false;
+  mc_keys[key].held = held;
+  mc_keys[key].pushed = pushed;
+  mc_keys[key].repeat = repeat;
+}
+
+std::vector<GameSoundRequest> SceneBench::Sounds(const char* name) const {
+  std::vector<GameSoundRequest> out;
+  for (const GameSoundRequest& s : soundLog)
+    if (!name || s.name == name) out.push_back(s);
+  return out;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The game's scenes inside the real game class, with the test program as the module and dist's sample data
+// as its game data. A test starts one scene as the first scene and drives it frame by frame. The bench
+// records every scene a scene asks for (with the frame it asked on) and every sound the game's shortcuts
+// were asked to play, and can feed the 17 virtual buttons from its own key states instead of the keyboard.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "DirectX/Input/NdxiButtons.h"
+#include "GameSound.h"
+#include "WPGM006.h"
+
+// Dist's GameData folder with '/' separators.
+std::string DistGameData();
+
+class BenchGame : public WPGM006 {
+ public:
+  bool ShowBootDialog() override;
+  bool IsBootWindowed() override { return true; }
+  // Enter on key 0, letters on the others.
+  void ApplyKeyConfig(NQV_IptCfgCtrl*) override;
+  // Records every scene made; unless followRequests is set, only the first scene is made and any later
+  // one ends the run, so a test stops at the request it checks.
+  bool CreateScene(SceneEnum id) override;
+
+  bool followRequests = false;
+  std::vector<SceneEnum> created;
+};
+
+struct SceneRequest {
+  int frame;  // the bench frame (counted from 0 after Start) whose FrameMove asked
+  SceneEnum id;
+};
+
+class SceneBench : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the game with first as its first scene; the frame count, requests and sound log start anew.
+  bool Start(SceneEnum first);
+  // One frame as the host runs it (FrameMove, then Render); false when the game ended.
+  bool Frame();
+  // Frames until the game ends, at most limit; the number of frames run.
+  int RunToEnd(int limit);
+  // Frames until a scene asks for a change, at most limit; the frames run (limit when none asked).
+  int RunUntilRequest(int limit);
+  // The last scene asked for, SCENE_NONE when none was.
+  SceneEnum LastRequest() const { return requests.empty() ? SCENE_NONE : requests.back().id; }
+  static SceneEnum CurrentScene();
+
+  // From now on the scenes read the bench's key states, not the keyboard.
+  void UseBenchKeys();
+  // The next frame sees the key pushed (held, pushed and repeat); the frame after sees it released.
+  void PushKey(int key);
+  // Holds a key from the next frame on (pushed and repeat on its first frame only) or releases it.
+  void HoldKey(int key, bool down);
+  // Exact state for the next frame; pushed and repeat last that one frame, held stays.
+  void SetKey(int key, bool held, bool pushed, bool repeat);
+
+  // Sounds asked for since Start; with name, only those of that name.
+  std::vector<GameSoundRequest> Sounds(const char* name = nullptr) const;
+  int CountSounds(const char* name) const { return static_cast<int>(Sounds(name).size()); }
+
+  HMODULE host = nullptr;
+  HWND window = nullptr;
+  BenchGame game;
+  int frame = 0;
+  std::vector<SceneRequest> requests;
+  std::vector<GameSoundRequest> soundLog;
+
+ private:
+  NdxiVirtualButtonType mc_keys[kKeyCount] = {};
+  bool mc_releaseAfterFrame[kKeyCount] = {};
+  bool mc_benchKeys = false;
+};
