@@ -49,7 +49,10 @@ bool GraphicsBench::Begin(uint32_t clear) {
 
 bool GraphicsBench::EndAndRead() {
   graphics.EndScene();
-  IDirect3DDevice9* device = graphics.GetDevice();
+  return ReadBack(graphics.GetDevice());
+}
+
+bool GraphicsBench::ReadBack(IDirect3DDevice9* device) {
   IDirect3DSurface9* back = nullptr;
   IDirect3DSurface9* copy = nullptr;
   bool ok = false;

@@ -26,6 +26,8 @@ class GraphicsBench {
   bool Begin(uint32_t clear = kBlack);
   // Ends the scene and reads the back buffer; false when it cannot be read.
   bool EndAndRead();
+  // Reads the back buffer of any device (this bench's or another's, which needs no Open).
+  bool ReadBack(IDirect3DDevice9* device);
   uint32_t Pixel(int32_t x, int32_t y) const;
   int32_t Width() const { return mc_width; }
   int32_t Height() const { return mc_height; }

@@ -49,7 +49,7 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_PCST_FACE_DAXEL", 64, 32),
       Image("COMM_PCST_01", 256, 64),
       Image("COMM_PCST_02", 128, 64),
-      Image("COMM_NUM_00", 16, 16, 10, DrawDigit),
+      Image("COMM_NUM_00", 16, 16, 11, DrawDigit),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32),
       Image("COMM_SPCL_ICON_GANTRO", 16, 16),
