@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   if (gameData.back() != '/') gameData += '/';
 
   for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank,
-                               BuildGameStartBank, BuildGameOverBank}) {
+                               BuildGameStartBank, BuildGameOverBank, BuildEndingBank, BuildGalleryBank,
+                               BuildGalleryViewerBank, BuildTalkEventBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);
