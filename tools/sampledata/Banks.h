@@ -15,6 +15,13 @@ BuiltBank BuildMusicBank();
 BuiltBank BuildStageInfoBank();
 BuiltBank BuildGameStartBank();
 BuiltBank BuildGameOverBank();
+BuiltBank BuildStageMapBank();
+BuiltBank BuildStageImageBank();
+BuiltBank BuildStageCommonBank();
+BuiltBank BuildStageNormalBank();
+BuiltBank BuildEventImageBank();
+BuiltBank BuildBossImageBank();
+BuiltBank BuildFriendBank();
 
 // An image and animation bank from its table and the art of every name the table holds: image rows become
 // image sets, animation rows animation banks; a name without art, or a row of another type, Fail()s.

@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
   if (gameData.back() != '/') gameData += '/';
 
   for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank,
-                               BuildGameStartBank, BuildGameOverBank}) {
+                               BuildGameStartBank, BuildGameOverBank, BuildStageMapBank, BuildStageImageBank,
+                               BuildStageCommonBank, BuildStageNormalBank, BuildEventImageBank,
+                               BuildBossImageBank, BuildFriendBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);
