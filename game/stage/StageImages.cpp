@@ -1,6 +1,7 @@
 #include "StageImages.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <mmsystem.h>
 
 #include <string>
@@ -23,9 +24,8 @@ bool stprvLoadImageTable(bool event, int32_t group, int32_t index) {
   const AssetTable table = stprvImageTable(event, index);
   if (table.count == 0) return true;
   RemoveStageImages(event, index);
-  return DirectXPac && DirectXPac->LoadBank(group, GameDataDir.c_str(), event ? "evg.nbn" : "stgboss.nbn",
-                                            table.rows, table.count, TextureFormat,
-                                            event ? "イベントイメージ" : "ボスイメージ");
+  return DirectXPac && DirectXPac->LoadBank(group, GameDataDir.c_str(), event ? "evg.nbn" : "stgboss.nbn", table.rows,
+                                            table.count, TextureFormat, event ? "イベントイメージ" : "ボスイメージ");
 }
 }  // namespace
 
@@ -39,8 +39,8 @@ bool LoadFriendImages(StagePlayState* state, const StageRecord& stage, int32_t g
     std::string body, face;
     MakeFriendImageName(&body, id, true);
     MakeFriendImageName(&face, id, false);
-    const AssetNameEntry rows[3] = {{ASSET_ANIMATION, body.c_str()}, {ASSET_IMAGE, body.c_str()},
-                                    {ASSET_IMAGE, face.c_str()}};
+    const AssetNameEntry rows[3] = {
+        {ASSET_ANIMATION, body.c_str()}, {ASSET_IMAGE, body.c_str()}, {ASSET_IMAGE, face.c_str()}};
     const int32_t entries[3] = {id * 2, id * 2 + 1, id + kFriendBankFaceBase};
     const char* const labels[3] = {"友達：アニメーション", "友達：本体イメージ", "友達：顔イメージ"};
     for (int i = 0; i < 3; ++i) {

@@ -27,8 +27,8 @@ float stprvScrollLimit(uint32_t cells, int32_t span) {
 }  // namespace
 
 bool IsUsableStageMap(const NMpcHeader& h) {
-  return h.width > 0 && h.height > 0 && h.chipWidth == kStageChipSize && h.chipHeight == kStageChipSize && h.layerCount >= kStageMapLayers &&
-         h.sheetWidth >= h.chipWidth && h.sheetHeight >= h.chipHeight;
+  return h.width > 0 && h.height > 0 && h.chipWidth == kStageChipSize && h.chipHeight == kStageChipSize &&
+         h.layerCount >= kStageMapLayers && h.sheetWidth >= h.chipWidth && h.sheetHeight >= h.chipHeight;
 }
 
 StageMapGrid::StageMapGrid() { ClearGrid(); }
@@ -84,7 +84,7 @@ const uint16_t* StageMapGrid::GetLayer(int32_t layer) const {
 }
 
 uint16_t StageMapGrid::GetCollisionAt(const float pos[2]) const {
-  if (!mc_collision) return mc_outsideIsSolid ? 1 : 0;
+  if (!mc_collision) return 0;
   const NMpcHeader& h = mc_map.GetHeader();
   const int64_t column = stprvTrunc(pos[0]) / h.chipWidth;
   const int64_t row = stprvTrunc(pos[1]) / h.chipHeight;
@@ -170,15 +170,15 @@ void FillStageMapIndices(uint16_t* indices) {
 
 void BuildStageBackground(StageBackgroundVertex out[4], int32_t columns, int32_t rows, const float scroll[2]) {
   const int64_t mapW = int64_t(columns) * 32, mapH = int64_t(rows) * 32;
-  const float bx = mapW <= 1024 ? static_cast<float>((1024 - mapW) >> 1)
-                                 : scroll[0] * 384.0f / static_cast<float>(mapW - 640);
+  const float bx =
+      mapW <= 1024 ? static_cast<float>((1024 - mapW) >> 1) : scroll[0] * 384.0f / static_cast<float>(mapW - 640);
   const float by = mapH <= 1024 ? 608.0f : (scroll[1] + 64.0f) * 608.0f / static_cast<float>(mapH - 416);
   const float corners[4][4] = {{-bx, 1088.0f - by, 0.0f, 1.0f},
                                {-bx, 64.0f - by, 0.0f, 0.0f},
                                {1024.0f - bx, 1088.0f - by, 1.0f, 1.0f},
                                {1024.0f - bx, 64.0f - by, 1.0f, 0.0f}};
   for (int k = 0; k < 4; ++k) {
-    out[k] = StageBackgroundVertex{corners[k][0], corners[k][1], 0.0f, 1.0f, 0xFFFFFFFFu, 0u, corners[k][2],
-                                   corners[k][3]};
+    out[k] =
+        StageBackgroundVertex{corners[k][0], corners[k][1], 0.0f, 1.0f, 0xFFFFFFFFu, 0u, corners[k][2], corners[k][3]};
   }
 }

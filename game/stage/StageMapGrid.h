@@ -7,12 +7,12 @@
 
 enum {
   kStageChipSize = 32,
-  kStageMapLayers = 5,         // back chips, front chips, objects, unused, collision
+  kStageMapLayers = 5,  // back chips, front chips, objects, unused, collision
   kStageLayerBack = 0,
   kStageLayerFront = 1,
   kStageLayerObjects = 2,
   kStageLayerCollision = 4,
-  kStageViewColumns = 23,      // cells of one drawn row: the view plus a chip on either side
+  kStageViewColumns = 23,  // cells of one drawn row: the view plus a chip on either side
   kStageViewRows = 16,
   kStageMapQuads = kStageViewColumns * kStageViewRows,
   kStageMapVertices = kStageMapQuads * 4,
@@ -81,7 +81,7 @@ class StageMapGrid {
   bool prvAccept(bool outsideIsSolid);
 
   NMpcCtrl mc_map;
-  const uint16_t* mc_cells;      // first cell of layer 0; null while empty
+  const uint16_t* mc_cells;  // first cell of layer 0; null while empty
   const uint16_t* mc_collision;
   int32_t mc_perRow;
   float mc_uvW;

@@ -17,9 +17,8 @@ StagePlayState& GetStagePlayState() {
   return state;
 }
 
-const int32_t kTimeAlarmPoints[kTimeAlarmCount] = {60,   120,  180,  240,  300,  360,  420,  480,
-                                                   540,  600,  2930, 2940, 2950, 2960, 2970, 2980,
-                                                   2990, 3000, 5940, 5960, 5980, 6000};
+const int32_t kTimeAlarmPoints[kTimeAlarmCount] = {60,   120,  180,  240,  300,  360,  420,  480,  540,  600,  2930,
+                                                   2940, 2950, 2960, 2970, 2980, 2990, 3000, 5940, 5960, 5980, 6000};
 
 const StageRecord& GetStageRecord(const CommParamType& comm, int32_t stageIndex) {
   static const StageRecord empty;

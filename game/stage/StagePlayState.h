@@ -51,8 +51,8 @@ struct StageSetupValues {
   int32_t specialSlot = -1;  // 0-3 on the four special stages
   int32_t bossIndex = -1;    // 0-4 on a boss stage
   uint8_t frozen = 0;
-  bool demoKeys = false;     // demo play: the scene reads a private all-zero key table
-  int32_t timeLeft = 0;      // frames
+  bool demoKeys = false;  // demo play: the scene reads a private all-zero key table
+  int32_t timeLeft = 0;   // frames
   uint8_t alarmPassed[kTimeAlarmCount] = {};
   std::string bgmName;
   int32_t expectedDanceMarks[kDanceCapsules] = {};

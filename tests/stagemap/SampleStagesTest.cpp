@@ -26,7 +26,8 @@ TEST(SampleStages, EveryMapLoadsAndHoldsItsStage) {
     for (int list = 0; list < kStageItemLists; ++list) {
       for (const StageItem& item : stage.lists[list]) {
         const int32_t c = int16_t(item.x), r = int16_t(item.y);
-        EXPECT_TRUE(c >= 0 && r >= 0 && c < columns && r < rows) << i << " list " << list << " (" << c << ", " << r << ")";
+        EXPECT_TRUE(c >= 0 && r >= 0 && c < columns && r < rows)
+            << i << " list " << list << " (" << c << ", " << r << ")";
       }
     }
     EXPECT_EQ(stage.lists[kListHpUp].empty(), stage.lists[kListSpUp].empty()) << i;

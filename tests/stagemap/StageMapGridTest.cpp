@@ -5,7 +5,9 @@
 #include "StageMapFixture.h"
 
 namespace {
-std::vector<std::string> Blank(size_t columns, size_t rows) { return std::vector<std::string>(rows, std::string(columns, '.')); }
+std::vector<std::string> Blank(size_t columns, size_t rows) {
+  return std::vector<std::string>(rows, std::string(columns, '.'));
+}
 }  // namespace
 
 TEST(StageMapGrid, RefusesMapsTheChipArithmeticCannotUse) {
@@ -51,11 +53,10 @@ TEST(StageMapGrid, CollisionTruncatesTowardZeroAndKnowsTheOutside) {
     struct Case {
       float x, y;
       uint16_t inside, outsideSolid;
-    } cases[] = {
-        {5, 5, 2, 2},        {100, 10, 1, 1},      {-10, 5, 2, 2},  // -10 reads column 0
-        {-40, 5, 0, 1},      {128, 5, 0, 1},       {5, 70, 1, 1},   // left and right of the grid
-        {5, 96, 0, 1},       {5, -1, 2, 2},        {5, -40, 0, 0},  // below; -1 reads row 0; above
-        {1e30f, 5, 0, 1},    {-1e30f, -1e30f, 0, 1}};  // left of the grid wins over above
+    } cases[] = {{5, 5, 2, 2},     {100, 10, 1, 1},       {-10, 5, 2, 2},  // -10 reads column 0
+                 {-40, 5, 0, 1},   {128, 5, 0, 1},        {5, 70, 1, 1},   // left and right of the grid
+                 {5, 96, 0, 1},    {5, -1, 2, 2},         {5, -40, 0, 0},  // below; -1 reads row 0; above
+                 {1e30f, 5, 0, 1}, {-1e30f, -1e30f, 0, 1}};                // left of the grid wins over above
     for (const Case& c : cases) {
       const float pos[2] = {c.x, c.y};
       EXPECT_EQ(grid.GetCollisionAt(pos), solid ? c.outsideSolid : c.inside) << c.x << "," << c.y << " " << solid;
@@ -69,10 +70,10 @@ TEST(StageMapGrid, CameraClampsAtTheMapEdges) {
     float fx, fy;
     float sx, sy;
   } cases[] = {
-      {20, 15, 320, 272, 0, 0},          {20, 15, 1000, 1000, 0, 0},   // one screen: x stays 0, y at most 0
-      {20, 15, -50, -50, 0, -64},        {40, 30, 700, 500, 380, 228},  // inside a larger map
-      {40, 30, 5000, 5000, 640, 480},    // the far corner: columns x 32 - 640, rows x 32 - 480
-      {10, 5, 5000, 5000, 4680, 4728},   // smaller than the view: no upper limit
+      {20, 15, 320, 272, 0, 0},        {20, 15, 1000, 1000, 0, 0},    // one screen: x stays 0, y at most 0
+      {20, 15, -50, -50, 0, -64},      {40, 30, 700, 500, 380, 228},  // inside a larger map
+      {40, 30, 5000, 5000, 640, 480},   // the far corner: columns x 32 - 640, rows x 32 - 480
+      {10, 5, 5000, 5000, 4680, 4728},  // smaller than the view: no upper limit
   };
   for (const Case& c : cases) {
     StageMapGrid grid;
@@ -136,10 +137,10 @@ TEST(StageMapGrid, BackgroundMovesOverTheWholeScrollRange) {
     float sx, sy;
     float bx, by;
   } cases[] = {
-      {20, 15, 0, -64, 192, 608},        // small map: centred, the bottom at the view's bottom
-      {32, 32, 0, 0, 0, 608},            // exactly 1024 pixels each way
-      {100, 50, 0, -64, 0, 0},           // larger: the scroll's start shows the picture's top-left
-      {100, 50, 2560, 1120, 384, 608},   // and its end moves it 384 and 608 pixels
+      {20, 15, 0, -64, 192, 608},       // small map: centred, the bottom at the view's bottom
+      {32, 32, 0, 0, 0, 608},           // exactly 1024 pixels each way
+      {100, 50, 0, -64, 0, 0},          // larger: the scroll's start shows the picture's top-left
+      {100, 50, 2560, 1120, 384, 608},  // and its end moves it 384 and 608 pixels
   };
   for (const Case& c : cases) {
     StageBackgroundVertex v[4];

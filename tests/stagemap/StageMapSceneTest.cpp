@@ -57,7 +57,9 @@ class TexelReader {
     IDirect3DTexture9* texture = set ? set->GetTexture(0) : nullptr;
     D3DSURFACE_DESC desc;
     D3DLOCKED_RECT rect;
-    if (!texture || FAILED(texture->GetLevelDesc(0, &desc)) || FAILED(texture->LockRect(0, &rect, nullptr, D3DLOCK_READONLY))) return;
+    if (!texture || FAILED(texture->GetLevelDesc(0, &desc)) ||
+        FAILED(texture->LockRect(0, &rect, nullptr, D3DLOCK_READONLY)))
+      return;
     width = int(desc.Width);
     height = int(desc.Height);
     for (int y = 0; y < height; ++y) {
@@ -202,7 +204,8 @@ TEST_F(StageMapSceneTest, EachChipShowsItsColourOnItsScreenCell) {
   D3DSURFACE_DESC desc;
   ASSERT_TRUE(SUCCEEDED(device->GetRenderTarget(0, &target)));
   target->GetDesc(&desc);
-  ASSERT_TRUE(SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr)));
+  ASSERT_TRUE(SUCCEEDED(
+      device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr)));
   ASSERT_TRUE(SUCCEEDED(device->GetRenderTargetData(target, copy)));
   D3DLOCKED_RECT shot;
   ASSERT_TRUE(SUCCEEDED(copy->LockRect(&shot, nullptr, D3DLOCK_READONLY)));

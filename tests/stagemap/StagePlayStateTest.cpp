@@ -40,9 +40,9 @@ TEST(StageSetup, TimeLimitAndAlarmsAlreadyPassed) {
     int32_t frames;
     int firstUnpassed, lastUnpassed;  // the alarms still to sound, as an index range
   } cases[] = {
-      {90, 5400, 0, 17},   // 5940 to 6000 lie beyond the limit
+      {90, 5400, 0, 17},  // 5940 to 6000 lie beyond the limit
       {240, 14400, 0, 21},
-      {40, 2400, 0, 9},    // only the last ten seconds' beeps remain
+      {40, 2400, 0, 9},  // only the last ten seconds' beeps remain
       {0, 0, 0, -1},
   };
   for (const Case& c : cases) {
@@ -63,8 +63,11 @@ TEST(StageSetup, MusicSlotAndBossByStage) {
     int32_t mapPosition;
     const char* music;
     int32_t special, boss;
-  } cases[] = {{0, "BGM_MAIN_1", -1, -1}, {8, "BGM_BOSS_1", -1, 0}, {9, "BGM_MAIN_2", -1, -1},
-               {44, "BGM_BOSS_2", -1, 4}, {35, "BGM_BOSS_1", -1, 3}};
+  } cases[] = {{0, "BGM_MAIN_1", -1, -1},
+               {8, "BGM_BOSS_1", -1, 0},
+               {9, "BGM_MAIN_2", -1, -1},
+               {44, "BGM_BOSS_2", -1, 4},
+               {35, "BGM_BOSS_1", -1, 3}};
   for (const Case& c : cases) {
     std::unique_ptr<CommParamType> record = MakeRecord(c.mapPosition);
     CommParamType& comm = *record;
@@ -88,9 +91,8 @@ TEST(StageSetup, RetriesConsumeLivesUnlessTheHiddenCommandIsOn) {
     uint32_t lives, livesAfter;
     int32_t keys;
   } cases[] = {
-      {true, 0, 3, 3, 0},  {false, 0, 3, 2, 0}, {false, 0, 1, 0, 0},
-      {false, 0, 0, 0, 0},  // never below 0
-      {false, 1, 2, 2, 9},  {true, 1, 0, 0, 9},
+      {true, 0, 3, 3, 0},  {false, 0, 3, 2, 0}, {false, 0, 1, 0, 0}, {false, 0, 0, 0, 0},  // never below 0
+      {false, 1, 2, 2, 9}, {true, 1, 0, 0, 9},
   };
   for (const Case& c : cases) {
     std::unique_ptr<CommParamType> record = MakeRecord(0);
@@ -109,7 +111,7 @@ TEST(StageSetup, RetriesConsumeLivesUnlessTheHiddenCommandIsOn) {
 
 TEST(StageSetup, FreshEntryStartsTheStateAnewAndARetryKeepsIt) {
   std::unique_ptr<CommParamType> record = MakeRecord(11);
-    CommParamType& comm = *record;  // stage index 10
+  CommParamType& comm = *record;  // stage index 10
   StageRecord& stage = comm.stages[10];
   stage.lists[kListDance][1] = StageItem{2, 1, 0, 0};  // taken earlier: its mark shows
   stage.lists[kListDance][4] = StageItem{uint8_t(-1), 0, 0, 0};
@@ -151,7 +153,7 @@ TEST(StageSetup, FreshEntryStartsTheStateAnewAndARetryKeepsIt) {
 
 TEST(StageSetup, ShortListsAndBadPositionsReadAsEmptyItems) {
   std::unique_ptr<CommParamType> record = MakeRecord(0);
-    CommParamType& comm = *record;
+  CommParamType& comm = *record;
   comm.stages[0].lists[kListDance].resize(2);
   comm.stages[0].lists[kListExit].clear();
   StagePlayState state;

@@ -55,10 +55,10 @@ TEST_F(TileMoveTest, RightwardStopsOnTheWallBoundaryThroughEveryColumnCrossed) {
     float movedBy;
     uint8_t blocked;
   } cases[] = {
-      {170.0f, 20.0f, 12.0f, 1},   // right edge 180, the wall starts at 192
-      {90.0f, 100.0f, 92.0f, 1},   // crosses columns 4 and 5 before the wall in 6
-      {90.0f, 60.0f, 60.0f, 0},    // stops short of it
-      {170.5f, 40.0f, 11.5f, 1},   // a fraction: the snap puts the edge on 192
+      {170.0f, 20.0f, 12.0f, 1},  // right edge 180, the wall starts at 192
+      {90.0f, 100.0f, 92.0f, 1},  // crosses columns 4 and 5 before the wall in 6
+      {90.0f, 60.0f, 60.0f, 0},   // stops short of it
+      {170.5f, 40.0f, 11.5f, 1},  // a fraction: the snap puts the edge on 192
   };
   for (const Case& c : cases) {
     float pos[2] = {c.x, 112.0f};

@@ -9,7 +9,9 @@
 
 namespace {
 // One looping cell per animation: the item kinds (and the unknown dance mark 18) are animation indices.
-std::vector<AnimationArt> OneCellEach(uint32_t count) { return std::vector<AnimationArt>(count, AnimationArt{1, 8, true}); }
+std::vector<AnimationArt> OneCellEach(uint32_t count) {
+  return std::vector<AnimationArt>(count, AnimationArt{1, 8, true});
+}
 }  // namespace
 
 BuiltBank BuildStageCommonBank() {
@@ -52,8 +54,7 @@ BuiltBank BuildStageNormalBank() {
                          Animated("GM_CAPSULE_B_SWITCH", 32, 32, {{1, 8, true}, {2, 4, false}}, HitBoxes::Damage),
                          Animated("GM_EXIT_DOOR", 64, 96, {{1, 8, true}, {4, 6, false}, {1, 8, true}}),
                          Animated("GM_EXIT_DOOR_PATRS", 64, 64, {{1, 8, true}, {4, 6, false}}),
-                         Animated("GM_TARAI", 64, 64, {{1, 8, true}, {4, 6, true}}),
-                         Image("GM_DANCE_WINDOW", 256, 128),
+                         Animated("GM_TARAI", 64, 64, {{1, 8, true}, {4, 6, true}}), Image("GM_DANCE_WINDOW", 256, 128),
                          Image("GM_DANCE_WINDOW_PARTS", 32, 32, 4),
                          Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Damage),
                          Image("GM_DEMONSTRATION", 256, 32)});
@@ -69,9 +70,9 @@ BuiltBank BuildEventImageBank() {
 BuiltBank BuildBossImageBank() {
   std::vector<AnimationArt> tovel(9, AnimationArt{2, 8, true});
   tovel[1] = tovel[8] = AnimationArt{4, 6, false};
-  return BuildAssetBank("stgboss.nbn", kBossImageTable, std::size(kBossImageTable),
-                        {Animated("GM_BOSS_TOVEL", 128, 128, tovel, HitBoxes::Both),
-                         Image("GM_BOSS_TALK_TOVEL_1", 256, 64)});
+  return BuildAssetBank(
+      "stgboss.nbn", kBossImageTable, std::size(kBossImageTable),
+      {Animated("GM_BOSS_TOVEL", 128, 128, tovel, HitBoxes::Both), Image("GM_BOSS_TALK_TOVEL_1", 256, 64)});
 }
 
 // Friend id's body animation and body image at entries 2 id and 2 id + 1, its face (icon and shaded

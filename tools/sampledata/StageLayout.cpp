@@ -16,9 +16,7 @@ const uint16_t kSampleEnemyKinds[6] = {0, 1, 2, 3, 6, 7};
 const uint16_t kFirstBossKind = 34;
 const uint16_t kSampleEnemyColumns[3] = {16, 28, 47};
 
-StageItem Cell(int column, int row, uint8_t value = 0) {
-  return {value, 0, uint16_t(column), uint16_t(row)};
-}
+StageItem Cell(int column, int row, uint8_t value = 0) { return {value, 0, uint16_t(column), uint16_t(row)}; }
 
 bool IsBoss(int index) { return index >= 40; }
 
