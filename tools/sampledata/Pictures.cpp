@@ -62,7 +62,7 @@ SpriteArt Animated(std::string name, uint32_t width, uint32_t height, std::vecto
 }
 
 void DrawDigit(Canvas& c, const std::string&, uint32_t frame) {
-  const std::string digit = std::to_string(frame % 10);
+  const std::string digit = frame == 10 ? "/" : std::to_string(frame % 10);
   const int scale = std::max(1, int(std::min(c.Width() / 6, c.Height() / 8)));
   c.DrawText((int(c.Width()) - Canvas::TextWidth(digit, scale)) / 2, (int(c.Height()) - 7 * scale) / 2, digit,
              0xFFFFFFFF, scale);

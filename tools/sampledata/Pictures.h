@@ -44,7 +44,7 @@ SpriteArt Animated(std::string name, uint32_t width, uint32_t height, std::vecto
 
 // Draws every frame: the labelled placeholder in the name's tint unless the art draws its own.
 std::vector<Canvas> DrawFrames(const SpriteArt& art);
-// Digits 0 to 9 as frames 0 to 9 (digit fonts).
+// Digits 0 to 9 as frames 0 to 9 (digit fonts); frame 10, where a font has it, is the separator "/".
 void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
 // An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle: screen
 // backdrops and the pictures of the launcher.
