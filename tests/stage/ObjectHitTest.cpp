@@ -5,6 +5,7 @@
 
 #include "A_EffectCtrl.h"
 #include "A_Effect_Num.h"
+#include "A_Effect_Tween.h"
 #include "A_ObjCtrlBase.h"
 #include "A_ObjectBase.h"
 #include "Base/NRandom.h"
@@ -264,6 +265,58 @@ TEST_F(ObjectHitTest, TheLevelUpCaptionSoundsOnItsFrame) {
   }
   EXPECT_EQ(alive, 60) << "removed on its 80th frame";
   EXPECT_EQ(CountSounds("SE_LV_UP"), 1);
+}
+
+TEST_F(ObjectHitTest, FlashesWaitTweenSinkAndEnd) {
+  const float pos[2] = {320, 240};
+  A_Effect_SavePoint02* ring = new A_Effect_SavePoint02();
+  ASSERT_TRUE(ring->Create(pos, -1.0f));
+  effects.Add(ring);
+  const NLSPRITEID sprite = ring->GetEntry(0)->sprite;
+  float priority = 0.0f;
+  ASSERT_TRUE(sprites->GetPriority(&priority, sprite));
+  EXPECT_FLOAT_EQ(priority, 499.0f);
+  effects.Draw(kScroll);
+  for (int f = 1; f <= 8; ++f) {
+    Step();
+    EXPECT_FALSE(sprites->IsVisible(sprite)) << "hidden while it waits, frame " << f;
+  }
+  Step();
+  EXPECT_TRUE(sprites->IsVisible(sprite));
+  float scale[2], p[2];
+  ASSERT_TRUE(sprites->GetScaleVec(scale, sprite));
+  EXPECT_LT(scale[0], 0.8f);
+  EXPECT_GT(scale[0], 0.7f);
+  ASSERT_TRUE(sprites->GetPositionVec(p, sprite));
+  EXPECT_FLOAT_EQ(p[1], 480.0f - 240.0f - 16.0f);
+  ASSERT_TRUE(sprites->GetPriority(&priority, sprite));
+  EXPECT_FLOAT_EQ(priority, 499.001f) << "the ring rises by its drift";
+  int more = 0;
+  while (effects.GetCount() > 0 && more < 100) {
+    Step();
+    ++more;
+  }
+  EXPECT_EQ(8 + 1 + more, 28) << "a wait of 8 and 20 tween frames: removed on the 28th frame";
+
+  // The guard ring's picture is in no bank: its creation fails and the effect ends at its first frame.
+  A_Effect_Guard* guard = new A_Effect_Guard();
+  EXPECT_FALSE(guard->Create(pos, 0.55f, 0.0f));
+  effects.Add(guard);
+  Step();
+  EXPECT_EQ(effects.GetCount(), 0u);
+
+  // THANKS 48 pixels above the point, on its second picture.
+  A_Effect_Thanks* thanks = new A_Effect_Thanks();
+  const ThanksParam tp = {400, 300, 0.0f, 1};
+  ASSERT_TRUE(thanks->Create(&tp));
+  effects.Add(thanks);
+  Step();
+  int32_t picture = -1;
+  ASSERT_TRUE(sprites->GetFrame(&picture, thanks->GetEntry(0)->sprite));
+  EXPECT_EQ(picture, 1);
+  ASSERT_TRUE(sprites->GetPositionVec(p, thanks->GetEntry(0)->sprite));
+  EXPECT_FLOAT_EQ(p[0], 400.0f);
+  EXPECT_FLOAT_EQ(p[1], 480.0f - (300.0f - 48.0f - 1.0f) - 16.0f);
 }
 
 // With two sprite slots most effects of a burst cannot get their sprites: each still ends, and nothing is
