@@ -14,14 +14,12 @@ class NFrameClock {
   }
   float TicksPerFrame() const { return mc_ticksPerFrame; }
 
-  // The timing restarts at the next frame, which starts at once, whatever the timer reads. Set at first.
+  // The next frame restarts the timing: its slot and the statistics second start at its own reading.
+  // Set at first.
   void RequestResync() { mc_resync = true; }
 
-  // The frame may start: a restart is due or the current slot has ended.
-  bool FrameDue(uint32_t reading) {
-    const uint64_t now = prvTime(reading);
-    return mc_resync || now >= mc_nextFrameTime;
-  }
+  // The current slot has ended; before the first frame, at once whatever the timer reads.
+  bool FrameDue(uint32_t reading) { return prvTime(reading) >= mc_nextFrameTime; }
 
   // The once-a-second statistics call is due; the statistics second moves on by ticksPerSecond.
   bool SecondDue(uint32_t reading, uint32_t ticksPerSecond) {
@@ -56,6 +54,8 @@ class NFrameClock {
     if (!mc_started) {
       mc_started = true;
       mc_time = reading;
+      mc_nextFrameTime = mc_time;
+      mc_nextSecond = mc_time;
     } else {
       const int32_t step = static_cast<int32_t>(reading - mc_lastReading);
       if (step > 0) mc_time += static_cast<uint32_t>(step);
