@@ -29,6 +29,9 @@ class NdxStateInfo {
   const NdxSIStateInfoType* Info() const { return mc_info.get(); }
 
  private:
+  void prvProbeVersion();
+  void prvProbeGraphics(NdxSIGraphicsType& graphics);
+
   std::unique_ptr<NdxSIStateInfoType> mc_info;
 };
 
