@@ -161,6 +161,11 @@ void NdxStateInfo::prvProbeVersion() {
 }
 
 void NdxStateInfo::prvProbeGraphics(NdxSIGraphicsType& g) {
+  // Each interface takes its time to start the first time: both are probed at once.
+  RunAlongside([&g] { stprvProbeDirectDraw(g); }, [&g] { stprvProbeDirect3D(g); });
+}
+
+void NdxStateInfo::stprvProbeDirectDraw(NdxSIGraphicsType& g) {
   IDirectDraw7* draw = nullptr;
   if (SUCCEEDED(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&draw), IID_IDirectDraw7, nullptr)) && draw) {
     g.directDrawCreated = true;
@@ -182,6 +187,9 @@ void NdxStateInfo::prvProbeGraphics(NdxSIGraphicsType& g) {
     }
     draw->Release();
   }
+}
+
+void NdxStateInfo::stprvProbeDirect3D(NdxSIGraphicsType& g) {
   if (IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION)) {
     g.direct3DCreated = SUCCEEDED(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &g.caps));
     d3d->Release();

@@ -31,6 +31,8 @@ class NdxStateInfo {
  private:
   void prvProbeVersion();
   void prvProbeGraphics(NdxSIGraphicsType& graphics);
+  static void stprvProbeDirectDraw(NdxSIGraphicsType& graphics);
+  static void stprvProbeDirect3D(NdxSIGraphicsType& graphics);
 
   std::unique_ptr<NdxSIStateInfoType> mc_info;
 };
