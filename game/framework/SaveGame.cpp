@@ -122,6 +122,7 @@ void prvOverlayStage(StageRecord& stage, const uint8_t* data, uint32_t size) {
     }
   }
 }
+
 // The stage sizes its stat rows by the level and the player's maxima by the HP and SP levels, so a saved
 // value is kept within what play can reach: levels 0-9, the points short of the next level (none at the
 // top), and one HP or SP level per HP-up or SP-up block of the stage set, no more than the HUD's four
