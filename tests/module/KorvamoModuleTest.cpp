@@ -111,13 +111,45 @@ TEST_F(StartedModule, RunsTheFirstSceneAndEndsWhereTheTitleWouldBegin) {
   EXPECT_FALSE(bench.FrameMove(0));
 }
 
-// The bench's virtual display has no 640 x 480 mode, so full screen cannot be set up; the window mode
-// comes back and the game goes on without a word.
-TEST_F(StartedModule, AFailedSwitchToFullScreenKeepsTheWindow) {
+// The bench's Wine desktop, like tools/run.sh's, can take 640 x 480: F1 switches to full screen and back,
+// and the game goes on without a word.
+TEST_F(StartedModule, F1SwitchesToFullScreenAndBack) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
   ASSERT_EQ(bench.RunToEnd(5), -1);
+  EXPECT_EQ(bench.ChangeDevice(), 1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+  EXPECT_EQ(bench.RunToEnd(5), -1);
   EXPECT_EQ(bench.ChangeDevice(), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
   EXPECT_EQ(bench.RunToEnd(5), -1);
   EXPECT_EQ(watcher.Seen().size(), 1u);
+}
+
+// The start-up dialog's recommended choice: the game starts in full screen, draws, switches to a window
+// with F1 and back, and gives the display its mode back when it ends.
+TEST(KorvamoModule, StartsInFullScreenAsRecommended) {
+  ModuleBench bench;
+  const std::string ini = "[System]\r\nBootWin=0\r\nTexFmt=1\r\n";
+  WriteBytes(bench.Folder().File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
+  ASSERT_TRUE(bench.Load());
+  DialogWatcher watcher{StartGame};
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_EQ(bench.Init(), 1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+  EXPECT_EQ(bench.RunToEnd(5, 2), -1);
+  EXPECT_TRUE(std::filesystem::exists(bench.Folder().File("ScreenShot/SS_00000.bmp")));
+  EXPECT_EQ(bench.ChangeDevice(), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+  EXPECT_EQ(bench.RunToEnd(5), -1);
+  EXPECT_EQ(bench.ChangeDevice(), 1);
+  EXPECT_EQ(bench.RunToEnd(5), -1);
+  bench.Release();
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), height);
+  ASSERT_EQ(watcher.Seen().size(), 1u) << "no message";
+  EXPECT_TRUE(IsBootDialog(watcher.Seen()[0]));
 }
 
 TEST(KorvamoModule, QuitInTheStartUpDialogStartsNothing) {

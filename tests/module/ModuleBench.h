@@ -1,5 +1,5 @@
 #pragma once
-// The shipped game module as the host runs it: a copy of dist's module folder in a fresh folder (the
+// The shipped game module as the host runs it: a copy of dist's module and its data in a fresh folder (the
 // module writes its settings, key configuration and screenshots beside itself), a hidden 640 x 480 host
 // window, and the module's entry points bound by name.
 #include <windows.h>
