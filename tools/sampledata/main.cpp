@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
 
   for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank,
                                BuildGameStartBank, BuildGameOverBank,
-                               BuildStageSelectBank}) {
+                               BuildStageSelectBank,
+                               BuildTitleBank, BuildTutorialBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);

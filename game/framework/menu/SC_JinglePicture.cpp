@@ -1,9 +1,8 @@
 #include "SC_JinglePicture.h"
 
 #include "Base/NException.h"
-#include "DirectX/Graphics/NdxgSpriteDraw.h"
-#include "DirectX/Graphics/NdxgTextureCtrl.h"
 #include "DirectX/Sound/NdxSoundStream.h"
+#include "MenuPicture.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
 
@@ -11,18 +10,9 @@ bool SC_JinglePicture::Init(uint32_t) {
   try {
     Release();
     if (!LoadGameDataBank(mc_group, mc_picture.file, mc_picture.table, 1, mc_picture.label)) NThrow(false);
-    NdxgTexture* set = DirectXPac->GetTextureCtrl()->FindByName(mc_picture.image);
-    if (!set) NThrow(false);
     NdxgS2Type sprite;
-    sprite.Reset(mc_group);
-    sprite.texture = set->GetTexture(0);
-    sprite.x = 320.0f;
-    sprite.y = 208.0f;
-    sprite.originX = 320.0f;
-    sprite.originY = 240.0f;
-    sprite.priority = 580.0f;
-    sprite.visible = 1;
-    if (!DirectXPac->GetLSpriteCtrl()->CreateSprite(&mc_background, sprite, nullptr)) NThrow(false);
+    if (!FullPictureRecord(sprite, mc_group, mc_picture.image) || !CreateFullPicture(&mc_background, sprite))
+      NThrow(false);
     return true;
   } catch (NException<bool>* failure) {
     const bool result = failure->Value();
@@ -33,7 +23,7 @@ bool SC_JinglePicture::Init(uint32_t) {
 }
 
 void SC_JinglePicture::Release() {
-  if (DirectXPac && DirectXPac->GetLSpriteCtrl()) DirectXPac->GetLSpriteCtrl()->DeleteSprite(&mc_background);
+  DeleteFullPicture(&mc_background);
   if (DirectXPac) DirectXPac->RemoveResources(mc_picture.table, 1);
 }
 
