@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "KeyInput.h"
 
 namespace {
 
@@ -372,15 +373,15 @@ TEST(HostProgram, RunStartsTheModuleAndTheLauncherReturnsWithTheSameSelection) {
 }
 
 // The shipped game module, installed as a user receives it, run from the launcher: the launcher shows its
-// values and picture, the module's start-up dialog comes up in the host, and when the game ends (its first
-// scene asks for the title, which this module does not hold yet) the launcher returns.
+// values and picture, the module's start-up dialog comes up in the host, the game runs into its title, and
+// when the player quits there the launcher returns.
 TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
   NEEDS_RES_LIBRARY();
   HostInstall install;
   install.files = {{"QvGMCD.dll", "dist:QvGMCD.dll"},
                    {"plugins/Korvamo/Korvamo.qvd", "dist:plugins/Korvamo/Korvamo.qvd"},
                    {"plugins/Korvamo/config.ini", "text:[System]\r\nBootWin=1\r\n"}};
-  for (const char* bank : {"comm.nbn", "se.nbn", "bgm.nbn", "stgif0.nbn", "gs.nbn", "go.nbn"}) {
+  for (const char* bank : {"comm.nbn", "se.nbn", "bgm.nbn", "stgif0.nbn", "gs.nbn", "go.nbn", "tit.nbn"}) {
     const std::string path = std::string("plugins/Korvamo/GameData/") + bank;
     install.files.push_back({path, "dist:" + path});
   }
@@ -405,6 +406,29 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
   ASSERT_NE(boot, nullptr);
   EXPECT_TRUE(Checked(boot, 1001)) << "window mode, as config.ini says";
   Click(boot, 1);  // start
+  HWND game = host.WaitWindow([](HWND w) { return ClassOf(w) == "Korvamo"; }, kWait);
+  ASSERT_NE(game, nullptr);
+  // The title takes keys once its menu has opened: the cursor shows left of the first row. Quit is one row
+  // up from there.
+  EXPECT_TRUE(WaitUntil([&] {
+    RECT frame = {};
+    GetWindowRect(game, &frame);
+    POINT cursor = {48, 244};
+    ClientToScreen(game, &cursor);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int x = cursor.x - frame.left, y = cursor.y - frame.top;
+    const std::vector<uint32_t> shown = ScreenPixels(game, width, height);
+    return x < width && y < height && shown.size() == size_t(width) * height &&
+           (shown[size_t(y) * width + x] & 0xFFFFFF) == 0xFFFFFF;
+  }, kWait));
+  Sleep(300);
+  SetForegroundWindow(game);
+  for (WORD key : {WORD(VK_UP), WORD(VK_RETURN)}) {
+    ASSERT_TRUE(SendKey(key, true));
+    Sleep(100);
+    ASSERT_TRUE(SendKey(key, false));
+    Sleep(100);
+  }
   launcher = host.WaitDialog(kLauncher, kWait);
   ASSERT_NE(launcher, nullptr);
   EXPECT_EQ(Selected(launcher), "Korvamo");

@@ -77,8 +77,16 @@ int ModuleBench::Init() {
   return result;
 }
 
+void ModuleBench::Activate() {
+  SetForegroundWindow(mc_window);
+  SetFocus(mc_window);
+}
+
 int ModuleBench::RunToEnd(int limit, int screenShotFrame) {
   for (int frame = 0; frame < limit; ++frame) {
+    // As the host's loop: the window's messages (the keys sent to it among them) are taken each frame.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     if (!FrameMove(frame * 16)) return frame;
     Render();
     if (frame == screenShotFrame) ScreenShot();

@@ -82,6 +82,14 @@ void DrawTitle(Canvas& c, const std::string& name, uint32_t) {
              (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, name, 0xFFFFFFFF, scale);
 }
 
+void DrawCursor(Canvas& c, const std::string&, uint32_t) {
+  const int w = int(c.Width()), h = int(c.Height());
+  for (int y = 0; y < h; ++y) {
+    const int half = std::min(y, h - 1 - y);
+    c.FillRect(0, y, std::min(w, 2 + half * 2 * w / h), 1, 0xFFFFFFFF);
+  }
+}
+
 Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name) {
   Canvas c(width, height);
   DrawTitle(c, name, 0);

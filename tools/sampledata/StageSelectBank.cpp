@@ -1,6 +1,5 @@
 // "stgsel.nbn": the stage-select screen's map, menu, markers, panels and its pause window. The window and
 // counter images have the sizes the menu kit and the HUD panels cut from them.
-#include <algorithm>
 #include <iterator>
 
 #include "AssetTables.h"
@@ -8,16 +7,6 @@
 #include "Pictures.h"
 
 namespace {
-
-// A cursor marker: a solid triangle pointing right (the right marker is drawn mirrored), white so that the
-// cursor's colour shows as it is.
-void DrawCursor(Canvas& c, const std::string&, uint32_t) {
-  const int w = int(c.Width()), h = int(c.Height());
-  for (int y = 0; y < h; ++y) {
-    const int half = std::min(y, h - 1 - y);
-    c.FillRect(0, y, std::min(w, 2 + half * 2 * w / h), 1, 0xFFFFFFFF);
-  }
-}
 
 std::vector<SpriteArt> StageSelectArt() {
   return {

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
                                BuildGameStartBank, BuildGameOverBank, BuildStageSelectBank, BuildEndingBank,
                                BuildGalleryBank, BuildGalleryViewerBank, BuildTalkEventBank, BuildStageMapBank,
                                BuildStageImageBank, BuildStageCommonBank, BuildStageNormalBank,
-                               BuildEventImageBank, BuildBossImageBank, BuildFriendBank}) {
+                               BuildEventImageBank, BuildBossImageBank, BuildFriendBank, BuildTitleBank,
+                               BuildTutorialBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);

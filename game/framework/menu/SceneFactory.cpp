@@ -9,11 +9,17 @@
 #include "SC_GameStart.h"
 #include "SC_Init.h"
 #include "SC_TalkEvent.h"
+#include "SC_Title.h"
+#include "SC_Tutorial.h"
 
 WPGM006_SceneBase* NewScene(SceneEnum id) {
   switch (id) {
     case SCENE_INIT:
       return new (std::nothrow) SC_Init();
+    case SCENE_TITLE:
+      return new (std::nothrow) SC_Title();
+    case SCENE_TUTORIAL:
+      return new (std::nothrow) SC_Tutorial();
     case SCENE_GAMESTART:
       return new (std::nothrow) SC_GameStart();
     case SCENE_GAMEOVER:
