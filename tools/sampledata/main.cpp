@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
                                BuildGameStartBank, BuildGameOverBank, BuildStageSelectBank, BuildEndingBank,
                                BuildGalleryBank, BuildGalleryViewerBank, BuildTalkEventBank, BuildStageMapBank,
                                BuildStageImageBank, BuildStageCommonBank, BuildStageNormalBank,
-                               BuildEventImageBank, BuildBossImageBank, BuildFriendBank}) {
+                               BuildEventImageBank, BuildBossImageBank, BuildFriendBank, BuildDemoBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);
