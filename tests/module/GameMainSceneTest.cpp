@@ -274,6 +274,43 @@ TEST_F(GameMainSceneTest, LayersDrawInTheirFixedOrder) {
   white->Release();
 }
 
+// Each word runs its last copy's delay plus its own length, then Play answers false; a stop mid-way hides
+// the word and ends it on the next Play.
+TEST_F(GameMainSceneTest, WordsRunTheirLengthAndStopAtOnce) {
+  ASSERT_TRUE(StartStage({}));
+  const int group = Scene()->GetGroup();
+  std::unique_ptr<A_EffectASQ_ReadyCtrl> ready(new A_EffectASQ_ReadyCtrl());
+  std::unique_ptr<A_EffectASQ_TimeUpCtrl> timeUp(new A_EffectASQ_TimeUpCtrl());
+  std::unique_ptr<A_EffectASQ_SayItCtrl> miss(new A_EffectASQ_SayItCtrl());
+  std::unique_ptr<A_EffectASQ_GantroCtrl> clear(new A_EffectASQ_GantroCtrl());
+  ASSERT_TRUE(ready->Create(group, 0.0f) && timeUp->Create(group, 0.0f) && miss->Create(group, 0.0f) &&
+              clear->Create(group, 0.0f));
+  struct Case {
+    A_EffectASQCtrlBasePS* word;
+    int trueCalls;
+  };
+  for (const Case& c : {Case{ready.get(), 84}, Case{timeUp.get(), 116}, Case{miss.get(), 166}, Case{clear.get(), 78}}) {
+    int calls = 0;
+    while (c.word->Play() && calls < 1000) {
+      c.word->Update();
+      ++calls;
+    }
+    EXPECT_EQ(calls, c.trueCalls) << c.word->kind;
+    EXPECT_FALSE(c.word->Play());
+  }
+  std::unique_ptr<A_EffectASQ_ReadyCtrl> stopped(new A_EffectASQ_ReadyCtrl());
+  ASSERT_TRUE(stopped->Create(group, 0.0f));
+  for (int i = 0; i < 20; ++i) stopped->Play();
+  stopped->Stop();
+  EXPECT_TRUE(stopped->Play());
+  EXPECT_FALSE(stopped->Play());
+  // A missing image fails the word with nothing built.
+  std::unique_ptr<A_EffectASQ_TalkCtrl> talk(new A_EffectASQ_TalkCtrl());
+  const float offset[2] = {0, 0};
+  EXPECT_FALSE(talk->Create(group, -1, "NO_SUCH_IMAGE", offset, 0.0f));
+  EXPECT_FALSE(talk->Play());
+}
+
 // The three-run demo hashes: positions of the random generator and of playback, per frame.
 uint64_t DemoFrameHash(const SC_GameMain* scene) {
   uint64_t h = 1469598103934665603ull;
