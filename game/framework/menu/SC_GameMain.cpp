@@ -72,8 +72,6 @@ CommParamType* Record() { return WPGM006::GetCommParam(); }
 
 SC_GameMain::SC_GameMain(SceneEnum id) : WPGM006_SceneBase(id), freshEntry(id == SCENE_GAMEMAIN ? 1 : 0) {}
 
-SC_GameMain::~SC_GameMain() {}
-
 bool SC_GameMain::prvIsDemo() const { return Record() && Record()->demoNumber != 0; }
 
 bool SC_GameMain::IsDemoFinished() const { return prvIsDemo() && demoStream && demoStream->cursor.ended; }

@@ -46,7 +46,6 @@ class SC_GameMain : public WPGM006_SceneBase {
   static constexpr const char* kCameraName = "SC_GameMain";
 
   explicit SC_GameMain(SceneEnum id);
-  ~SC_GameMain() override;
 
   bool Init(uint32_t arg) override;
   void Release() override;
