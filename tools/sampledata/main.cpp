@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                                BuildGalleryBank, BuildGalleryViewerBank, BuildTalkEventBank, BuildStageMapBank,
                                BuildStageImageBank, BuildStageCommonBank, BuildStageNormalBank,
                                BuildEventImageBank, BuildBossImageBank, BuildFriendBank, BuildTitleBank,
-                               BuildTutorialBank}) {
+                               BuildTutorialBank, BuildDemoBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);

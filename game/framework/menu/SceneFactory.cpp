@@ -5,6 +5,7 @@
 #include "SC_End.h"
 #include "SC_Ending.h"
 #include "SC_Gallery.h"
+#include "SC_GameMain.h"
 #include "SC_GameOver.h"
 #include "SC_GameStart.h"
 #include "SC_Init.h"
@@ -22,6 +23,9 @@ WPGM006_SceneBase* NewScene(SceneEnum id) {
       return new (std::nothrow) SC_Tutorial();
     case SCENE_GAMESTART:
       return new (std::nothrow) SC_GameStart();
+    case SCENE_GAMEMAIN:
+    case SCENE_GAMEMAIN_RETRY:
+      return new (std::nothrow) SC_GameMain(id);
     case SCENE_GAMEOVER:
       return new (std::nothrow) SC_GameOver();
     case SCENE_GALLERY:
