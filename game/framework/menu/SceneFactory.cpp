@@ -6,6 +6,7 @@
 #include "SC_GameOver.h"
 #include "SC_GameStart.h"
 #include "SC_Init.h"
+#include "SC_StageSelect.h"
 
 WPGM006_SceneBase* NewScene(SceneEnum id) {
   switch (id) {
@@ -13,6 +14,9 @@ WPGM006_SceneBase* NewScene(SceneEnum id) {
       return new (std::nothrow) SC_Init();
     case SCENE_GAMESTART:
       return new (std::nothrow) SC_GameStart();
+    case SCENE_STAGESELECT:
+    case SCENE_STAGESELECT_BACK:
+      return new (std::nothrow) SC_StageSelect(id);
     case SCENE_GAMEOVER:
       return new (std::nothrow) SC_GameOver();
     case SCENE_END:
