@@ -16,6 +16,10 @@ BuiltBank BuildStageInfoBank();
 BuiltBank BuildGameStartBank();
 BuiltBank BuildGameOverBank();
 BuiltBank BuildStageSelectBank();
+BuiltBank BuildEndingBank();
+BuiltBank BuildGalleryBank();
+BuiltBank BuildGalleryViewerBank();
+BuiltBank BuildTalkEventBank();
 
 // An image and animation bank from its table and the art of every name the table holds: image rows become
 // image sets, animation rows animation banks; a name without art, or a row of another type, Fail()s.

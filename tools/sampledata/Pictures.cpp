@@ -88,6 +88,8 @@ Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name) {
   return c;
 }
 
+SpriteArt Backdrop(const std::string& name) { return Image(name, 640, 480, 1, DrawTitle); }
+
 std::vector<Canvas> DrawFrames(const SpriteArt& art) {
   std::vector<Canvas> frames;
   for (uint32_t f = 0; f < art.FrameCount(); ++f) {

@@ -50,6 +50,8 @@ void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
 // backdrops and the pictures of the launcher.
 void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);
 Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name);
+// A full-screen backdrop of a scene: 640 x 480 drawn by DrawTitle.
+SpriteArt Backdrop(const std::string& name);
 
 // Bank entries of the image set (compressed single image or "NDDS" container) and of the animation bank.
 BankEntry MakeImageEntry(const SpriteArt& art);

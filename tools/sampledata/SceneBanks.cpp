@@ -5,10 +5,6 @@
 #include "Banks.h"
 #include "Pictures.h"
 
-namespace {
-SpriteArt Backdrop(const char* name) { return Image(name, 640, 480, 1, DrawTitle); }
-}  // namespace
-
 BuiltBank BuildGameStartBank() {
   return BuildAssetBank("gs.nbn", kGameStartTable, std::size(kGameStartTable), {Backdrop("GS_BACK")});
 }

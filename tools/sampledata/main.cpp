@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
   if (gameData.back() != '/') gameData += '/';
 
   for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank,
-                               BuildGameStartBank, BuildGameOverBank,
-                               BuildStageSelectBank}) {
+                               BuildGameStartBank, BuildGameOverBank, BuildStageSelectBank, BuildEndingBank,
+                               BuildGalleryBank, BuildGalleryViewerBank, BuildTalkEventBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);

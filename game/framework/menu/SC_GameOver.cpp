@@ -1,18 +1,16 @@
 #include "SC_GameOver.h"
 
-#include "DirectX/Input/NdxiButtons.h"
 #include "GameSound.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
-#include "WPGM006.h"
 
 SC_GameOver::SC_GameOver()
-    : SC_JinglePicture(SCENE_GAMEOVER, {"go.nbn", kGameOverTable, "ゲームオーバー", "GO_BACK"}) {}
+    : SC_PictureScene(SCENE_GAMEOVER, {"go.nbn", kGameOverTable, 1, "ゲームオーバー", "GO_BACK", {}}) {}
 
 bool SC_GameOver::Move(ChangeParam* request, int) {
   switch (mc_state) {
     case 0: {
-      const bool enter = KeyStateTable && KeyStateTable[0] && KeyStateTable[0]->pushed;
+      const bool enter = IsEnterPushed();
       if (enter) PlaySe(DirectXPac->GetSoundMemory(), "SE_ENTER", 1.0f);
       if (enter || IsStreamStopped("JIN_GAMEOVER")) {
         FadeOutStream(DirectXPac->GetSoundStream(), "JIN_GAMEOVER", 1000);

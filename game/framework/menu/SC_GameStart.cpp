@@ -3,10 +3,10 @@
 #include "WPGM006.h"
 
 SC_GameStart::SC_GameStart()
-    : SC_JinglePicture(SCENE_GAMESTART, {"gs.nbn", kGameStartTable, "ゲームスタート", "GS_BACK"}) {}
+    : SC_PictureScene(SCENE_GAMESTART, {"gs.nbn", kGameStartTable, 1, "ゲームスタート", "GS_BACK", {}}) {}
 
 bool SC_GameStart::Init(uint32_t arg) {
-  if (!SC_JinglePicture::Init(arg)) return false;
+  if (!SC_PictureScene::Init(arg)) return false;
   // The title's hidden command starts the game with every ability.
   CommParamType* record = WPGM006::GetCommParam();
   if (record && record->hiddenCommand)

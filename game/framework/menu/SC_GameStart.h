@@ -1,8 +1,8 @@
 #pragma once
-#include "SC_JinglePicture.h"
+#include "SC_PictureScene.h"
 
 // Shows the game-start picture while the start jingle plays out, then goes to the stage select.
-class SC_GameStart : public SC_JinglePicture {
+class SC_GameStart : public SC_PictureScene {
  public:
   SC_GameStart();
   bool Init(uint32_t arg) override;

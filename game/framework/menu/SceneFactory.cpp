@@ -3,10 +3,13 @@
 #include <new>
 
 #include "SC_End.h"
+#include "SC_Ending.h"
+#include "SC_Gallery.h"
 #include "SC_GameOver.h"
 #include "SC_GameStart.h"
 #include "SC_Init.h"
 #include "SC_StageSelect.h"
+#include "SC_TalkEvent.h"
 
 WPGM006_SceneBase* NewScene(SceneEnum id) {
   switch (id) {
@@ -19,6 +22,12 @@ WPGM006_SceneBase* NewScene(SceneEnum id) {
       return new (std::nothrow) SC_StageSelect(id);
     case SCENE_GAMEOVER:
       return new (std::nothrow) SC_GameOver();
+    case SCENE_GALLERY:
+      return new (std::nothrow) SC_Gallery();
+    case SCENE_TALKEVENT:
+      return new (std::nothrow) SC_TalkEvent();
+    case SCENE_ENDING:
+      return new (std::nothrow) SC_Ending();
     case SCENE_END:
       return new (std::nothrow) SC_End();
     default:

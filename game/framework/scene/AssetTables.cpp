@@ -103,6 +103,7 @@ const AssetNameEntry kFriendFaceEntry = IMG("SS_FRD_FACE");
 const AssetNameEntry kEndingTable[2] = {IMG("E_BACK0"), IMG("E_STAFF")};
 const AssetNameEntry kGalleryTable[5] = {IMG("GAL_BACK"), IMG("GAL_CURSOR"), IMG("GAL_NEW"), IMG("GAL_ITEM_SET"),
                                          IMG("GAL_THUMBNAIL_SET")};
+const AssetNameEntry kGalleryViewerEntry = IMG("GAL_VIEWER_IMAGE");
 const AssetNameEntry kTalkEventTable[1] = {IMG("TEV_BACK")};
 const AssetNameEntry kStageTable0[28] = {
     IMG("GM_ST_COIN"),

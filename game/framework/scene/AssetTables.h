@@ -42,6 +42,8 @@ extern const AssetNameEntry kFriendFaceEntry;          // "frd.nbn", entry kFrie
 const int32_t kFriendFaceIndex = 150;
 extern const AssetNameEntry kEndingTable[2];           // "ed.nbn"
 extern const AssetNameEntry kGalleryTable[5];          // "gal.nbn"
+extern const AssetNameEntry kGalleryViewerEntry;       // "il.nbn", entry i alone: the viewer's picture i
+const int32_t kGalleryPictureCount = 12;
 extern const AssetNameEntry kTalkEventTable[1];        // "evs.nbn"
 extern const AssetNameEntry kStageTable0[28];          // "gm0.nbn"
 extern const AssetNameEntry kStageTable1[21];          // "gm1.nbn"
