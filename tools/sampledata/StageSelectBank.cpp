@@ -56,11 +56,21 @@ void DrawRing(Canvas& c, const std::string&, uint32_t) {
   c.FillEllipse(r, r, r / 2, r / 2, 0xFFC02020);
 }
 
-// Frame 0 the set all taken (bright), frame 1 not (dark).
+// A round 32 x 32 token of the colour with its text.
+void DrawToken(Canvas& c, uint32_t argb, const char* text) {
+  c.FillEllipse(15, 15, 14, 14, argb);
+  c.DrawText((32 - Canvas::TextWidth(text, 2)) / 2, 9, text, 0xFFFFFFFF, 2);
+}
+
+// A counter's icon.
+DrawFrame Token(uint32_t argb, const char* text) {
+  return [argb, text](Canvas& c, const std::string&, uint32_t) { DrawToken(c, argb, text); };
+}
+
+// A set's icon: frame 0 the set all taken (bright), frame 1 not (dark).
 DrawFrame SetIcon(const char* text) {
   return [text](Canvas& c, const std::string&, uint32_t frame) {
-    c.FillEllipse(15, 15, 15, 15, frame == 0 ? 0xFF40C040 : 0xFF404040);
-    c.DrawText((32 - Canvas::TextWidth(text, 2)) / 2, 9, text, 0xFFFFFFFF, 2);
+    DrawToken(c, frame == 0 ? 0xFF40C040 : 0xFF404040, text);
   };
 }
 
@@ -82,8 +92,8 @@ std::vector<SpriteArt> StageSelectArt() {
       Image("SS_WORLD_POINT", 32, 32, 1, DrawRing),
       Image("SS_WORLD_INFO", 256, 64, 5, Caption(WorldText, 4)),
       Image("SS_CLEAR", 32, 32, 1, Caption([](uint32_t) { return std::string("CLR"); }, 1)),
-      Image("SS_ST_HEART", 32, 32),
-      Image("SS_ST_COIN", 32, 32),
+      Image("SS_ST_HEART", 32, 32, 1, Token(0xFFD02040, "H")),
+      Image("SS_ST_COIN", 32, 32, 1, Token(0xFFD0A000, "C")),
       Image("SS_CURSOR", 16, 32, 1, DrawCursor),
       Image("SS_PAUSE_WINDOW", 256, 128),
       Image("SS_PAUSE_HELP_FRIENDS_WIN", 160, 24),
