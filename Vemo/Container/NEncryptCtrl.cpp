@@ -8,6 +8,7 @@
 #include "Base/NCrtRand.h"
 #include "Base/NRandom.h"
 #include "Container/NLittleEndian.h"
+#include "Util/NFileUtil.h"
 #include "Util/NString.h"
 
 namespace {
@@ -28,27 +29,6 @@ Draws NextDraws(NRandom& random) {
 
 bool ValidSlot(int which) { return which == NEncryptCtrl::kPlain || which == NEncryptCtrl::kPacked; }
 
-// Reads a whole file; false when it cannot be opened or read, or holds more than a 32-bit size.
-bool ReadWholeFile(std::vector<uint8_t>& out, const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  bool ok = true;
-  uint8_t block[16384];
-  for (;;) {
-    const size_t got = std::fread(block, 1, sizeof block, file);
-    if (got > UINT32_MAX - out.size()) {
-      ok = false;
-      break;
-    }
-    out.insert(out.end(), block, block + got);
-    if (got < sizeof block) {
-      ok = !std::ferror(file);
-      break;
-    }
-  }
-  std::fclose(file);
-  return ok;
-}
 }  // namespace
 
 bool NEncryptCtrl::SetData(const void* data, uint32_t size, int which) {
@@ -63,17 +43,22 @@ bool NEncryptCtrl::SetData(const void* data, uint32_t size, int which) {
   return prvConvert(which);
 }
 
-bool NEncryptCtrl::LoadFile(const char* folder, const char* name, int which) {
+bool NEncryptCtrl::LoadFile(const char* folder, const char* name, int which, uint32_t maxSize) {
   Clear();
   if (!name || !ValidSlot(which)) return false;
+  bool read = false;
   try {
     std::string path;
     JoinPath(path, folder, name);
-    if (!ReadWholeFile(mc_slots[which], path.c_str())) {
-      Clear();
-      return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file) {
+      read = ReadFileUpTo(file, mc_slots[which], maxSize);
+      std::fclose(file);
     }
   } catch (const std::bad_alloc&) {
+    read = false;
+  }
+  if (!read) {
     Clear();
     return false;
   }

@@ -24,8 +24,9 @@ class NEncryptCtrl {
   // failure (null data, size 0, no memory, a bad image) both slots end empty. Scrambling takes its seed
   // from NCrtRand.
   bool SetData(const void* data, uint32_t size, int which);
-  // As SetData, with the whole file folder + name (folder may be null).
-  bool LoadFile(const char* folder, const char* name, int which);
+  // As SetData, with the whole file folder + name (folder may be null); a file of more than maxSize bytes
+  // is refused, having read no more than one byte past it.
+  bool LoadFile(const char* folder, const char* name, int which, uint32_t maxSize = UINT32_MAX);
   // The slot's own bytes, valid until the next change; false when the slot is empty.
   bool GetData(const uint8_t*& data, uint32_t& size, int which) const;
   void Clear();

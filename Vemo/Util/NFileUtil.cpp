@@ -21,3 +21,16 @@ uint32_t GetFileLength(FILE* file) {
   std::fseek(file, here, SEEK_SET);
   return end < 0 ? 0 : static_cast<uint32_t>(end);
 }
+
+bool ReadFileUpTo(FILE* file, std::vector<uint8_t>& out, size_t limit) {
+  out.clear();
+  if (!file) return false;
+  uint8_t block[16384];
+  for (;;) {
+    const size_t want = limit - out.size() < sizeof block ? limit - out.size() + 1 : sizeof block;
+    const size_t got = std::fread(block, 1, want, file);
+    if (got > limit - out.size()) return false;
+    out.insert(out.end(), block, block + got);
+    if (got < want) return !std::ferror(file);
+  }
+}

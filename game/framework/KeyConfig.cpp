@@ -5,6 +5,7 @@
 
 #include "Container/NLittleEndian.h"
 #include "Format/NByteReader.h"
+#include "Util/NFileUtil.h"
 
 namespace {
 const char kMagic[8] = {'N', 'Q', 'V', 'C', 'F', 'G', 'D', 'T'};
@@ -67,13 +68,11 @@ KeyConfigFileResult LoadKeyConfigFile(const char* path, std::vector<KeyConfigBin
     if (!file) return KeyConfigFileResult::Unwritable;
     return std::fclose(file) == 0 ? KeyConfigFileResult::Created : KeyConfigFileResult::Unwritable;
   }
+  // A file larger than the largest set list is malformed, and is read no further than that.
   std::vector<uint8_t> bytes;
-  uint8_t block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + got);
+  const bool read = ReadFileUpTo(file, bytes, kKeyConfigFileMaxSize);
   std::fclose(file);
-
-  ParseKeyConfigFile(bytes.data(), bytes.size(), sets);
+  if (read) ParseKeyConfigFile(bytes.data(), bytes.size(), sets);
   return KeyConfigFileResult::Loaded;
 }
 

@@ -40,7 +40,9 @@ enum class KeyConfigFileResult {
   Unwritable  // there was no file and none can be created
 };
 // Reads "keycfg.dat": magic "NQVCFGDT", version 1, a set count 1-255, then per set an entry count 1-16
-// and that many {keyboard, controller} pairs of little-endian i32.
+// and that many {keyboard, controller} pairs of little-endian i32. A file larger than the largest such
+// list (kKeyConfigFileMaxSize) is malformed.
+constexpr size_t kKeyConfigFileMaxSize = 8 + 1 + 1 + 255 * (1 + kKeyConfigMaxEntries * 8);
 KeyConfigFileResult LoadKeyConfigFile(const char* path, std::vector<KeyConfigBindingSet>& sets);
 // The same from the file's bytes; false, with no sets, when they are malformed.
 bool ParseKeyConfigFile(const uint8_t* data, size_t size, std::vector<KeyConfigBindingSet>& sets);

@@ -7,7 +7,11 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "Container/NChunkCtrl.h"
@@ -23,6 +27,11 @@ const char kChunkComm2[] = "JYCK_COMM_2";
 const char kChunkPlayer[] = "JYCK_PLAYER_STATE";
 // The lists a stage chunk holds, in order; list 6 (HP capsules) is never saved.
 const int kSavedLists[] = {kListExit, kListDance, kListSavePoints, kListFriends, kListHpUp, kListSpUp, kListPictures};
+// The largest stage chunk: the seven counts and every saved list at 255 items (a dance item is two bytes).
+constexpr uint32_t kStageChunkMaxSize = 7 + 255 * (1 + 2 + 1 + 1 + 1 + 1);
+// The largest chunk image: header, one row per chunk, the names, the three fixed chunks and the stages.
+constexpr uint32_t kImageMaxSize = 12 + 16 * (3 + kStageRecordCount) + (9 + 11 + 17) + 12 * kStageRecordCount +
+                                   (4 + 8 + 16) + kStageChunkMaxSize * kStageRecordCount;
 
 std::string prvStageChunkName(int stage) {
   char name[32];
@@ -74,16 +83,65 @@ bool prvBuildImage(std::vector<uint8_t>& image, const CommParamType& record) {
   return chunks.Serialize(image.data());
 }
 
+SaveStepHook g_stepHook = nullptr;
+
+bool prvStep(SaveStep step) { return !g_stepHook || g_stepHook(step); }
+
+void prvReport(const std::string& text) {
+#ifdef _WIN32
+  OutputDebugStringA(text.c_str());
+#else
+  std::fputs(text.c_str(), stderr);
+#endif
+}
+
+bool prvIsFolder(const std::string& path) {
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+#else
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
+bool prvRemoveEmptyFolder(const std::string& path) {
+#ifdef _WIN32
+  return RemoveDirectoryA(path.c_str()) != 0;
+#else
+  return rmdir(path.c_str()) == 0;
+#endif
+}
+
+// A folder standing where the new file goes would block every save: an empty one is cleared; one that holds
+// anything is kept and the save fails, naming it.
+bool prvClearFolderAt(const std::string& path) {
+  if (!prvIsFolder(path)) return true;
+  if (prvStep(SaveStep::ClearFolder) && prvRemoveEmptyFolder(path)) return true;
+  prvReport("セーブできません。フォルダ " + path + " がセーブの一時ファイルの場所をふさいでいます。\n");
+  return false;
+}
+
+bool prvSyncToDisk(FILE* file) {
+#ifdef _WIN32
+  return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0;
+#else
+  return fsync(fileno(file)) == 0;
+#endif
+}
+
 bool prvWriteWhole(const std::string& path, const uint8_t* data, uint32_t size) {
-  FILE* file = std::fopen(path.c_str(), "wb");
+  FILE* file = prvStep(SaveStep::Open) ? std::fopen(path.c_str(), "wb") : nullptr;
   if (!file) return false;
-  bool ok = std::fwrite(data, 1, size, file) == size;
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  return ok;
+  bool ok = prvStep(SaveStep::Write) && std::fwrite(data, 1, size, file) == size;
+  // On the disk before it replaces the old save, so that a power loss cannot leave an empty save.
+  ok = ok && prvStep(SaveStep::Flush) && std::fflush(file) == 0 && prvSyncToDisk(file);
+  const bool closed = std::fclose(file) == 0;
+  return prvStep(SaveStep::Close) && closed && ok;
 }
 
 bool prvReplaceFile(const std::string& from, const std::string& to) {
+  if (!prvStep(SaveStep::Replace)) return false;
 #ifdef _WIN32
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
@@ -124,6 +182,9 @@ void prvOverlayStage(StageRecord& stage, const uint8_t* data, uint32_t size) {
 }
 }  // namespace
 
+// The scrambled container holds a 20-byte header and two bytes per byte of the image.
+const uint32_t kSaveFileMaxSize = 20 + 2 * kImageMaxSize;
+
 bool SaveGame(const CommParamType& record, const char* folder) {
   std::vector<uint8_t> image;
   if (!prvBuildImage(image, record)) return false;
@@ -136,16 +197,19 @@ bool SaveGame(const CommParamType& record, const char* folder) {
   }
   const std::string path = std::string(folder ? folder : "") + kSaveFileName;
   const std::string fresh = path + ".new";
+  if (!prvClearFolderAt(fresh)) return false;
   if (prvWriteWhole(fresh, packed, packedSize) && prvReplaceFile(fresh, path)) return true;
   std::remove(fresh.c_str());
   return false;
 }
 
+void SetSaveStepHook(SaveStepHook hook) { g_stepHook = hook; }
+
 bool LoadGame(CommParamType& record, const char* folder) {
   NEncryptCtrl packer;
   const uint8_t* image = nullptr;
   uint32_t imageSize = 0;
-  return packer.LoadFile(folder, kSaveFileName, NEncryptCtrl::kPacked) &&
+  return packer.LoadFile(folder, kSaveFileName, NEncryptCtrl::kPacked, kSaveFileMaxSize) &&
          packer.GetData(image, imageSize, NEncryptCtrl::kPlain) && LoadGameImage(record, image, imageSize);
 }
 

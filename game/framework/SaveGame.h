@@ -6,9 +6,18 @@
 
 extern const char kSaveFileName[];  // "save_jy.dat"
 
-// Writes the save into a new file beside the old one, checks every write and only then replaces the old
-// save with it; false (and the old save untouched) when anything fails.
+// The largest save this program writes (every saved list at 255 items); a larger file is not read.
+extern const uint32_t kSaveFileMaxSize;
+
+// Writes the save into a new file beside the old one ("save_jy.dat.new"), checks every write, flushes it to
+// the disk and only then replaces the old save with it; false (and the old save untouched) when anything
+// fails. An empty folder in the new file's place is cleared; any other is kept and the save fails.
 bool SaveGame(const CommParamType& record, const char* folder);
+// The file steps of SaveGame in their order. A test's hook is asked before each (ClearFolder only when a
+// folder is in the way) and makes that step fail by answering false; null removes it.
+enum class SaveStep { ClearFolder, Open, Write, Flush, Close, Replace };
+using SaveStepHook = bool (*)(SaveStep step);
+void SetSaveStepHook(SaveStepHook hook);
 // Reads, unscrambles and checks the save, overlays the record and derives the owned specials and the
 // abilities. False, with the record untouched, for a missing or damaged file. Values outside their
 // tables are kept out: lives and coins above 99 read as 99, more than four opened worlds as four, a map

@@ -19,3 +19,14 @@ NdxgTextureCtrl* GetTextureCtrl();
 NdxSoundMemory* GetSoundMemory();
 NAniCtrl* GetAniCtrl();
 NRandom* GetRandom();
+
+// The resource group under which objects create their voices and effects their sprites (-1 at first);
+// the stage scene sets its scene id before it creates its controllers.
+void SetCurrentResourceGroup(int group);
+int GetCurrentResourceGroup();
+// Depth bases of the objects' sprites and of their HP bars (0 at first).
+void SetObjectDepthBases(const float bases[2]);
+float GetObjectDepthBase();
+float GetHpBarDepthBase();
+// Sets the shared generator's state; nothing before the services are set.
+void SeedRandom(unsigned int seed);

@@ -10,20 +10,28 @@ constexpr int kAcceptWaitMs = 1500;
 
 }  // namespace
 
-NThreadFuncClass::NThreadFuncClass(QvGServiceFunc service, NOrgSocketS* server, SOCKET socket,
-                                   const sockaddr_in& peer, QvGClientStateCtrl* registry)
-    : mc_connection(socket), mc_peerAddress(peer), mc_service(service), mc_server(server), mc_registry(registry) {}
+NThreadFuncClass::NThreadFuncClass(NThreadFuncCtrl* owner, QvGServiceFunc service, NOrgSocketS* server,
+                                   SOCKET socket, const sockaddr_in& peer, QvGClientStateCtrl* registry)
+    : mc_connection(socket),
+      mc_peerAddress(peer),
+      mc_service(service),
+      mc_server(server),
+      mc_registry(registry),
+      mc_owner(owner) {}
 
 bool NThreadFuncClass::Run() {
   mc_service(mc_server, &mc_connection, &mc_peerAddress, mc_registry);
   return false;
 }
 
-void NThreadFuncClass::End() { mc_connection.Close(); }
+void NThreadFuncClass::End() {
+  mc_connection.Close();
+  mc_server->ThreadFinished(mc_owner);
+}
 
 NThreadFuncCtrl::NThreadFuncCtrl(QvGServiceFunc service, NOrgSocketS* server, SOCKET socket,
                                  const sockaddr_in& peer, QvGClientStateCtrl* registry)
-    : mc_function(service, server, socket, peer, registry) {}
+    : mc_function(this, service, server, socket, peer, registry) {}
 
 NThreadFuncCtrl::~NThreadFuncCtrl() { mc_thread.Release(); }
 
@@ -44,7 +52,7 @@ void NOrgSocketS::BeginStopping() { prvSetFlag(mc_pcsDestroyServer, mc_stopping,
 
 bool NOrgSocketS::Create(uint16_t port, int type) {
   Release();
-  NCriticalSection** sections[] = {&mc_pcsWaitAccept, &mc_pcsDestroyServer, &mc_pcsClientVector};
+  NCriticalSection** sections[] = {&mc_pcsWaitAccept, &mc_pcsDestroyServer, &mc_pcsClientVector, &mc_pcsFinished};
   for (NCriticalSection** section : sections) {
     *section = new (std::nothrow) NCriticalSection;
     if (!*section || !(*section)->Initialize()) {
@@ -102,34 +110,42 @@ int NOrgSocketS::prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* regist
     closesocket(client);
     return kAcceptError;
   }
-  {
-    // Room first, so that a started thread always finds its place.
-    NCriticalSectionLock lock(mc_pcsClientVector);
-    try {
-      mc_clientThreads.reserve(mc_clientThreads.size() + 1);
-    } catch (const std::bad_alloc&) {
-      delete ctrl;
-      return kAcceptError;
-    }
-  }
-  if (!ctrl->Start()) {
+  NCriticalSectionLock lock(mc_pcsClientVector);
+  try {
+    // Listed first, so that a started thread always finds its place.
+    mc_clientThreads.insert(ctrl);
+  } catch (const std::bad_alloc&) {
     delete ctrl;
     return kAcceptError;
   }
-  NCriticalSectionLock lock(mc_pcsClientVector);
-  mc_clientThreads.push_back(ctrl);
+  if (!ctrl->Start()) {
+    mc_clientThreads.erase(ctrl);
+    delete ctrl;
+    return kAcceptError;
+  }
   return kAccepted;
 }
 
+void NOrgSocketS::ThreadFinished(NThreadFuncCtrl* ctrl) {
+  NCriticalSectionLock lock(mc_pcsFinished);
+  try {
+    mc_finished.push_back(ctrl);
+  } catch (const std::bad_alloc&) {
+    // Left for the shutdown to reap.
+  }
+}
+
 void NOrgSocketS::prvReap() {
+  std::vector<NThreadFuncCtrl*> finished;
+  {
+    NCriticalSectionLock lock(mc_pcsFinished);
+    finished.swap(mc_finished);
+  }
   NCriticalSectionLock lock(mc_pcsClientVector);
-  for (size_t i = 0; i < mc_clientThreads.size();) {
-    if (mc_clientThreads[i]->Thread().IsFinished()) {
-      delete mc_clientThreads[i];
-      mc_clientThreads.erase(mc_clientThreads.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
+  for (NThreadFuncCtrl* ctrl : finished) {
+    // Its thread is past its last step: the wait for its end is short.
+    mc_clientThreads.erase(ctrl);
+    delete ctrl;
   }
 }
 
@@ -152,10 +168,12 @@ void NOrgSocketS::Release() {
     for (NThreadFuncCtrl* ctrl : mc_clientThreads) delete ctrl;
     mc_clientThreads.clear();
   }
+  mc_finished.clear();
   delete mc_pcsWaitAccept;
   delete mc_pcsDestroyServer;
   delete mc_pcsClientVector;
-  mc_pcsWaitAccept = mc_pcsDestroyServer = mc_pcsClientVector = nullptr;
+  delete mc_pcsFinished;
+  mc_pcsWaitAccept = mc_pcsDestroyServer = mc_pcsClientVector = mc_pcsFinished = nullptr;
   mc_stopping = 1;
   NOrgSocket::Close();
   if (mc_winsockStarted) {

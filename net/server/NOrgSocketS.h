@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "NSocket/NOrgSocket.h"
@@ -8,17 +9,19 @@
 
 class NCriticalSection;
 class NOrgSocketS;
+class NThreadFuncCtrl;
 class QvGClientStateCtrl;
 
 // Serves one accepted connection until it ends or the server stops.
 using QvGServiceFunc = void (*)(NOrgSocketS* server, QvGConnection* connection, const sockaddr_in* peer,
                                 QvGClientStateCtrl* registry);
 
-// The work of one client thread: one run of the service; at its end the connection is closed.
+// The work of one client thread: one run of the service; at its end the connection is closed and the
+// thread is handed to the server for reaping.
 class NThreadFuncClass : public NThreadFuncBase {
  public:
-  NThreadFuncClass(QvGServiceFunc service, NOrgSocketS* server, SOCKET socket, const sockaddr_in& peer,
-                   QvGClientStateCtrl* registry);
+  NThreadFuncClass(NThreadFuncCtrl* owner, QvGServiceFunc service, NOrgSocketS* server, SOCKET socket,
+                   const sockaddr_in& peer, QvGClientStateCtrl* registry);
   bool Run() override;
   void End() override;
 
@@ -28,6 +31,7 @@ class NThreadFuncClass : public NThreadFuncBase {
   QvGServiceFunc mc_service;
   NOrgSocketS* mc_server;
   QvGClientStateCtrl* mc_registry;
+  NThreadFuncCtrl* mc_owner;
 };
 
 // One accepted client: its thread and its service. The thread ends before the service (and its
@@ -61,6 +65,8 @@ class NOrgSocketS : public NOrgSocket {
   void BeginStopping();
   // Stops accepting, waits for every client service to leave, closes everything.
   virtual void Release();
+  // A client thread's last step: it is reaped by the next accept pass.
+  void ThreadFinished(NThreadFuncCtrl* ctrl);
 
  private:
   int prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* registry);
@@ -70,7 +76,10 @@ class NOrgSocketS : public NOrgSocket {
   NCriticalSection* mc_pcsWaitAccept = nullptr;
   NCriticalSection* mc_pcsDestroyServer = nullptr;
   NCriticalSection* mc_pcsClientVector = nullptr;
-  std::vector<NThreadFuncCtrl*> mc_clientThreads;
+  NCriticalSection* mc_pcsFinished = nullptr;
+  std::set<NThreadFuncCtrl*> mc_clientThreads;
+  // Threads that have finished their service and wait for reaping, so that a pass looks at them alone.
+  std::vector<NThreadFuncCtrl*> mc_finished;
   uint8_t mc_winsockStarted = 0;
   uint8_t mc_inAccept = 0;
   uint8_t mc_stopping = 1;

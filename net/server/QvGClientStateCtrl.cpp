@@ -42,6 +42,27 @@ void QvGClientStateCtrl::prvSendToMembers(Build build) {
   for (auto& member : mc_members) member.second->connection->SendBuilt(build, prvSendTimeout());
 }
 
+QvGMemberSnapshot QvGClientStateCtrl::prvSnapshot() {
+  QvGMemberSnapshot snapshot;
+  snapshot.reserve(mc_members.size());
+  for (auto& member : mc_members) {
+    ++member.second->pendingSends;
+    snapshot.push_back(member.second);
+  }
+  return snapshot;
+}
+
+template <class Build>
+void QvGClientStateCtrl::prvSendToSnapshot(const QvGMemberSnapshot& snapshot, Build build) {
+  for (QvGClientStateType* member : snapshot) {
+    try {
+      member->connection->SendBuilt(build, prvSendTimeout());
+    } catch (const std::bad_alloc&) {
+    }
+    --member->pendingSends;
+  }
+}
+
 template <class Value>
 void QvGClientStateCtrl::prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value) {
   connection.SendBuilt([&](NOrgBuffers& out) { poke(out, value); }, kSendTimeoutMs);
@@ -71,20 +92,18 @@ void QvGClientStateCtrl::Handle(QvGConnection& connection, const sockaddr_in* pe
 }
 
 void QvGClientStateCtrl::prvRelay(QvGConnection& connection, const QvGRequest& request) {
-  // Only members take part in the room's traffic, and only with data that cannot pass for the server's.
+  // Any accepted connection may relay; the data goes out as it came, whatever it holds.
   bool done = false;
-  if (QvGIsRelayable(request.data)) {
+  if (!request.data.empty()) {
     const auto build = [&](NOrgBuffers& out) { QvGPokeData(out, request.data); };
     NCriticalSectionLock lock(mc_lock);
-    if (mc_members.count(connection.Id()) != 0) {
-      if (request.mode == 1) {
-        prvSendToMembers(build);
-      } else {
-        const auto found = mc_members.find(request.target);
-        if (found != mc_members.end()) {
-          found->second->connection->SendBuilt(build, prvSendTimeout());
-          done = true;
-        }
+    if (request.mode == 1) {
+      prvSendToMembers(build);
+    } else {
+      const auto found = mc_members.find(request.target);
+      if (found != mc_members.end()) {
+        found->second->connection->SendBuilt(build, prvSendTimeout());
+        done = true;
       }
     }
   }
@@ -102,7 +121,6 @@ void QvGClientStateCtrl::prvList(QvGConnection& connection) {
   QvGMemberList members;
   {
     NCriticalSectionLock lock(mc_lock);
-    if (mc_members.count(connection.Id()) == 0) return;
     for (const auto& member : mc_members) members.emplace_back(member.first, member.second->name);
   }
   connection.SendBuilt([&](NOrgBuffers& out) { QvGPokeList(out, members); }, kSendTimeoutMs);
@@ -128,38 +146,55 @@ uint8_t QvGClientStateCtrl::prvAdd(QvGConnection& connection, const sockaddr_in*
   record->peerAddress = peer;
   record->name = name;
 
-  NCriticalSectionLock lock(mc_lock);
-  uint8_t refusal = 0xFF;
-  for (const auto& member : mc_members) {
-    if (member.second->name == name) refusal = kQvGRefuseNameTaken;
+  QvGMemberSnapshot snapshot;
+  {
+    NCriticalSectionLock lock(mc_lock);
+    uint8_t refusal = 0xFF;
+    for (const auto& member : mc_members) {
+      if (member.second->name == name) refusal = kQvGRefuseNameTaken;
+    }
+    if (refusal == 0xFF && mc_members.count(connection.Id()) != 0) refusal = kQvGRefuseOther;
+    if (refusal != 0xFF) {
+      delete record;
+      return refusal;
+    }
+    try {
+      mc_members.emplace(connection.Id(), record);
+    } catch (const std::bad_alloc&) {
+      delete record;
+      return kQvGRefuseOther;
+    }
+    // Under the lock, so that the acceptance reaches the new member before any relayed data.
+    prvReply(connection, QvGPokeJoinAccepted, connection.Id());
+    try {
+      snapshot = prvSnapshot();
+    } catch (const std::bad_alloc&) {
+      return 0xFF;  // joined; the others are not told for want of memory
+    }
   }
-  if (refusal == 0xFF && mc_members.count(connection.Id()) != 0) refusal = kQvGRefuseOther;
-  if (refusal != 0xFF) {
-    delete record;
-    return refusal;
-  }
-  try {
-    mc_members.emplace(connection.Id(), record);
-  } catch (const std::bad_alloc&) {
-    delete record;
-    return kQvGRefuseOther;
-  }
-  // Still under the lock, so that the acceptance reaches the new member before any relayed data.
-  prvReply(connection, QvGPokeJoinAccepted, connection.Id());
   const uint32_t id = connection.Id();
-  prvSendToMembers([&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
+  prvSendToSnapshot(snapshot, [&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
   return 0xFF;
 }
 
 void QvGClientStateCtrl::Leave(QvGConnection& connection) {
-  NCriticalSectionLock lock(mc_lock);
-  const auto found = mc_members.find(connection.Id());
-  if (found == mc_members.end()) return;
-  delete found->second;
-  mc_members.erase(found);
-  const uint32_t id = connection.Id();
-  try {
-    prvSendToMembers([&](NOrgBuffers& out) { QvGPokeLeft(out, id); });
-  } catch (const std::bad_alloc&) {
+  QvGClientStateType* record = nullptr;
+  QvGMemberSnapshot snapshot;
+  {
+    NCriticalSectionLock lock(mc_lock);
+    const auto found = mc_members.find(connection.Id());
+    if (found == mc_members.end()) return;
+    record = found->second;
+    mc_members.erase(found);
+    // A server that is stopping tells nobody: every member is leaving at once.
+    try {
+      if (!mc_stopping) snapshot = prvSnapshot();
+    } catch (const std::bad_alloc&) {
+    }
   }
+  const uint32_t id = connection.Id();
+  prvSendToSnapshot(snapshot, [&](NOrgBuffers& out) { QvGPokeLeft(out, id); });
+  // Notices of other members' snapshots may still be on their way here; each ends within its send time-out.
+  while (record->pendingSends.load() != 0) Sleep(1);
+  delete record;
 }

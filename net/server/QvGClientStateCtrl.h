@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "QvGProtocol.h"
 
@@ -19,7 +20,12 @@ class QvGClientStateType {
   QvGConnection* connection = nullptr;         // not owned
   const sockaddr_in* peerAddress = nullptr;  // not owned
   std::string name;
+  // Notices on their way to this member from snapshots taken under the lock; the record (and so the
+  // connection) stays until they are sent.
+  std::atomic<int> pendingSends{0};
 };
+
+using QvGMemberSnapshot = std::vector<QvGClientStateType*>;
 
 // The room: its key, its members by client id, and the handling of the requests.
 class QvGClientStateCtrl {
@@ -49,6 +55,12 @@ class QvGClientStateCtrl {
   // Sends to every member in ascending id order; the caller holds mc_lock.
   template <class Build>
   void prvSendToMembers(Build build);
+  // Every member in ascending id order, each kept until prvSendToSnapshot has sent to it; the caller holds
+  // mc_lock.
+  QvGMemberSnapshot prvSnapshot();
+  // Sends to the members of a snapshot, outside the lock, so that notices to a crowd hold up nobody's relays.
+  template <class Build>
+  void prvSendToSnapshot(const QvGMemberSnapshot& snapshot, Build build);
   int prvSendTimeout() const;
 
   HMODULE mc_module;

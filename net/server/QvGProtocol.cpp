@@ -50,12 +50,6 @@ QvGRequest QvGReadRequest(NOrgBuffers& message) {
   return request;
 }
 
-bool QvGIsRelayable(const std::vector<uint8_t>& data) {
-  if (data.empty()) return false;
-  const uint8_t first = data[0];
-  return first != kQvGReply && first != kQvGNoticeJoined && first != kQvGNoticeLeft;
-}
-
 void QvGPokeRelayFailed(NOrgBuffers& out, uint32_t target) {
   out.Poke8(kQvGReply);
   out.Poke8(kQvGRequestRelay);

@@ -42,10 +42,6 @@ using QvGMemberList = std::vector<std::pair<uint32_t, std::string>>;
 // Reads the request in the received message of message (from its read position).
 QvGRequest QvGReadRequest(NOrgBuffers& message);
 
-// Relayed data reaches its receivers as it is, so data that begins like a reply or a notice of the server
-// could be taken for one; such data is not relayed.
-bool QvGIsRelayable(const std::vector<uint8_t>& data);
-
 // The longest name whose joined notice still fits in one message.
 constexpr size_t kQvGMaxName = static_cast<size_t>(kNOrgMaxPayload) - 7;
 

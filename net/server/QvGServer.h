@@ -15,9 +15,9 @@
 //                     00 7F 01 u32 id                         joined; 00 7F 00 u8 reason: refused
 //                                                             (1 key, 2 name taken, 0 other)
 //                     4F u32 id string name / 4E u32 id       member joined / left
-//   Strings are a u16 big-endian byte count and the bytes. Only members may relay and list. Relayed data
-//   arrives as it was sent; data beginning with 00, 4E or 4F would look like the server's own messages
-//   and is not relayed.
+//   Strings are a u16 big-endian byte count and the bytes. Any connection may relay, list and ask for the
+//   version; joining (with the room key) makes it a member: listed, sent relays to all and the notices.
+//   Relayed data arrives exactly as it was sent, whatever its first byte; the server never looks inside.
 
 #ifdef QVGSERVER_BUILD
 #define QVGS_API __declspec(dllexport)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/AllocationWatch.h"
 #include "FormatTestUtil.h"
 #include "ImageEncode.h"
 
@@ -205,6 +206,32 @@ TEST(ImageLoaders, NddsSubImagesInOrder) {
   Bytes far = image;
   PutU32(far, 12, uint32_t(image.size()));
   EXPECT_FALSE(Load(far).ok);
+}
+
+TEST(ImageLoaders, NddsFramesAtOneOffsetShareOneDecodedImage) {
+  // 100,000 frames naming one 1 x 1 paletted sub-image, and a last frame naming a second one.
+  constexpr uint32_t kFrames = 100000;
+  const uint32_t first = 12 + 4 * (kFrames + 1);
+  const uint32_t second = first + 16 + 1024 + 1;
+  Bytes image = {'N', 'D', 'D', 'S', 0, 0, 0, 0, 0, 0, 0, 0};
+  PutU32(image, 8, kFrames + 1);
+  image.resize(second + 16 + 1024 + 1);
+  for (uint32_t i = 0; i <= kFrames; ++i) PutU32(image, 12 + 4 * i, i < kFrames ? first : second);
+  for (uint32_t at : {first, second}) {
+    PutU32(image, at, NdxgFmt::P8);
+    for (uint32_t field = 1; field < 4; ++field) PutU32(image, at + 4 * field, 1);
+  }
+  const AllocationWatch watch;
+  Loaded l = Load(image);
+  ASSERT_TRUE(l.ok);
+  ASSERT_EQ(l.states.size(), kFrames + 1);
+  EXPECT_EQ(l.states[0].use_count(), long(kFrames));
+  EXPECT_NE(l.states[kFrames], l.states[0]);
+  ASSERT_TRUE(l.states[kFrames]->palette);
+  // Two palettes and the frame list, not a palette per frame (100 MiB).
+  if (AllocationWatch::Available()) {
+    EXPECT_LT(watch.PeakBytes(), 8u << 20);
+  }
 }
 
 TEST(ImageLoaders, NddsRowsWiderThanTheTextureWriteOnlyTheImage) {

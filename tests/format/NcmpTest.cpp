@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "../support/AllocationWatch.h"
 #include "FormatTestUtil.h"
 #include "Format/Ncmp/NcmpDecode.h"
 #include "NcmpEncode.h"
@@ -95,6 +96,56 @@ TEST(Ncmp, RefusesBadContainers) {
   cut.pop_back();
   Bytes out;
   EXPECT_FALSE(Decode(cut, out));
+}
+
+// The streams that decode to the most each coding can give: runs of 255 elements (escape, element, count)
+// and a plain element; LZ's window of 255 elements, then triples that copy 255 and add a literal.
+TEST(Ncmp, TheLargestOutputOfEveryCodingDecodesAndOneByteMoreIsRefused) {
+  for (uint16_t width : {1, 2, 4}) {
+    const Bytes element(width, 0x41);
+    Bytes escape(width, 0xFF);
+    for (size_t i = 2; i < width; ++i) escape[i] = 0;  // a 32-bit element compares with the escape widened
+    Bytes runs;
+    for (int k = 0; k < 40; ++k) {
+      runs.insert(runs.end(), escape.begin(), escape.end());
+      runs.insert(runs.end(), element.begin(), element.end());
+      runs.push_back(255);
+    }
+    runs.insert(runs.end(), element.begin(), element.end());
+    Bytes lz(255 * width, 0x41);
+    for (int k = 0; k < 40; ++k) {
+      lz.insert(lz.end(), {0, 255});
+      lz.insert(lz.end(), element.begin(), element.end());
+    }
+    const uint32_t runsOut = (40 * 255 + 1) * width;
+    const uint32_t lzOut = (255 + 40 * 256) * width;
+    Bytes out;
+    EXPECT_TRUE(Decode(Coded("NCRL", 1, runsOut, width, 0xFFFF, runs), out)) << width;
+    EXPECT_EQ(out, Bytes(runsOut, 0x41));
+    EXPECT_TRUE(Decode(Coded("NCLZ", 1, lzOut, width, 255, lz), out)) << width;
+    EXPECT_EQ(out, Bytes(lzOut, 0x41));
+    EXPECT_FALSE(Decode(Coded("NCRL", 1, runsOut + 1, width, 0xFFFF, runs), out)) << width;
+    EXPECT_FALSE(Decode(Coded("NCLZ", 1, lzOut + 1, width, 255, lz), out)) << width;
+  }
+}
+
+TEST(Ncmp, APromiseBeyondTheCodingIsRefusedBeforeAllocating) {
+  // 1 MiB of garbage promising 172 and 256 times its size: more than either coding can give at any width.
+  Bytes garbage(1 << 20);
+  uint32_t state = 1;
+  for (uint8_t& b : garbage) b = uint8_t((state = state * 214013 + 2531011) >> 16);
+  for (const char* magic : {"NCRL", "NCLZ"}) {
+    for (uint32_t times : {172u, 256u}) {
+      const ExactBuffer data(Coded(magic, 1, uint32_t(garbage.size()) * times, 4, 255, garbage));
+      void* buffer = nullptr;
+      uint32_t size = 0;
+      const AllocationWatch watch;
+      EXPECT_FALSE(DecodeNcmp(&buffer, &size, data.Data(), data.Size())) << magic << times;
+      if (AllocationWatch::Available()) {
+        EXPECT_LT(watch.PeakBytes(), 4096u) << magic << times;
+      }
+    }
+  }
 }
 
 TEST(Ncmp, UnknownMagicLeavesTheOutputsAlone) {

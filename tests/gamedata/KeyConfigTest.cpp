@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/AllocationWatch.h"
 #include "GameDataTestUtil.h"
 #include "KeyConfig.h"
 
@@ -146,6 +147,41 @@ TEST(KeyConfigFile, MalformedFilesDropEverySavedBinding) {
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(sets[1].count, 11);
   EXPECT_EQ(sets[1].pairs[10].keyboard, 'A' + 10);
+}
+
+TEST(KeyConfigFile, FilesLargerThanTheLargestSetListAreNotRead) {
+  TempFolder dir;
+  const std::string path = dir.File("keycfg.dat");
+  // The largest file the format allows, 255 sets of 16 entries, loads.
+  std::vector<KeyConfigBindingSet> largest(255);
+  for (KeyConfigBindingSet& set : largest) set.count = kKeyConfigMaxEntries;
+  ASSERT_TRUE(SaveKeyConfigFile(path.c_str(), largest));
+  std::vector<uint8_t> bytes = ReadBytes(path);
+  ASSERT_EQ(bytes.size(), kKeyConfigFileMaxSize);
+  std::vector<KeyConfigBindingSet> sets;
+  LoadKeyConfigFile(path.c_str(), sets);
+  EXPECT_EQ(sets.size(), 255u);
+  // The same with anything after it, up to 4 MiB, is refused without reading it all.
+  for (size_t extra : {size_t(1), size_t(4) << 20}) {
+    std::vector<uint8_t> longer = bytes;
+    longer.resize(bytes.size() + extra);
+    WriteBytes(path, longer);
+    const AllocationWatch watch;
+    EXPECT_EQ(LoadKeyConfigFile(path.c_str(), sets), KeyConfigFileResult::Loaded);
+    EXPECT_TRUE(sets.empty()) << extra;
+    if (AllocationWatch::Available()) {
+      EXPECT_LT(watch.PeakBytes(), 4 * kKeyConfigFileMaxSize) << extra;
+    }
+  }
+#ifndef _WIN32
+  // An endless special file.
+  const AllocationWatch watch;
+  EXPECT_EQ(LoadKeyConfigFile("/dev/zero", sets), KeyConfigFileResult::Loaded);
+  EXPECT_TRUE(sets.empty());
+  if (AllocationWatch::Available()) {
+    EXPECT_LT(watch.PeakBytes(), 4 * kKeyConfigFileMaxSize);
+  }
+#endif
 }
 
 TEST(KeyConfigFile, NothingUnreadableIsWritten) {

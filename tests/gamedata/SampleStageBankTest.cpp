@@ -18,7 +18,7 @@ TEST(SampleStageBank, LoadsAll45Stages) {
   EXPECT_EQ(normal.timeLimit, 300u);
   EXPECT_EQ(normal.backgroundImage, 1u);
   ASSERT_EQ(normal.lists[kListExit].size(), 1u);
-  EXPECT_EQ(normal.lists[kListExit][0].x, 57 * 32 + 16);
+  EXPECT_EQ(normal.lists[kListExit][0].x, 57) << "a tile column";
   EXPECT_EQ(normal.lists[kListDance].size(), 6u);
   ASSERT_FALSE(normal.lists[kListFriends].empty());
   EXPECT_EQ(normal.lists[kListFriends][0].value, 41);

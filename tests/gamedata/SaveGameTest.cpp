@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/AllocationWatch.h"
 #include "Container/NChunkCtrl.h"
 #include "Container/NEncryptCtrl.h"
 #include "SaveGame.h"
@@ -207,21 +208,104 @@ TEST(SaveGame, AFailedSaveKeepsTheOldOne) {
   ASSERT_TRUE(SaveGame(saved, dir.Dir().c_str()));
   const std::vector<uint8_t> good = ReadBytes(dir.File("save_jy.dat"));
 
-  // The new file cannot be written: a folder stands where it would go.
+  // The new file cannot be written: a folder that holds something stands where it would go, and stays.
   std::filesystem::create_directory(dir.File("save_jy.dat.new"));
+  WriteBytes(dir.File("save_jy.dat.new/keep.txt"), {'k'});
   saved.lives = 7;
   EXPECT_FALSE(SaveGame(saved, dir.Dir().c_str()));
   EXPECT_EQ(ReadBytes(dir.File("save_jy.dat")), good);
+  EXPECT_EQ(ReadBytes(dir.File("save_jy.dat.new/keep.txt")), std::vector<uint8_t>{'k'});
   CommParamType record;
   Fresh(record);
   ASSERT_TRUE(LoadGame(record, dir.Dir().c_str()));
   EXPECT_EQ(record.lives, 42u);
 
-  std::filesystem::remove(dir.File("save_jy.dat.new"));
+  // An empty folder there is cleared and the save goes through.
+  std::filesystem::remove(dir.File("save_jy.dat.new/keep.txt"));
   ASSERT_TRUE(SaveGame(saved, dir.Dir().c_str()));
   EXPECT_FALSE(std::filesystem::exists(dir.File("save_jy.dat.new")));
   ASSERT_TRUE(LoadGame(record, dir.Dir().c_str()));
   EXPECT_EQ(record.lives, 7u);
 
   EXPECT_FALSE(SaveGame(saved, (dir.Dir() + "missing/").c_str()));
+}
+
+namespace {
+std::vector<SaveStep> g_steps;
+SaveStep g_failing;
+bool RecordStep(SaveStep step) {
+  g_steps.push_back(step);
+  return step != g_failing;
+}
+}  // namespace
+
+TEST(SaveGame, AFailureAtAnyStepKeepsTheOldSaveAndTheNewOneIsOnDiskBeforeItReplacesIt) {
+  TempFolder dir;
+  CommParamType saved;
+  Fresh(saved);
+  saved.lives = 42;
+  ASSERT_TRUE(SaveGame(saved, dir.Dir().c_str()));
+  const std::vector<uint8_t> good = ReadBytes(dir.File("save_jy.dat"));
+  saved.lives = 7;
+  SetSaveStepHook(&RecordStep);
+  g_failing = SaveStep::ClearFolder;  // no folder in the way: never asked
+  g_steps.clear();
+  ASSERT_TRUE(SaveGame(saved, dir.Dir().c_str()));
+  const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Close,
+                                       SaveStep::Replace};
+  EXPECT_EQ(g_steps, order);
+  const std::vector<uint8_t> seven = ReadBytes(dir.File("save_jy.dat"));
+
+  std::filesystem::create_directory(dir.File("save_jy.dat.new"));
+  for (SaveStep failing : {SaveStep::ClearFolder, SaveStep::Open, SaveStep::Write, SaveStep::Flush,
+                           SaveStep::Close, SaveStep::Replace}) {
+    g_failing = failing;
+    saved.lives = 5;
+    EXPECT_FALSE(SaveGame(saved, dir.Dir().c_str())) << int(failing);
+    EXPECT_EQ(ReadBytes(dir.File("save_jy.dat")), seven) << int(failing);
+    EXPECT_EQ(std::filesystem::exists(dir.File("save_jy.dat.new")), failing == SaveStep::ClearFolder)
+        << int(failing);
+  }
+  SetSaveStepHook(nullptr);
+  CommParamType record;
+  Fresh(record);
+  ASSERT_TRUE(LoadGame(record, dir.Dir().c_str()));
+  EXPECT_EQ(record.lives, 7u);
+  EXPECT_NE(seven, good);
+}
+
+TEST(SaveGame, FilesLargerThanTheLargestSaveAreNotRead) {
+  TempFolder dir;
+  // The largest save: every saved list of every stage at 255 items.
+  CommParamType largest;
+  for (StageRecord& stage : largest.stages) {
+    for (auto& list : stage.lists) list.assign(255, StageItem());
+  }
+  ASSERT_TRUE(SaveGame(largest, dir.Dir().c_str()));
+  const std::vector<uint8_t> bytes = ReadBytes(dir.File("save_jy.dat"));
+  ASSERT_EQ(bytes.size(), kSaveFileMaxSize);
+  EXPECT_TRUE(LoadGame(largest, dir.Dir().c_str()));
+
+  for (size_t extra : {size_t(1), size_t(4) << 20}) {
+    std::vector<uint8_t> longer = bytes;
+    longer.resize(bytes.size() + extra);
+    WriteBytes(dir.File("save_jy.dat"), longer);
+    CommParamType record;
+    const AllocationWatch watch;
+    EXPECT_FALSE(LoadGame(record, dir.Dir().c_str())) << extra;
+    if (AllocationWatch::Available()) {
+      EXPECT_LT(watch.PeakBytes(), 4u * kSaveFileMaxSize) << extra;
+    }
+  }
+#ifndef _WIN32
+  // The save is an endless special file.
+  std::filesystem::remove(dir.File("save_jy.dat"));
+  std::filesystem::create_symlink("/dev/zero", dir.File("save_jy.dat"));
+  CommParamType record;
+  const AllocationWatch watch;
+  EXPECT_FALSE(LoadGame(record, dir.Dir().c_str()));
+  if (AllocationWatch::Available()) {
+    EXPECT_LT(watch.PeakBytes(), 4u * kSaveFileMaxSize);
+  }
+#endif
 }

@@ -339,6 +339,34 @@ TEST_F(SpriteCtrl, ImageSetFramesAndTheirSizes) {
   EXPECT_EQ(bank.GetPendingCount(), 0u);
 }
 
+TEST_F(SpriteCtrl, FramesThatShareASubImageShareItsTexture) {
+  NdxgTextureCtrl& bank = bench->textures;
+  const TestImage red = SolidImage(4, 4, 0xFFFF0000), blue = SolidImage(4, 4, 0xFF0000FF);
+  // Two sub-images, the first named by three frames: the offset table grows by two entries.
+  const std::vector<uint8_t> data =
+      EncodeNdds({NddsFromArgb(4, 4, red.pixels.data()), NddsFromArgb(4, 4, blue.pixels.data())});
+  auto u32 = [&](size_t at) {
+    return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+           uint32_t(data[at + 3]) << 24;
+  };
+  const uint32_t offsets[] = {u32(12) + 8, u32(12) + 8, u32(12) + 8, u32(16) + 8};
+  std::vector<uint8_t> shared(data.begin(), data.begin() + 8);
+  for (uint32_t v : {4u, offsets[0], offsets[1], offsets[2], offsets[3]})
+    for (int b = 0; b < 4; ++b) shared.push_back(uint8_t(v >> (8 * b)));
+  shared.insert(shared.end(), data.begin() + 20, data.end());
+  ASSERT_TRUE(bank.LoadTexture(9, "SHARED", shared.data(), static_cast<uint32_t>(shared.size()), D3DFMT_A8R8G8B8));
+  NdxgTexture* set = bank.FindByName("SHARED");
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->GetFrameCount(), 4);
+  EXPECT_EQ(set->GetTexture(1), set->GetTexture(0));
+  EXPECT_EQ(set->GetTexture(2), set->GetTexture(0));
+  EXPECT_NE(set->GetTexture(3), set->GetTexture(0));
+  // Each frame holds its own reference: removing the set releases them all.
+  bank.RemoveGroup(9);
+  bank.FrameMove();
+  EXPECT_EQ(bank.GetPendingCount(), 0u);
+}
+
 TEST_F(SpriteCtrl, FormatsTheDeviceRefusesFallBackToA4R4G4B4) {
   NdxgTextureCtrl& bank = bench->textures;
   const TestImage picture = SolidImage(8, 4, 0xFF3366CC);

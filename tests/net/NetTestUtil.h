@@ -149,13 +149,13 @@ class RawSocket {
 // A listening socket on 127.0.0.1 and a port the system chose.
 class RawListener {
  public:
-  RawListener() {
+  explicit RawListener(int backlog = 8) {
     mc_socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in a = {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = inet_addr("127.0.0.1");
     bind(mc_socket, reinterpret_cast<const sockaddr*>(&a), sizeof(a));
-    listen(mc_socket, 8);
+    listen(mc_socket, backlog);
     int size = sizeof(a);
     getsockname(mc_socket, reinterpret_cast<sockaddr*>(&a), &size);
     mc_port = ntohs(a.sin_port);

@@ -102,9 +102,3 @@ TEST(QvGProtocol, ServerMessagesByteForByte) {
   EXPECT_EQ(Built([](NOrgBuffers& o) { QvGPokeLeft(o, 5); }), (Bytes{0x4E, 0, 0, 0, 5}));
   EXPECT_EQ(Built([](NOrgBuffers& o) { QvGPokeData(o, {0x99, 0x00}); }), (Bytes{0x99, 0x00}));
 }
-
-TEST(QvGProtocol, DataThatLooksLikeTheServerIsNotRelayable) {
-  for (uint8_t first : {0x00, 0x4E, 0x4F}) EXPECT_FALSE(QvGIsRelayable({first, 0x7F, 0x01})) << int(first);
-  EXPECT_FALSE(QvGIsRelayable({}));
-  for (uint8_t first : {0x01, 0x4D, 0x50, 0x99, 0xFF}) EXPECT_TRUE(QvGIsRelayable({first})) << int(first);
-}

@@ -89,10 +89,10 @@ TEST_F(QvGServerHostileTest, FloodsKeepTheOthersServedAndMemoryBounded) {
     RoomClient stranger;
     RoomClient member;
     if (!stranger.Connect(port) || !member.Enter(port, "room", "F")) return;
-    // Largest messages of every kind: unknown requests, relays of strangers, and a member's relays to an
-    // id that does not exist, whose failure replies it never reads.
+    // Largest messages of every kind: unknown requests, and a stranger's and a member's relays to an id
+    // that does not exist, whose failure replies they never read.
     const Bytes unknown = Cat({0x02}, Bytes(kNOrgMaxPayload - 1, 0x02));
-    const Bytes strangerRelay = RoomClient::RelayAll(Bytes(kNOrgMaxPayload - 2, 0x99));
+    const Bytes strangerRelay = RoomClient::RelayTo(0xFFFFFFF1u, Bytes(kNOrgMaxPayload - 6, 0x99));
     const Bytes nowhere = RoomClient::RelayTo(0xFFFFFFF0u, Bytes(kNOrgMaxPayload - 6, 0x99));
     for (int i = 0; i < 600; ++i) {
       if (!stranger.SendMsg(i % 2 ? unknown : strangerRelay)) break;

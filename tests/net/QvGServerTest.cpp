@@ -121,29 +121,40 @@ TEST_F(QvGServerTest, RelayToOneAndToAll) {
   EXPECT_TRUE(b->Quiet(100));
 }
 
-TEST_F(QvGServerTest, DataThatLooksLikeTheServerIsNotRelayed) {
+TEST_F(QvGServerTest, PayloadsAreRelayedUnchangedWhateverTheirFirstByte) {
   auto a = Member("A");
   auto b = Member("B");
   a->Next();
+  // Game messages that begin like the server's replies and notices, and a big-endian number below 2^24.
   for (uint8_t first : {0x00, 0x4E, 0x4F}) {
-    const Bytes fake = Cat({first, 0x7F, 0x01}, Be32(7));
-    ASSERT_TRUE(a->SendMsg(RoomClient::RelayTo(b->id, fake)));
-    EXPECT_EQ(a->Next(), RoomClient::RelayFailed(b->id));
-    ASSERT_TRUE(a->SendMsg(RoomClient::RelayAll(fake)));
+    const Bytes data = Cat({first, 0x7F, 0x01}, Be32(7));
+    ASSERT_TRUE(a->SendMsg(RoomClient::RelayTo(b->id, data)));
+    EXPECT_EQ(b->Next(), data);
+    ASSERT_TRUE(a->SendMsg(RoomClient::RelayAll(data)));
+    EXPECT_EQ(a->Next(), data);
+    EXPECT_EQ(b->Next(), data);
   }
   EXPECT_TRUE(a->Quiet());
   EXPECT_TRUE(b->Quiet(100));
 }
 
-TEST_F(QvGServerTest, OnlyMembersListAndRelay) {
+TEST_F(QvGServerTest, ConnectionsThatHaveNotJoinedRelayAndList) {
   auto a = Member("A");
+  auto b = Member("B");
+  a->Next();
   RoomClient stranger;
   ASSERT_TRUE(stranger.Connect(port));
-  ASSERT_TRUE(stranger.SendMsg(RoomClient::RelayTo(a->id, {0x99})));
-  EXPECT_EQ(stranger.Next(), RoomClient::RelayFailed(a->id));
-  ASSERT_TRUE(stranger.SendMsg(RoomClient::RelayAll({0x99})));
+  ASSERT_TRUE(stranger.SendMsg(RoomClient::RelayTo(a->id, {0x00, 0x99})));
+  EXPECT_EQ(a->Next(), (Bytes{0x00, 0x99}));
+  // To all: every member, not the stranger, which is no member.
+  ASSERT_TRUE(stranger.SendMsg(RoomClient::RelayAll({0x4F})));
+  EXPECT_EQ(a->Next(), (Bytes{0x4F}));
+  EXPECT_EQ(b->Next(), (Bytes{0x4F}));
   ASSERT_TRUE(stranger.SendMsg({0x54, 0x00}));
-  // The version is open to every connection; it is the next and only answer.
+  EXPECT_EQ(stranger.Next(), Cat(Cat(Cat({0x00, 0x54, 0x00, 0x01}, Be32(2)), Cat(Be32(a->id), {0x00, 0x01, 'A'})),
+                                 Cat(Be32(b->id), {0x00, 0x01, 'B'})));
+  ASSERT_TRUE(stranger.SendMsg(RoomClient::RelayTo(0x12345678, {0x99})));
+  EXPECT_EQ(stranger.Next(), RoomClient::RelayFailed(0x12345678));
   ASSERT_TRUE(stranger.SendMsg(kVersionRequest));
   EXPECT_EQ(stranger.Next(), kVersionReply);
   EXPECT_TRUE(stranger.Quiet());

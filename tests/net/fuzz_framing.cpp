@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const QvGRequest request = QvGReadRequest(message);
       if (request.data.size() > payload.size() || request.key.size() + request.name.size() > payload.size())
         __builtin_trap();
-      QvGIsRelayable(request.data);
     } else if (taken == 0) {
       break;
     }

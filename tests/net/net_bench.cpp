@@ -1,5 +1,7 @@
 // Benchmark of the room server on the loopback address (a program, not a test): messages relayed per
-// second and the round-trip time of a relay there and back, with 2, 16 and 64 clients in the room.
+// second and the round-trip time of a relay there and back, with 2, 16 and 64 clients in the room; the
+// shutdown time of a room of 400 members; the longest relay delay while 400 clients join at once; and the
+// time to accept and serve 1000 connections, beside a plain thread-per-connection server in this process.
 // Run it on the Wine bench: QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/net_bench.exe
 #include <algorithm>
 #include <atomic>
@@ -80,6 +82,131 @@ bool RunRoom(int clientCount, int relays, int roundTrips) {
   return true;
 }
 
+using Clients = std::vector<std::unique_ptr<RoomClient>>;
+
+// Joins without expecting its own notice next: in a crowd, others' notices may come first.
+bool JoinInCrowd(RoomClient& client, uint16_t port, const std::string& name) {
+  if (!client.Connect(port) || !client.SendMsg(JoinPayload("bench", name.c_str()))) return false;
+  for (Bytes payload; client.RecvMessage(payload, 20000);) {
+    if (payload.size() >= 3 && payload[0] == 0x00 && payload[1] == 0x7F) return payload[2] == 0x01;
+  }
+  return false;
+}
+
+bool ShutdownOfAFullRoom(int members) {
+  const uint16_t port = FreePort();
+  if (!QVGS_Create(port, "bench")) return false;
+  Clients clients;
+  for (int i = 0; i < members; ++i) {
+    clients.push_back(std::make_unique<RoomClient>());
+    if (!clients.back()->Enter(port, "bench", ("m" + std::to_string(i)).c_str())) return false;
+  }
+  const LARGE_INTEGER start = Now();
+  QVGS_Shutdown();
+  std::printf("shutdown of a room of %d members: %.2f s\n", members, Seconds(start, Now()));
+  return true;
+}
+
+// A relays to B over and over while joiners storm in from several threads; the longest relay is reported.
+bool RelaysDuringAJoinStorm(int joiners) {
+  const uint16_t port = FreePort();
+  if (!QVGS_Create(port, "bench")) return false;
+  RoomClient a, b;
+  if (!a.Enter(port, "bench", "A") || !b.Enter(port, "bench", "B")) return false;
+  constexpr int kThreads = 8;
+  std::atomic<int> joined{0}, failed{0};
+  std::vector<Clients> crowds(kThreads);
+  std::vector<std::thread> storm;
+  for (int t = 0; t < kThreads; ++t) {
+    storm.emplace_back([&, t] {
+      for (int i = t; i < joiners; i += kThreads) {
+        crowds[t].push_back(std::make_unique<RoomClient>());
+        if (JoinInCrowd(*crowds[t].back(), port, "j" + std::to_string(i))) ++joined; else ++failed;
+      }
+    });
+  }
+  double worst = 0;
+  int relays = 0;
+  bool lost = false;
+  while (joined + failed < joiners && !lost) {
+    const LARGE_INTEGER sent = Now();
+    a.SendMsg(RoomClient::RelayTo(b.id, {0x99}));
+    Bytes payload;
+    do {
+      lost = !b.RecvMessage(payload, 20000);
+    } while (!lost && payload != Bytes{0x99});
+    worst = std::max(worst, Seconds(sent, Now()));
+    ++relays;
+    Sleep(5);
+  }
+  for (auto& thread : storm) thread.join();
+  std::printf("join storm of %d (%d joined): longest relay delay %.1f ms over %d relays%s\n", joiners,
+              joined.load(), worst * 1e3, relays, lost ? ", a relay was lost" : "");
+  QVGS_Shutdown();
+  return !lost && failed == 0;
+}
+
+// Connects count clients, then asks each for the list and waits for the reply: the time for all of them to
+// be accepted and served once.
+double ServeConnections(uint16_t port, int count) {
+  const LARGE_INTEGER start = Now();
+  Clients clients;
+  for (int i = 0; i < count; ++i) {
+    clients.push_back(std::make_unique<RoomClient>());
+    if (!clients.back()->Connect(port)) return -1;
+  }
+  for (auto& client : clients) {
+    if (!client->SendMsg({0x54, 0x00}) || client->Next(30000).empty()) return -1;
+  }
+  return Seconds(start, Now());
+}
+
+// The reference: a thread per connection that answers each message with an empty member list.
+class PlainServer {
+ public:
+  PlainServer() : mc_acceptor([this] { prvAccept(); }) {}
+  ~PlainServer() {
+    mc_stop = true;
+    mc_acceptor.join();
+    for (auto& thread : mc_threads) thread.join();
+  }
+  uint16_t Port() const { return mc_listener.Port(); }
+
+ private:
+  void prvAccept() {
+    while (!mc_stop) {
+      const SOCKET s = mc_listener.Accept(100);
+      if (s == INVALID_SOCKET) continue;
+      mc_threads.emplace_back([s] {
+        RawSocket connection(s);
+        for (Bytes request; connection.RecvMessage(request, 60000);) {
+          connection.SendMsg({0x00, 0x54, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00});
+        }
+      });
+    }
+  }
+
+  RawListener mc_listener{1024};
+  std::atomic<bool> mc_stop{false};
+  std::vector<std::thread> mc_threads;
+  std::thread mc_acceptor;
+};
+
+bool AcceptLikeThePlainServer(int count) {
+  double plain = 0;
+  {
+    PlainServer server;
+    plain = ServeConnections(server.Port(), count);
+  }
+  const uint16_t port = FreePort();
+  if (!QVGS_Create(port, "bench")) return false;
+  const double room = ServeConnections(port, count);
+  QVGS_Shutdown();
+  std::printf("%d connections accepted and served: room server %.2f s, plain thread-per-connection server "
+              "%.2f s\n", count, room, plain);
+  return room >= 0 && plain >= 0;
+}
+
 }  // namespace
 
 int main() {
@@ -90,6 +217,12 @@ int main() {
       QVGS_Shutdown();
       return 1;
     }
+  }
+  const bool ok = ShutdownOfAFullRoom(400) && RelaysDuringAJoinStorm(400) && AcceptLikeThePlainServer(1000);
+  if (!ok) {
+    std::printf("a room could not be set up or a client failed\n");
+    QVGS_Shutdown();
+    return 1;
   }
   return 0;
 }

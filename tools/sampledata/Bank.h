@@ -11,6 +11,7 @@ enum class EntryKind {
   SoundEffect,  // WAVE or Ogg Vorbis, mono
   Music,        // Ogg Vorbis streamed from the bank's byte range; loopStart in sample frames
   Record,       // a stage record, read back through the game's stage reader
+  Map,          // compressed "NMPC" stage map of width x height chips, read back through the stage's map reader
 };
 
 struct BankEntry {

@@ -20,6 +20,13 @@ BuiltBank BuildEndingBank();
 BuiltBank BuildGalleryBank();
 BuiltBank BuildGalleryViewerBank();
 BuiltBank BuildTalkEventBank();
+BuiltBank BuildStageMapBank();
+BuiltBank BuildStageImageBank();
+BuiltBank BuildStageCommonBank();
+BuiltBank BuildStageNormalBank();
+BuiltBank BuildEventImageBank();
+BuiltBank BuildBossImageBank();
+BuiltBank BuildFriendBank();
 
 // An image and animation bank from its table and the art of every name the table holds: image rows become
 // image sets, animation rows animation banks; a name without art, or a row of another type, Fail()s.

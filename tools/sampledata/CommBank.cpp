@@ -29,10 +29,11 @@ std::vector<SpriteArt> CommArt() {
       Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage),
       // Appear runs 16 frames (the enemy shows after 12); vanish plays once.
       Animated("COMM_MC_EN_SMOKE", 64, 64, {{4, 4, false}, {4, 4, false}}),
-      Image("COMM_EFF_1UP", 128, 32),
-      Image("COMM_EFF_LV_UP", 128, 32),
-      Image("COMM_EFF_HP_UP", 128, 32),
-      Image("COMM_EFF_SP_UP", 128, 32),
+      // The captions show 64 x 32 over the player.
+      Image("COMM_EFF_1UP", 64, 32),
+      Image("COMM_EFF_LV_UP", 64, 32),
+      Image("COMM_EFF_HP_UP", 64, 32),
+      Image("COMM_EFF_SP_UP", 64, 32),
       Image("COMM_EFF_THANKS", 128, 32, 2),
       Image("COMM_EFF_NUM", 16, 16, 10, DrawDigit),
       Image("COMM_EFF_MISS", 64, 16),

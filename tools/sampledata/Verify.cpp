@@ -7,10 +7,12 @@
 
 #include "Bank/NBNCtrl.h"
 #include "Banks.h"
+#include "Format/Ncmp/NcmpDecode.h"
 #include "Pictures.h"
 #include "Sound.h"
 #include "StageEncode.h"
 #include "StageInfo.h"
+#include "StageMapGrid.h"
 
 namespace {
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -102,6 +104,19 @@ void CheckMusic(const BankEntry& e, const uint8_t* data, size_t size) {
   if (frames < sound::kRate || e.loopStart >= frames) Fail(e.name + ": shorter than a second or than its loop start");
 }
 
+// A stage map as the stage loads it: decompressed, then taken by the stage's own map check.
+void CheckStageMap(const BankEntry& e, const NBNEntryData& d) {
+  void* decoded = nullptr;
+  uint32_t size = 0;
+  StageMapGrid grid;
+  const bool ok = DecodeNcmp(&decoded, &size, d.data, d.size) &&
+                  grid.LoadImage(static_cast<const uint8_t*>(decoded), size, false);
+  FreeNcmp(&decoded);
+  int32_t columns = 0, rows = 0;
+  grid.GetGridSize(&columns, &rows);
+  if (!ok || uint32_t(columns) != e.width || uint32_t(rows) != e.height) Fail(e.name + ": the stage refuses the map");
+}
+
 // The stage records are read the way the game reads them at start-up, all 45 from the bank file at once;
 // each stage it holds then encodes to the very bytes written.
 void CheckStageRecords(const std::string& folder, const BuiltBank& bank) {
@@ -148,6 +163,7 @@ void VerifyBank(const std::string& folder, const BuiltBank& bank) {
         break;
       }
       case EntryKind::Record: break;  // all at once below
+      case EntryKind::Map: CheckStageMap(e, d); break;
       case EntryKind::Image:
       case EntryKind::Animation: CheckPicture(e, d); break;
     }

@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
 
   for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank,
                                BuildGameStartBank, BuildGameOverBank, BuildStageSelectBank, BuildEndingBank,
-                               BuildGalleryBank, BuildGalleryViewerBank, BuildTalkEventBank}) {
+                               BuildGalleryBank, BuildGalleryViewerBank, BuildTalkEventBank, BuildStageMapBank,
+                               BuildStageImageBank, BuildStageCommonBank, BuildStageNormalBank,
+                               BuildEventImageBank, BuildBossImageBank, BuildFriendBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);

@@ -1,13 +1,14 @@
 #pragma once
 #include <cstdint>
 
-class A_ObjectBase;
+// The common root of the game's objects; readers cast the owner by context.
+class A_Interface;
 
 // One hit rectangle of an animation cell placed like its sprite: corners c0 (left, top), c1 (left, bottom),
 // c2 (right, top), c3 (right, bottom) as x, y pairs, then the game object that owns it (left null here).
 struct HitQuad {
   float pos[4][2];
-  A_ObjectBase* owner;
+  A_Interface* owner;
 };
 typedef HitQuad NdxgSHitQuadType;
 

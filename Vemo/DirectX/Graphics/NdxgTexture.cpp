@@ -1,6 +1,7 @@
 #include "DirectX/Graphics/NdxgTexture.h"
 
 #include <cstring>
+#include <unordered_map>
 
 #include "Format/Image/NdxgConvertRow.h"
 
@@ -93,9 +94,19 @@ bool NdxgTexture::Create(IDirect3DDevice9* device, NdxgPaletteTable& palettes, c
                          const uint8_t* pixelBase, D3DFORMAT format) {
   ReleaseFrames();
   if (!device || !pixelBase) return false;
+  // Frames of one shared state share its texture and palette slot.
+  std::unordered_map<const NdxgTLoadImgState*, const NdxgTData*> made;
   for (const auto& state : states) {
-    NdxgTData* frame = state ? MakeFrame(device, palettes, *state, pixelBase, format) : nullptr;
-    if (!frame) return false;
+    const auto known = made.find(state.get());
+    NdxgTData* frame = nullptr;
+    if (known != made.end()) {
+      frame = new NdxgTData(*known->second);
+      frame->texture->AddRef();
+    } else {
+      frame = state ? MakeFrame(device, palettes, *state, pixelBase, format) : nullptr;
+      if (!frame) return false;
+      made.emplace(state.get(), frame);
+    }
     mc_frames.push_back(frame);
   }
   return true;

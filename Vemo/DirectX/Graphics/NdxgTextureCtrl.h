@@ -31,6 +31,8 @@ class NdxgTextureCtrl {
   bool ReapplyPalettes();
   bool IsReady() const { return mc_ready != 0; }
   bool IsSquareOnly() const { return mc_squareOnly != 0; }
+  // Image sets registered by name.
+  size_t GetCount() const { return mc_sets.size(); }
   // Removed image sets not yet freed.
   size_t GetPendingCount() const { return mc_pendingFree.size(); }
 

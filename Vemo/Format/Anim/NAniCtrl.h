@@ -22,6 +22,7 @@ class NAniCtrl {
   NAniBankCtrlType* Find(const char* name);
   bool Remove(const char* name);
   void RemoveGroup(int32_t group);
+  size_t GetCount() const { return mc_banks.size(); }
 
  private:
   std::map<std::string, std::unique_ptr<NAniBankCtrlType>> mc_banks;

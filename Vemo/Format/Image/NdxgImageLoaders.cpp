@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "Format/NByteReader.h"
 
@@ -65,9 +66,17 @@ bool NdxgLoadNdds(NdxgTLoadImgStateList& states, const uint8_t*& cursor, uint32_
   uint32_t count = 0;
   if (!r.Seek(8) || !r.U32(count) || !r.Has(uint64_t(count) * 4)) return false;
   NByteReader offsets = r;
+  // Frames may reuse a sub-image: those at one offset share its state (and palette), so what is decoded
+  // follows the distinct sub-images, not the number of frames.
+  std::unordered_map<uint32_t, std::shared_ptr<NdxgTLoadImgState>> decoded;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t offset = 0, format = 0, width = 0, height = 0, pitch = 0;
     offsets.U32(offset);
+    const auto known = decoded.find(offset);
+    if (known != decoded.end()) {
+      states.push_back(known->second);
+      continue;
+    }
     if (!r.Seek(offset) || !r.U32(format) || !r.U32(width) || !r.U32(height) || !r.U32(pitch)) return false;
     const bool paletted = format == NdxgFmt::P8;
     if (paletted && !r.Has(1024)) return false;
@@ -79,6 +88,7 @@ bool NdxgLoadNdds(NdxgTLoadImgStateList& states, const uint8_t*& cursor, uint32_
                : nullptr;
     if (!state) return false;
     if (paletted && !prvReadOwnPalette(*state, r, 256, 32, NdxgPaletteOrder::LittleEndian, true)) return false;
+    decoded.emplace(offset, states.back());
   }
   return true;
 }

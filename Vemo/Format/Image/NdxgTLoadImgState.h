@@ -34,7 +34,8 @@ class NdxgTLoadImgState {
   bool bottomUp = false;
 };
 
-using NdxgTLoadImgStateList = std::vector<std::unique_ptr<NdxgTLoadImgState>>;
+// One state per frame; frames that name one sub-image share its state.
+using NdxgTLoadImgStateList = std::vector<std::shared_ptr<NdxgTLoadImgState>>;
 
 // A texture side for an image side: the next power of two, at least 8; sides above 2048 stay as they are.
 int32_t NdxgTextureSize(int32_t side);

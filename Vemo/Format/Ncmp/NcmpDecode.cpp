@@ -7,10 +7,6 @@
 
 namespace {
 
-// No item of either coding turns n stream bytes into more than 256 x n output bytes, so a header that
-// promises more is refused before anything is allocated.
-constexpr uint64_t kMaxExpansion = 256;
-
 template <class E>
 E prvReadElement(const uint8_t* p) {
   E v = 0;
@@ -75,6 +71,19 @@ bool prvDecodeLz(uint8_t* out, uint32_t outSize, const uint8_t* in, uint32_t n, 
   return q == outSize;
 }
 
+// The most that n stream bytes of the coding can decode to, so that a header promising more is refused
+// before anything is allocated. Run-length: the best item is a run (escape, element, u8 count: 2w + 1
+// bytes for up to 255 elements); every other item gives back at most its own size. LZ: the literal
+// prefix of window elements, then triples of 2 + w bytes for at most min(255, window) + 1 elements.
+uint64_t prvLargestOutput(bool lz, uint16_t width, uint16_t parameter, uint32_t n) {
+  const uint64_t w = width;
+  if (!lz) return 255 * w * (n / (2 * w + 1)) + n % (2 * w + 1);
+  const uint64_t prefix = uint64_t(parameter) * w;
+  if (prefix > n) return 0;
+  const uint64_t longest = (parameter < 255 ? parameter : 255) + 1;
+  return prefix + (n - prefix) / (2 + w) * longest * w;
+}
+
 bool prvDecodeStream(uint8_t* out, uint32_t outSize, const uint8_t* in, uint32_t n, bool lz, uint16_t width,
                      uint16_t parameter) {
   switch (width) {
@@ -112,7 +121,9 @@ bool DecodeNcmp(void** buffer, uint32_t* size, const void* container, uint32_t c
   } else {
     if (!r.U32(version) || !r.U32(decodedSize) || !r.U32(encodedSize) || !r.U16(width) || !r.U16(parameter))
       return false;
-    if (version != 1 || !r.Has(encodedSize) || decodedSize > kMaxExpansion * encodedSize) return false;
+    if (version != 1 || (width != 1 && width != 2 && width != 4) || !r.Has(encodedSize) ||
+        decodedSize > prvLargestOutput(lz, width, parameter, encodedSize))
+      return false;
   }
   uint8_t* out = new (std::nothrow) uint8_t[decodedSize];
   if (!out) return false;

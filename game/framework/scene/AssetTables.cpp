@@ -154,6 +154,9 @@ const AssetNameEntry kBossImageTable[3] = {ANIM_AND_IMAGE("GM_BOSS_TOVEL"), IMG(
 #undef IMG
 #undef ANIM_AND_IMAGE
 
+const char* const kStageTextureNames[kStageTextureCount] = {"STG_MC_BLOCK_BACK", "STG_MC_BLOCK_FRONT", "STG_MC_BG"};
+const int32_t kStageTextureBaseEntries[kStageTextureCount] = {0, 5, 10};
+
 AssetTable GetEventImageTable(int32_t slot) {
   if (slot != 0) return AssetTable{nullptr, 0};
   return AssetTable{kEventImageTable, 3};

@@ -40,6 +40,9 @@ extern const AssetNameEntry kGameOverTable[1];         // "go.nbn"
 extern const AssetNameEntry kStageSelectTable[24];     // "stgsel.nbn"
 extern const AssetNameEntry kFriendFaceEntry;          // "frd.nbn", entry kFriendFaceIndex alone
 const int32_t kFriendFaceIndex = 150;
+// The rest of "frd.nbn": friend id's body animation at entry 2 id, its body image at 2 id + 1, and its face
+// at kFriendBankFaceBase + id, each under the friend's own image names.
+const int32_t kFriendBankFaceBase = 100;
 extern const AssetNameEntry kEndingTable[2];           // "ed.nbn"
 extern const AssetNameEntry kGalleryTable[5];          // "gal.nbn"
 extern const AssetNameEntry kGalleryViewerEntry;       // "il.nbn", entry i alone: the viewer's picture i
@@ -49,6 +52,12 @@ extern const AssetNameEntry kStageTable0[28];          // "gm0.nbn"
 extern const AssetNameEntry kStageTable1[21];          // "gm1.nbn"
 extern const AssetNameEntry kEventImageTable[3];       // "evg.nbn"
 extern const AssetNameEntry kBossImageTable[3];        // "stgboss.nbn"
+
+// The stage's three textures from "stgi0.nbn": back chips, front chips and background, each the stage
+// record's image number plus its base entry.
+const int32_t kStageTextureCount = 3;
+extern const char* const kStageTextureNames[kStageTextureCount];
+extern const int32_t kStageTextureBaseEntries[kStageTextureCount];
 
 // The event images of a special-skill slot and the images of a boss. Only the first slot and the first
 // boss have image records; any other index gets an empty table (nothing to load), never rows past the end.

@@ -1,0 +1,98 @@
+// The in-stage scene's own banks: "gm0.nbn" and "gm1.nbn" (common and normal-stage parts), "evg.nbn"
+// (event images), "stgboss.nbn" (boss images) and "frd.nbn" (the friends).
+#include <iterator>
+
+#include "AssetTables.h"
+#include "Banks.h"
+#include "GameCommon.h"
+#include "Pictures.h"
+
+namespace {
+// One looping cell per animation: the item kinds (and the unknown dance mark 18) are animation indices.
+std::vector<AnimationArt> OneCellEach(uint32_t count) {
+  return std::vector<AnimationArt>(count, AnimationArt{1, 8, true});
+}
+}  // namespace
+
+BuiltBank BuildStageCommonBank() {
+  return BuildAssetBank("gm0.nbn", kStageTable0, std::size(kStageTable0),
+                        {Image("GM_ST_COIN", 32, 32),
+                         Image("GM_PAUSE_WINDOW_00", 512, 256),
+                         Image("GM_PAUSE_WINDOW_01", 512, 256),
+                         Image("GM_PAUSE_HELP_FRIENDS_WIN", 256, 128),
+                         Image("GM_PAUSE_SP_MIRETH_WIN", 256, 128),
+                         Image("GM_PAUSE_ABILITY_HOVERING", 256, 64),
+                         Image("GM_PAUSE_ABILITY_DASH", 256, 64),
+                         Image("GM_PAUSE_ABILITY_SEJUMP", 256, 64),
+                         Image("GM_PAUSE_CURSOR", 32, 32),
+                         Image("GM_NUM_TIME", 16, 16, 10, DrawDigit),
+                         Image("GM_NUM_ITEM", 8, 16, 10, DrawDigit),
+                         Image("GM_NUM_STAGE", 16, 16, 10, DrawDigit),
+                         Image("GM_FONT_STAGE", 64, 16),
+                         Image("GM_FONT_HYPHEN", 16, 16),
+                         Image("GM_FONT_TIME", 64, 16),
+                         Animated("GM_ITEM_ICON_SET", 32, 32, OneCellEach(19), HitBoxes::Attack),
+                         Image("GM_ITEM_ICON_HPUP_SHADOW", 32, 32),
+                         Image("GM_ITEM_ICON_SPUP_SHADOW", 32, 32),
+                         Image("GM_WORD_EFF_GANTRO_1", 256, 64),
+                         Image("GM_WORD_EFF_GANTRO_2", 256, 64),
+                         Image("GM_WORD_EFF_READY", 256, 64),
+                         Image("GM_WORD_EFF_SAYITNOTSO", 256, 64),
+                         Image("GM_WORD_EFF_TIMEUP", 256, 64),
+                         Image("GM_ACTIVEBAR", 128, 16),
+                         Animated("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
+                         Image("GM_USE_SKILL_BG_SET", 256, 256, 2)});
+}
+
+BuiltBank BuildStageNormalBank() {
+  return BuildAssetBank("gm1.nbn", kStageTable1, std::size(kStageTable1),
+                        {Image("GM_CAPSULE_A_BACK", 64, 64),
+                         Animated("GM_CAPSULE_A_FRONT", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
+                         Animated("GM_CAPSULE_A_SWITCH", 32, 32, {{1, 8, true}, {2, 4, false}}, HitBoxes::Damage),
+                         Image("GM_CAPSULE_B_BACK", 64, 64),
+                         Animated("GM_CAPSULE_B_FRONT", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
+                         Animated("GM_CAPSULE_B_SWITCH", 32, 32, {{1, 8, true}, {2, 4, false}}, HitBoxes::Damage),
+                         Animated("GM_EXIT_DOOR", 64, 96, {{1, 8, true}, {4, 6, false}, {1, 8, true}}),
+                         Animated("GM_EXIT_DOOR_PATRS", 64, 64, {{1, 8, true}, {4, 6, false}}),
+                         Animated("GM_TARAI", 64, 64, {{1, 8, true}, {4, 6, true}}), Image("GM_DANCE_WINDOW", 256, 128),
+                         Image("GM_DANCE_WINDOW_PARTS", 32, 32, 4),
+                         Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Damage),
+                         Image("GM_DEMONSTRATION", 256, 32)});
+}
+
+BuiltBank BuildEventImageBank() {
+  return BuildAssetBank("evg.nbn", kEventImageTable, std::size(kEventImageTable),
+                        {Image("GM_EV_SKILL_MIRETH_00", 512, 128), Image("GM_EV_SKILL_MIRETH_01", 512, 128),
+                         Image("GM_EV_SKILL_MIRETH_02", 512, 128)});
+}
+
+// The first boss: idle, start, attack, five more states and dying.
+BuiltBank BuildBossImageBank() {
+  std::vector<AnimationArt> tovel(9, AnimationArt{2, 8, true});
+  tovel[1] = tovel[8] = AnimationArt{4, 6, false};
+  return BuildAssetBank(
+      "stgboss.nbn", kBossImageTable, std::size(kBossImageTable),
+      {Animated("GM_BOSS_TOVEL", 128, 128, tovel, HitBoxes::Both), Image("GM_BOSS_TALK_TOVEL_1", 256, 64)});
+}
+
+// Friend id's body animation and body image at entries 2 id and 2 id + 1, its face (icon and shaded
+// frame) at kFriendBankFaceBase + id, and the stage select's sheet of all faces (rescued and not, two
+// frames per friend) at kFriendFaceIndex.
+BuiltBank BuildFriendBank() {
+  BuiltBank bank{"frd.nbn", size_t(kFriendFaceIndex + 1), {}};
+  for (int32_t id = 0; id < kFriendCount; ++id) {
+    std::string body;
+    MakeFriendImageName(&body, id, true);
+    const SpriteArt art = Animated(body, 64, 64, {{2, 10, true}, {2, 8, true}});
+    bank.entries.push_back(MakeAnimationEntry(art));
+    bank.entries.push_back(MakeImageEntry(art));
+  }
+  for (int32_t id = 0; id < kFriendCount; ++id) {
+    std::string face;
+    MakeFriendImageName(&face, id, false);
+    bank.entries.push_back(MakeImageEntry(Image(face, 32, 32, 2)));
+  }
+  if (bank.entries.size() != size_t(kFriendFaceIndex)) Fail("frd.nbn: the faces do not end at the face sheet");
+  bank.entries.push_back(MakeImageEntry(Image(kFriendFaceEntry.name, 32, 32, 2 * kFriendCount)));
+  return bank;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The sample stages: each stage's record and map are made together, so that every item of the record has
+// its cell on the map and the map has a place for it (floors under doors and save points, platforms
+// under dance capsules).
+#include <cstdint>
+
+#include "CommParam.h"
+#include "MapAnimEncode.h"
+
+// Stage records 0-39 are the normal stages, 40-44 the boss stages of worlds 0-4. Item positions are tile
+// cells (column, row).
+StageRecord MakeSampleStage(int index);
+// The map of a stage: five layers (back chips, front chips, objects, unused, collision) of 32 x 32 chips.
+NmpcImage MakeSampleMap(int index);
+
+// Object-layer values the sample maps use.
+enum : uint16_t { kSampleStartCell = 2, kSampleFirstEnemyCell = 16 };
+// Chips of the sample sheets (8 x 8 chips of 32 pixels, 256 x 256): the back sheet's chip 0 is clear sky,
+// the front sheet's chip 0 is never drawn.
+enum : uint16_t { kBackSky = 0, kBackRock = 1, kBackCloud = 2 };
+enum : uint16_t { kFrontEmpty = 0, kFrontGround = 1, kFrontEarth = 2, kFrontBlock = 3 };
+const uint32_t kChipSheetSize = 256;
+
+// Fail()s unless every item of the record lies inside the map and the map has exactly one start cell.
+void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map);
