@@ -6,6 +6,7 @@
 
 #include "Base/NEasing.h"
 #include "GameCommon.h"
+#include "StageInfo.h"
 #include "StageSelectMap.h"
 
 namespace {
@@ -85,6 +86,18 @@ TEST(StageMenuRecords, BossesAndEveryStageCleared) {
   BuildStageMenuRecords(out, *record, 44);
   for (int32_t p = 0; p < kMapPositionCount; ++p) EXPECT_EQ(out[p].rank, p % 9 == 8 ? 3 : 1) << p;
 }
+
+#ifdef QV_SAMPLE_GAMEDATA
+// The menu's new-row animation finds the newly reached stage by its rank 0, so no sample stage may rank
+// above 0 before it is reached.
+TEST(StageMenuRecords, NoSampleStageRanksBeforeItIsReached) {
+  auto record = std::make_unique<CommParamType>();
+  ASSERT_TRUE(LoadStageInfo(*record, QV_SAMPLE_GAMEDATA));
+  StageMenuRecord out[kMapPositionCount];
+  BuildStageMenuRecords(out, *record, FindFirstUnclearedMapPos(record.get()));
+  for (int32_t p = 0; p < kMapPositionCount; ++p) EXPECT_EQ(out[p].rank, 0) << p;
+}
+#endif
 
 TEST(StageSelectCamera, FliesThroughTheBendPointIn18Frames) {
   const struct {

@@ -243,7 +243,7 @@ TEST_F(StageSelectTest, TheCameraFliesToTheFifthWorldAndBack) {
   EXPECT_NEAR(eye[1], 176.0f, 0.01f);
 }
 
-// Stage 0 of the sample data: one friend, no HP-up block, one SP-up block.
+// Stage 0 of the sample data: one friend, one HP-up and one SP-up block.
 StageMenuRecord FirstStageBefore(const CommParamType& r) {
   StageMenuRecord records[kMapPositionCount];
   BuildStageMenuRecords(records, r, FindFirstUnclearedMapPos(&r));
