@@ -1,6 +1,7 @@
 // The stage select on the sample data: the map's markers and refusals, the stage menu and a chosen stage,
 // the pause window, the camera's flight to the fifth world, the change animation after a played stage and
 // the save and ending after the last one; the picture of the map between the bars.
+#include <filesystem>
 #include <functional>
 
 #include "A_Menu_CursorCtrl.h"
@@ -141,6 +142,34 @@ TEST_F(StageSelectTest, NewGameChoosesTheFirstStageOfTheFirstWorld) {
   ASSERT_EQ(music.size(), 2u);
   EXPECT_EQ(music[1].kind, GameSoundRequest::MUSIC_FADE);
   EXPECT_EQ(scene->mc_stageChosen, 1);
+}
+
+// The game's own path from the game start: the start scene leads to the map, enter opens the menu and enter
+// chooses the first stage, whose request ends the run until the stage scene exists. Screenshots of the map
+// and the open menu are left in "stageselect_shots/ScreenShot/" beside the test program.
+TEST_F(StageSelectTest, FromTheGameStartToTheFirstStage) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  const std::filesystem::path shots = std::filesystem::path(exe).parent_path() / "stageselect_shots";
+  std::filesystem::remove_all(shots);
+  std::filesystem::create_directories(shots);
+  game.followRequests = true;
+  StartOn(SCENE_GAMESTART);
+  ModuleDir = shots.generic_string() + "/";
+  ASSERT_TRUE(RunUntil([&] { return CurrentScene() == SCENE_STAGESELECT && Scene() && Scene()->mc_state == 20 &&
+                                    game.GetState() == BenchGame::STATE_RUN; }, 300));
+  game.ScreenShot();
+  ASSERT_TRUE(Frame());
+  PushKey(KEY_ENTER);
+  ASSERT_TRUE(RunUntil([&] { return Scene()->mc_menu->mc_state == 20; }, 40));
+  game.ScreenShot();
+  ASSERT_TRUE(Frame());
+  PushKey(KEY_ENTER);
+  EXPECT_LT(RunToEnd(100), 100);
+  EXPECT_EQ(LastRequest(), SCENE_GAMEMAIN);
+  EXPECT_EQ(game.created, (std::vector<SceneEnum>{SCENE_GAMESTART, SCENE_STAGESELECT, SCENE_GAMEMAIN}));
+  for (const char* name : {"SS_00000.bmp", "SS_00001.bmp"})
+    EXPECT_TRUE(std::filesystem::exists(shots / "ScreenShot" / name)) << name;
 }
 
 TEST_F(StageSelectTest, CancelClosesTheMenuBackToTheMap) {
