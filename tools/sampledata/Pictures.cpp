@@ -116,7 +116,7 @@ BankEntry MakeImageEntry(const SpriteArt& art) {
     image = EncodeNdds(subImages);
   }
   BankEntry e(EntryKind::Image, art.name);
-  e.bytes = EncodeNcmp(image, NcmpKind::RunLength, 4);
+  e.bytes = EncodeNcmpImage(image);
   e.frames = uint32_t(frames.size());
   e.width = art.width;
   e.height = art.height;
@@ -146,7 +146,7 @@ BankEntry MakeAnimationEntry(const SpriteArt& art) {
 }
 
 std::vector<uint8_t> EncodeNcmpPicture(const Canvas& c) {
-  return EncodeNcmp(int32_t(c.Width()), int32_t(c.Height()), c.Pixels().data(), NcmpKind::RunLength);
+  return EncodeNcmpImage(EncodeBmp(int32_t(c.Width()), int32_t(c.Height()), c.Pixels().data(), 32));
 }
 
 void CheckImage(const std::string& name, const uint8_t* data, uint32_t size, uint32_t frames, uint32_t width,
