@@ -277,14 +277,14 @@ int32_t SCSSP_MenuCtrl::Update(NdxiVirtualButtonType* const* keys) {
       if (prvRankStep()) mc_state = MENU_INPUT;
       break;
     case MENU_INPUT:
-      if (KeyPushed(keys, KEY_ENTER)) {
+      if (KeyPushed(keys, MENU_KEY_ENTER)) {
         PlaySe(se, "SE_ENTER", 1.0f);
         mc_state = MENU_CHOSEN;
-      } else if (KeyPushed(keys, KEY_CANCEL)) {
+      } else if (KeyPushed(keys, MENU_KEY_CANCEL)) {
         PlaySe(se, "SE_CANCEL", 1.0f);
         mc_state = MENU_CANCELLED;
-      } else if (mc_rowCount >= 2 && (KeyRepeat(keys, KEY_UP) || KeyRepeat(keys, KEY_DOWN))) {
-        const int32_t step = KeyRepeat(keys, KEY_UP) ? mc_rowCount - 1 : 1;
+      } else if (mc_rowCount >= 2 && (KeyRepeat(keys, MENU_KEY_UP) || KeyRepeat(keys, MENU_KEY_DOWN))) {
+        const int32_t step = KeyRepeat(keys, MENU_KEY_UP) ? mc_rowCount - 1 : 1;
         mc_cursorRow = (mc_cursorRow + step) % mc_rowCount;
         mc_cursor->SetRow(mc_cursorRow);
         PlaySe(se, "SE_SELECT", 1.0f);

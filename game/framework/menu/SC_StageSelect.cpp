@@ -268,7 +268,7 @@ void SC_StageSelect::prvMoveMap(CommParamType* record) {
   }
   prvStartMusic();
   NdxiVirtualButtonType* const* keys = KeyStateTable;
-  if (KeyPushed(keys, KEY_ENTER)) {
+  if (KeyPushed(keys, MENU_KEY_ENTER)) {
     if (kStagesPerWorld * mc_currentWorld > mc_reachedPosition) {
       PlaySe(se, "SE_BATSU", 1.0f);
     } else {
@@ -276,16 +276,16 @@ void SC_StageSelect::prvMoveMap(CommParamType* record) {
       PlaySe(se, "SE_ENTER", 1.0f);
       mc_state = STATE_MENU;
     }
-  } else if (KeyPushed(keys, KEY_CANCEL) || KeyPushed(keys, KEY_PAUSE)) {
+  } else if (KeyPushed(keys, MENU_KEY_CANCEL) || KeyPushed(keys, MENU_KEY_PAUSE)) {
     PlaySe(se, "SE_PAUSE", 1.0f);
     mc_pauseWindow->Open(CountRescuedFriends(record), true, &record->progress);
     mc_state = STATE_PAUSE;
   } else if (record->openedWorlds > 0) {
     // A save may hold more opened worlds than the map has; the marker stops at the last.
     const int32_t last = static_cast<int32_t>(std::min<uint32_t>(record->openedWorlds, kStageSelectWorlds - 1));
-    if (KeyRepeat(keys, KEY_LEFT) && mc_currentWorld > 0) {
+    if (KeyRepeat(keys, MENU_KEY_LEFT) && mc_currentWorld > 0) {
       mc_targetWorld = mc_currentWorld - 1;
-    } else if (KeyRepeat(keys, KEY_RIGHT) && mc_currentWorld < last) {
+    } else if (KeyRepeat(keys, MENU_KEY_RIGHT) && mc_currentWorld < last) {
       mc_targetWorld = mc_currentWorld + 1;
     } else {
       return;
