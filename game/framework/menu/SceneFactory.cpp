@@ -9,6 +9,7 @@
 #include "SC_GameOver.h"
 #include "SC_GameStart.h"
 #include "SC_Init.h"
+#include "SC_StageSelect.h"
 #include "SC_TalkEvent.h"
 #include "SC_Title.h"
 #include "SC_Tutorial.h"
@@ -26,6 +27,9 @@ WPGM006_SceneBase* NewScene(SceneEnum id) {
     case SCENE_GAMEMAIN:
     case SCENE_GAMEMAIN_RETRY:
       return new (std::nothrow) SC_GameMain(id);
+    case SCENE_STAGESELECT:
+    case SCENE_STAGESELECT_BACK:
+      return new (std::nothrow) SC_StageSelect(id);
     case SCENE_GAMEOVER:
       return new (std::nothrow) SC_GameOver();
     case SCENE_GALLERY:
