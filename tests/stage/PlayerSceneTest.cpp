@@ -17,6 +17,9 @@
 #include "A_OtherSelfCtrl.h"
 #include "A_StateEffectCtrl.h"
 #include "AssetTables.h"
+#include "DirectX/Graphics/NdxGraphics.h"
+#include "DirectX/Graphics/NdxgCamera.h"
+#include "GraphicsBench.h"
 #include "DirectX/Graphics/NAniPlayerCtrl.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "GameBalance.h"
@@ -426,4 +429,66 @@ TEST_F(PlayerSceneTest, MissingSpritesEndWaitsAndSaveLevelsStayInRange) {
   players.KillPlayer();
   for (int i = 0; i < 100 && !players.IsPlayerDown(); ++i) Step();
   EXPECT_TRUE(players.IsPlayerDown());
+}
+
+// A screenshot: the player's body, its blue ghosts trailing a dash and its HP bar under it.
+TEST_F(PlayerSceneTest, AScreenshotShowsThePlayerItsGhostsAndItsHpBar) {
+  record->progress.ability[1] = 1;
+  A_Obj_Player* player = CreatePlayer();
+  Land();
+  Step({PLAYER_KEY_RIGHT});
+  Step();
+  for (int i = 0; i < 40; ++i) Step({PLAYER_KEY_RIGHT});
+  ASSERT_FLOAT_EQ(player->GetMotion().vx, 5.0f);
+  EXPECT_TRUE(player->AddHp(-500, true, nullptr));
+  Step({PLAYER_KEY_RIGHT});
+
+  // The weapon overlay reaches left over the ghosts' columns; it stays out of this picture.
+  sprites->SetVisible(player->GetOverlaySprite(), false);
+  NdxGraphics* graphics = DirectXPac->GetGraphics();
+  NdxgCamera_Ortho* camera = DirectXPac->GetCamera();
+  ASSERT_TRUE(camera->AddState(kGroup, "PlayerShot", NdxgCOStateType{320.0f, 240.0f, 1.0f, 0.0f}, nullptr, nullptr));
+  ASSERT_EQ(graphics->BeginScene(true, 0.0f, 0.0f, 0.0f, 1.0f), 0);
+  ASSERT_TRUE(camera->SelectState("PlayerShot"));
+  sprites->BeginDraw();
+  sprites->RenderGroup(16);
+  sprites->EndDraw();
+  NdxgTLSpriteCtrl* screen = GetScreenSpriteCtrl();
+  screen->BeginDraw();
+  screen->RenderGroup(kGroup);
+  screen->EndDraw();
+  graphics->EndScene();
+  camera->RemoveState("PlayerShot");
+  GraphicsBench shot;
+  ASSERT_TRUE(shot.ReadBack(graphics->GetDevice()));
+
+  // Columns left of the body that only the ghosts (5 pixels a frame behind) cover hold blue, never red or
+  // green; the body's own columns hold its picture; the bar's middle shows the gauge's colour.
+  float body[2];
+  sprites->GetPositionVec(body, player->GetSprite());
+  const int bx = int(body[0]), by = 480 - int(body[1]);
+  int bodyPixels = 0, ghostPixels = 0, ghostOther = 0;
+  for (int y = std::max(0, by - 70); y < std::min(480, by + 70); ++y) {
+    for (int x = bx - 28; x <= bx + 28; ++x) bodyPixels += (shot.Pixel(x, y) & 0xFFFFFF) != 0;
+    for (int x = bx - 64; x <= bx - 36; ++x) {
+      const uint32_t c = shot.Pixel(x, y) & 0xFFFFFF;
+      if (c == 0) continue;
+      ++ghostPixels;
+      ghostOther += (c >> 16 & 0xFF) > 8 || (c >> 8 & 0xFF) > 8;
+    }
+  }
+  EXPECT_GT(bodyPixels, 200);
+  EXPECT_GT(ghostPixels, 50);
+  EXPECT_EQ(ghostOther, 0);
+
+  const A_ActiveBarCtrl* bar = player->GetHpBar();
+  ASSERT_TRUE(screen->IsVisible(bar->GetBarSprite()));
+  float at[2];
+  screen->GetPositionVec(at, bar->GetBarSprite());
+  float gauge[4];
+  GetGaugeColor(gauge, 0);
+  const uint32_t c = shot.Pixel(int(at[0]) + 8, int(at[1]) + 4);
+  EXPECT_NEAR(int(c >> 16 & 0xFF), int(gauge[0] * 255.0f), 24) << std::hex << c;
+  EXPECT_NEAR(int(c >> 8 & 0xFF), int(gauge[1] * 255.0f), 24) << std::hex << c;
+  EXPECT_NEAR(int(c & 0xFF), int(gauge[2] * 255.0f), 24) << std::hex << c;
 }
