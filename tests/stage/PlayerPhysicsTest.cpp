@@ -2,6 +2,7 @@
 // the ring of recorded states behind the afterimage trail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "NQueue.h"
