@@ -11,7 +11,8 @@ namespace {
 // leaving through a door, operating a device, two unused slots, dash run, dash in the air.
 std::vector<AnimationArt> PlayerAnimations() {
   std::vector<AnimationArt> a;
-  const bool loops[21] = {true,  true,  true,  false, false, true,  false, true,  true,  false, false,
+  // The clear dance waits for poses 7 and 8 to end: they play once.
+  const bool loops[21] = {true,  true,  true,  false, false, true,  false, false, false, false, false,
                           false, false, false, false, false, false, false, false, true,  true};
   for (bool loop : loops) a.push_back({loop ? 4u : 2u, 8, loop});
   return a;
