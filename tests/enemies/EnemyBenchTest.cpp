@@ -290,6 +290,60 @@ TEST_F(EnemyBenchTest, ASingerThrowsNotesThatConfuseAndABubbleSingerLaunchesAVol
   EXPECT_EQ(bubblers->GetIds().size(), 1u);
 }
 
+TEST_F(EnemyBenchTest, ATortoiseGuardsFromTheFrontAndHidesUntilItsWaitEnds) {
+  // Rest, walk, retract (once), hidden (loops), coming out (once).
+  LoadBank("COMM_MC_ENEMY_TORTOISE_A", {2, 2, 3, 2, 3}, {true, true, false, true, false});
+  LoadMap(kRoom);
+  player->MoveTo(300.0f, 200.0f);
+  A_ObjCtrl_EnemyBase* tortoises = Make(41, {{9, 9}});
+  ASSERT_NE(tortoises, nullptr);
+  A_Obj_EnemyBase* tortoise = tortoises->GetEnemy(0);
+  ASSERT_LE(StepUntilActive(tortoise, 2000), 2000);
+  const NMEMSNDID guardVoice = tortoise->GetSeVoice(2);
+  auto animation = [&] {
+    int32_t a = -1;
+    GetWorldSpriteCtrl()->GetAnimationIndex(&a, tortoise->GetSprite());
+    return a;
+  };
+  auto strike = [&](bool front) {
+    while (tortoise->GetBlinkLeft() > 0) Step();
+    float pos[2];
+    tortoise->GetPos(pos);
+    const float ahead = tortoise->GetFacing() ? 10.0f : -10.0f;
+    Strike(pos[0] + (front ? ahead : -ahead), pos[1] - 16.0f);
+  };
+  const int32_t hp = tortoise->GetHp();
+  strike(true);
+  EXPECT_EQ(tortoise->GetHp(), hp);
+  EXPECT_EQ(CountVoice(guardVoice), 1);
+  EXPECT_EQ(animation(), 2);
+  EXPECT_TRUE(tortoise->GetFlags() & OBJF_GUARD_ALL);
+  float vel[2];
+  static_cast<A_Obj_Enemy_TypeA*>(tortoise)->GetVelocity(vel);
+  EXPECT_EQ(vel[0], 0.0f) << "stopped";
+  for (int f = 0; f < 10; ++f) Step();
+  EXPECT_EQ(animation(), 3) << "hidden";
+
+  // Hit again from behind while hidden: guarded all round, and the wait starts again.
+  for (int f = 0; f < 100; ++f) Step();
+  strike(false);
+  EXPECT_EQ(tortoise->GetHp(), hp);
+  EXPECT_EQ(CountVoice(guardVoice), 2);
+  int out = 0;
+  for (int f = 1; f <= 200 && !out; ++f) {
+    Step();
+    if (!(tortoise->GetFlags() & OBJF_GUARD_ALL)) out = f;
+  }
+  EXPECT_GE(out, 170);
+  EXPECT_LE(out, 182);
+  EXPECT_EQ(animation(), 4) << "coming out";
+
+  // From behind it is hurt once out of its shell.
+  for (int f = 0; f < 20; ++f) Step();
+  strike(false);
+  EXPECT_LT(tortoise->GetHp(), hp);
+}
+
 TEST_F(EnemyBenchTest, TheSetUpMakesOneControllerPerKindAndABeatenBossVanishesThemAll) {
   LoadMap(kRoom);
   std::vector<std::vector<SpawnRecord>> lists(63);
