@@ -38,7 +38,7 @@ void A_Obj_Enemy_AtkBase::prvCreateSprite(int32_t group, const char* bank, float
 // The shot.
 
 A_Obj_Enemy_Atk_Shoot::A_Obj_Enemy_Atk_Shoot()
-    : A_Obj_Enemy_AtkBase(OBJ_MISSILE_SHOOT, 16, 5), mc_vel{0.0f, 0.0f}, mc_lifetime(0), mc_age(0), mc_startDelay(0) {}
+    : A_Obj_Enemy_AtkBase(OBJ_MISSILE_SHOOT, 16, 5), mc_vel{0.0f, 0.0f}, mc_lifetime(0), mc_age(0), mc_startDelay(0), mc_moving(0) {}
 
 A_Obj_Enemy_Atk_Shoot::~A_Obj_Enemy_Atk_Shoot() { Release(); }
 
@@ -54,6 +54,7 @@ bool A_Obj_Enemy_Atk_Shoot::Create(const void* params) {
   mc_lifetime = p->lifetime;
   mc_age = 0;
   mc_startDelay = p->startDelay;
+  mc_moving = 0;
   mc_finished = 0;
   mc_x = p->x;
   mc_y = p->y;
@@ -67,6 +68,7 @@ void A_Obj_Enemy_Atk_Shoot::Update(const A_MapCtrl* map, const void*) {
     --mc_startDelay;
     return;
   }
+  mc_moving = 1;
   mc_x += mc_vel[0];
   mc_y += mc_vel[1];
   if (mc_age < mc_lifetime) {
@@ -90,7 +92,7 @@ void A_Obj_Enemy_Atk_Shoot::Update(const A_MapCtrl* map, const void*) {
 }
 
 void A_Obj_Enemy_Atk_Shoot::UpdateScreenPos(const float scroll[2]) {
-  if (mc_startDelay >= 1) return;
+  if (!mc_moving) return;
   A_ObjectBase::UpdateScreenPos(scroll);
   SetVisible(true);
 }

@@ -70,6 +70,7 @@ class A_Obj_Enemy_Atk_Shoot : public A_Obj_Enemy_AtkBase {
   int32_t mc_lifetime;
   int32_t mc_age;
   int32_t mc_startDelay;
+  uint8_t mc_moving;  // past its start delay: shown and moving from its second update on
 };
 
 class A_Obj_Enemy_Atk_Onpu : public A_Obj_Enemy_AtkBase {

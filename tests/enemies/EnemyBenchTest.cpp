@@ -243,6 +243,18 @@ TEST_F(EnemyBenchTest, ARoseShootsOnlyWhenThePlayerIsOnItsSideAndTheShotHitsAndI
   ASSERT_GT(fired, 0);
   EXPECT_EQ(CountVoice(rose->GetSeVoice(2)), 1);
   EXPECT_EQ(CountMissiles(OBJ_MISSILE_SHOOT), 1);
+  // Launched to the right of the rose; it shows and moves from its second update.
+  A_ObjectBase* shot = ObjectRegistry::Get(roses->GetIds().back());
+  ASSERT_NE(shot, nullptr);
+  float at[2];
+  shot->GetPos(at);
+  EXPECT_FLOAT_EQ(at[0], pos[0] + 36.0f);
+  EXPECT_FLOAT_EQ(at[1], pos[1] - 29.0f);
+  EXPECT_FALSE(BodyVisible(shot));
+  Step();
+  shot->GetPos(at);
+  EXPECT_FLOAT_EQ(at[0], pos[0] + 40.0f);
+  EXPECT_TRUE(BodyVisible(shot));
   const int32_t hp = player->hp;
   int hitBy = -1;
   for (int f = 0; f < 60 && hitBy < 0; ++f) {
