@@ -154,6 +154,42 @@ TEST_F(StartedModule, FadesIntoTheTitleAndQuitsFromItsMenu) {
   EXPECT_FALSE(bench.FrameMove(0));
 }
 
+// A new game from the title, as a player starts one: the game start, the stage select, its stage menu and
+// the first stage. The stage's pause menu quits to the title, whose quit row ends the run: the run can only
+// end so if every scene on the way came and went. Frames are paced so that the start jingle can end.
+TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle) {
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      ASSERT_EQ(bench.RunToEnd(1), -1) << i;
+      Sleep(3);
+    }
+  };
+  EXPECT_EQ(bench.RunToEnd(kTitleReady), -1);
+  bench.Activate();
+  PressKey(bench, VK_RETURN);  // new game
+  run(700);                    // the start jingle, the game start, the map opening
+  bench.ScreenShot();
+  PressKey(bench, VK_RETURN);  // the stage menu
+  run(60);
+  PressKey(bench, VK_RETURN);  // the first stage
+  run(400);                    // the change, the set-up, the zoom and READY
+  bench.ScreenShot();
+  PressKey(bench, VK_ESCAPE);  // pause
+  run(40);
+  PressKey(bench, VK_UP);  // quit?
+  PressKey(bench, VK_RETURN);
+  run(40);
+  PressKey(bench, VK_UP);  // really
+  PressKey(bench, VK_RETURN);
+  run(200);  // back in the title, its menu open
+  PressKey(bench, VK_UP);
+  PressKey(bench, VK_RETURN);
+  EXPECT_GE(bench.RunToEnd(400), 0) << "the title's quit row ends the run";
+  for (const char* name : {"SS_00000.bmp", "SS_00001.bmp"})
+    EXPECT_TRUE(std::filesystem::exists(bench.Folder().File((std::string("ScreenShot/") + name).c_str()))) << name;
+  EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
+}
+
 // Levels confirmed in the option menu reach config.ini when the module is released.
 TEST_F(StartedModule, OptionLevelsAreSavedOnRelease) {
   EXPECT_EQ(bench.RunToEnd(kTitleReady), -1);
