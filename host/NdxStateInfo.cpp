@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "NThread/NThreadCtrl.h"
+
 
 namespace {
 
@@ -142,6 +144,13 @@ bool NdxStateInfo::Initialize() {
 
 bool NdxStateInfo::Probe() {
   if (!mc_info) return false;
+  mc_info->graphics.reset(new NdxSIGraphicsType);
+  // The diagnostic provider takes its time: the version is asked for while the graphics are probed.
+  RunAlongside([this] { prvProbeVersion(); }, [this] { prvProbeGraphics(*mc_info->graphics); });
+  return true;
+}
+
+void NdxStateInfo::prvProbeVersion() {
   uint32_t number = 0;
   char text[32] = "";
   if (FAILED(NdxVersion::GetVersion(&number, text, sizeof(text)))) {
@@ -149,9 +158,14 @@ bool NdxStateInfo::Probe() {
   } else {
     mc_info->versionText = number == 0 ? "NotInstalled" : text;
   }
+}
 
-  mc_info->graphics.reset(new NdxSIGraphicsType);
-  NdxSIGraphicsType& g = *mc_info->graphics;
+void NdxStateInfo::prvProbeGraphics(NdxSIGraphicsType& g) {
+  // Each interface takes its time to start the first time: both are probed at once.
+  RunAlongside([&g] { stprvProbeDirectDraw(g); }, [&g] { stprvProbeDirect3D(g); });
+}
+
+void NdxStateInfo::stprvProbeDirectDraw(NdxSIGraphicsType& g) {
   IDirectDraw7* draw = nullptr;
   if (SUCCEEDED(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&draw), IID_IDirectDraw7, nullptr)) && draw) {
     g.directDrawCreated = true;
@@ -173,9 +187,11 @@ bool NdxStateInfo::Probe() {
     }
     draw->Release();
   }
+}
+
+void NdxStateInfo::stprvProbeDirect3D(NdxSIGraphicsType& g) {
   if (IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION)) {
     g.direct3DCreated = SUCCEEDED(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &g.caps));
     d3d->Release();
   }
-  return true;
 }

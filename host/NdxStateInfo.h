@@ -29,6 +29,11 @@ class NdxStateInfo {
   const NdxSIStateInfoType* Info() const { return mc_info.get(); }
 
  private:
+  void prvProbeVersion();
+  void prvProbeGraphics(NdxSIGraphicsType& graphics);
+  static void stprvProbeDirectDraw(NdxSIGraphicsType& graphics);
+  static void stprvProbeDirect3D(NdxSIGraphicsType& graphics);
+
   std::unique_ptr<NdxSIStateInfoType> mc_info;
 };
 

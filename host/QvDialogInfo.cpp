@@ -1,5 +1,6 @@
-// The system-information dialog: shows "調査中..." first and builds the report on its second paint, so the
-// user sees that the probe (which times the processor for a second) is running.
+// The system-information dialog: shows "調査中..." first and builds the report on its second paint, once
+// the notice is on the screen, so the user sees that the probe (which times the processor for a second)
+// is running.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "QvResource.h"
 #include "QvSystem.h"
 #include "QvModuleFiles.h"
+#include "NThread/NThreadCtrl.h"
 #include "Windows/Dialog/NDLGCTRL.h"
 
 namespace {
@@ -29,8 +31,11 @@ class QvDialogInfo {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     mc_windows.reset(new NW32SYSTEM);
     mc_directX.reset(new NdxStateInfo);
-    if (!mc_windows->Initialize() || !mc_windows->Probe(true, true) || !mc_directX->Initialize() ||
-        !mc_directX->Probe()) {
+    // Timing the processor waits a second: DirectX is probed meanwhile.
+    bool windowsProbed = false, directXProbed = false;
+    RunAlongside([&] { directXProbed = mc_directX->Initialize() && mc_directX->Probe(); },
+                 [&] { windowsProbed = mc_windows->Initialize() && mc_windows->Probe(true, true); });
+    if (!windowsProbed || !directXProbed) {
       SetCursor(previous);
       return false;
     }
@@ -95,14 +100,19 @@ INT_PTR CALLBACK InfoDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
       return TRUE;
     case WM_PAINT:
       if (!g_infoDialog) return FALSE;
-      if (g_infoDialog->mc_paints != 1) {
+      if (g_infoDialog->mc_paints == 0) {
         ++g_infoDialog->mc_paints;
-        return TRUE;
+        return TRUE;  // not painted: the dialog is painted again at once
       }
-      if (!g_infoDialog->BuildSystemReport()) {
-        ShowInitFailure(dialog);
-        CloseDialogObject(g_infoDialog, dialog, -1);
-        return TRUE;
+      if (g_infoDialog->mc_paints == 1) {
+        ++g_infoDialog->mc_paints;
+        // The dialog and its notice are painted before the build keeps the dialog busy.
+        RedrawWindow(dialog, nullptr, nullptr, RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (!g_infoDialog->BuildSystemReport()) {
+          ShowInitFailure(dialog);
+          CloseDialogObject(g_infoDialog, dialog, -1);
+          return TRUE;
+        }
       }
       return FALSE;
     case WM_COMMAND:

@@ -29,7 +29,7 @@ for lib in QvGServer QvSockC QvGMCD QvRes; do
   check_type dist/win64/$lib.dll "PE32+ executable (DLL).*x86-64"
 done
 for build in win32 win64; do
-  for bank in comm se bgm stgif0 gs go stgsel ed gal il evs stgd0 stgi0 gm0 gm1 evg stgboss frd; do
+  for bank in comm se bgm stgif0 gs go stgsel ed gal il evs stgd0 stgi0 gm0 gm1 evg stgboss frd tit tut demo; do
     [ -s dist/$build/plugins/Korvamo/GameData/$bank.nbn ] || { echo "FAIL: dist/$build lacks GameData/$bank.nbn"; fail=1; }
   done
 done

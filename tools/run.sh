@@ -13,19 +13,28 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$PWD/b
 # Without a sound card DirectSound needs ALSA's null device.
 [ -e /proc/asound/cards ] && grep -q '[0-9]' /proc/asound/cards || export ALSA_CONFIG_PATH=$PWD/build/asound-null.conf
 xvfb=
+desktop=()
 if [ -z "${DISPLAY:-}" ]; then
   n=90
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo "No display: running on the virtual display :$n (look with: DISPLAY=:$n import -window root shot.png)"
+  echo "No display: running on the virtual display :$n (look with: DISPLAY=:$n import -window root shot.png;"
+  echo "click and type with: DISPLAY=:$n xdotool mousemove X Y click 1, DISPLAY=:$n xdotool type TEXT)"
   Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
   xvfb=$!
   export DISPLAY=":$n"
   sleep 1
+  # There is no window manager: the host runs in a Wine desktop of the display's size, which draws the
+  # title bars, closes windows at once and can switch to 640 x 480 for the game's full screen.
+  desktop=(explorer /desktop=QvSystem,1024x768)
 fi
+bash tools/wine-prefix
+# Ctrl+C or a closed terminal ends this prefix's Wine processes and the display too.
+trap '/usr/lib/wine/wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; exit 130' INT TERM HUP
 cd "$dist"
 set +e
-/usr/lib/wine/wine64 ./QvSystem.exe
+/usr/lib/wine/wine64 "${desktop[@]}" ./QvSystem.exe
 rc=$?
-/usr/lib/wine/wineserver -k 2>/dev/null
+# The desktop returns at once; the host's run ends when its last window has closed.
+/usr/lib/wine/wineserver -w
 [ -n "$xvfb" ] && kill "$xvfb"
 exit $rc

@@ -12,10 +12,12 @@ for preset in native win64 win32; do
 done
 
 status=0
-for preset in native win64; do
-  echo "== test $preset"
-  ctest --preset "$preset" || status=1
-done
+# The native tests (and fuzz targets) are independent of each other; the Windows tests share one Wine bench
+# (display, focus, prefix) and run one at a time.
+echo "== test native"
+ctest --preset native -j "$(nproc)" || status=1
+echo "== test win64"
+ctest --preset win64 || status=1
 echo "== check shipped files"
 bash tools/check-dist.sh || status=1
 exit $status

@@ -70,3 +70,12 @@ void NThreadCtrl::Release() {
   mc_start = nullptr;
   mc_stopRequested = 0;
 }
+
+void RunAlongside(const std::function<void()>& job, const std::function<void()>& meanwhile) {
+  NThreadJob work(job);
+  NThreadCtrl thread;
+  if (!thread.Initialize(&work, false)) work.Run();
+  meanwhile();
+  while (!thread.IsFinished()) Sleep(1);
+  thread.Release();
+}

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 class NCriticalSection;
 
@@ -12,6 +13,23 @@ class NThreadFuncBase {
   virtual bool Run() = 0;
   virtual void End() {}
 };
+
+// One piece of work run once.
+class NThreadJob : public NThreadFuncBase {
+ public:
+  explicit NThreadJob(std::function<void()> job) : mc_job(std::move(job)) {}
+  bool Run() override {
+    mc_job();
+    return false;
+  }
+
+ private:
+  std::function<void()> mc_job;
+};
+
+// Runs job on a thread of its own while meanwhile runs on the calling thread, and returns when both have
+// ended; without a thread both run here, one after the other.
+void RunAlongside(const std::function<void()>& job, const std::function<void()>& meanwhile);
 
 // One thread running an NThreadFuncBase. A stop request is seen between two Run calls; Release requests
 // it and waits for the thread to end.

@@ -34,7 +34,7 @@ void NWindowFM::SetFps(unsigned fps) {
 void NWindowFM::SetDisplayMode(unsigned mode) {
   mc_displayMode = mode;
   mc_modeChanged = true;
-  mc_resync = true;
+  mc_clock.RequestResync();
 }
 
 uint32_t NWindowFM::prvReadTimer() const {
@@ -51,20 +51,19 @@ bool NWindowFM::prvWaitForFrame(MSG& msg) {
       prvDispatch(msg);
     }
     const uint32_t now = prvReadTimer();
-    if (NFrameClock::Passed(now, mc_clock.NextSecond())) {
+    if (mc_clock.SecondDue(now, mc_ticksPerSecond)) {
       if (!mc_destroyed) OnSecond();
-      mc_clock.AdvanceSecond(mc_ticksPerSecond);
       mc_framesThisSecond = 0;
       mc_drawsThisSecond = 0;
     }
-    if (NFrameClock::Reached(now, mc_clock.NextFrameTime())) return true;
+    if (mc_clock.FrameDue(now)) return true;
   }
 }
 
 void NWindowFM::prvAfterDraw() {
   if (mc_modeChanged) {
     mc_modeChanged = false;
-    mc_resync = true;
+    mc_clock.RequestResync();
   }
 }
 
@@ -118,7 +117,6 @@ int NWindowFM::RunFrames() {
     mc_ticksPerSecond = 1000;
   }
 
-  mc_clock.SetNextFrameTime(0);
   ShowWindow(mc_window, SW_SHOW);
   SetForegroundWindow(mc_window);
   int32_t lastWholeTicks = -1;
@@ -129,12 +127,14 @@ int NWindowFM::RunFrames() {
     const int32_t wholeTicks = static_cast<int32_t>(mc_clock.TicksPerFrame());
     if (wholeTicks != lastWholeTicks) {
       lastWholeTicks = wholeTicks;
-      mc_resync = true;
+      mc_clock.RequestResync();
     }
     if (!prvWaitForFrame(msg)) break;
 
     if (!mc_execInBackground && (!s_active || GetForegroundWindow() != mc_window)) {
       Sleep(30);
+      // Back in the foreground the timing starts afresh, however long the pause was.
+      mc_clock.RequestResync();
       if (!mc_destroyed) {
         AfterMove();
         prvRedraw(false);
@@ -143,13 +143,10 @@ int NWindowFM::RunFrames() {
     }
 
     const uint32_t now = prvReadTimer();
-    if (mc_resync) {
-      mc_clock.Resync(now);
+    if (mc_clock.StartFrame(now)) {
       mc_framesThisSecond = 0;
       mc_drawsThisSecond = 0;
-      mc_resync = false;
     }
-    mc_clock.AdvanceSlot();
 
     if (!mc_destroyed && !FrameMove(static_cast<double>(now))) {
       mc_destroyed = true;
@@ -162,7 +159,7 @@ int NWindowFM::RunFrames() {
     if (mc_destroyed) continue;
 
     bool lateDraw = false;
-    if (mc_asyncRender && NFrameClock::Reached(after, mc_clock.NextFrameTime())) {
+    if (mc_asyncRender && mc_clock.IsLate(after)) {
       lateDraw = skipper.DrawLateFrame(mc_skipLimit);
       if (lateDraw) prvRedraw(true);
     } else {
@@ -170,9 +167,7 @@ int NWindowFM::RunFrames() {
     }
 
     const uint32_t end = prvReadTimer();
-    if ((!mc_asyncRender && NFrameClock::Reached(end, mc_clock.NextFrameTime())) || lateDraw) {
-      mc_clock.SetNextFrameTime(end);
-    }
+    if ((!mc_asyncRender && mc_clock.IsLate(end)) || lateDraw) mc_clock.GiveUpLostTime(end);
   }
 
   if (!mc_useQpc) timeEndPeriod(period);

@@ -45,5 +45,4 @@ class NWindowFM : public NWindow {
   bool mc_modeChanged = true;
   uint32_t mc_framesThisSecond = 0;
   uint32_t mc_drawsThisSecond = 0;
-  bool mc_resync = true;
 };

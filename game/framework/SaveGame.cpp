@@ -180,6 +180,24 @@ void prvOverlayStage(StageRecord& stage, const uint8_t* data, uint32_t size) {
     }
   }
 }
+
+// The stage sizes its stat rows by the level and the player's maxima by the HP and SP levels, so a saved
+// value is kept within what play can reach: levels 0-9, the points short of the next level (none at the
+// top), and one HP or SP level per HP-up or SP-up block of the stage set, no more than the HUD's four
+// digits show ((hpLevel + 10) x 100 and (spLevel + 10) x 50 up to 9999).
+void prvClampProgress(CommParamType& record) {
+  const uint32_t kMaxLevel = 9, kLevelUpPoints = 100, kMaxHpLevel = 89, kMaxSpLevel = 189;
+  uint32_t hpBlocks = 0, spBlocks = 0;
+  for (const StageRecord& stage : record.stages) {
+    hpBlocks += static_cast<uint32_t>(stage.lists[kListHpUp].size());
+    spBlocks += static_cast<uint32_t>(stage.lists[kListSpUp].size());
+  }
+  PlayerProgress& p = record.progress;
+  p.level = std::min(p.level, kMaxLevel);
+  p.levelPoints = p.level < kMaxLevel ? std::min(p.levelPoints, kLevelUpPoints - 1) : 0;
+  p.hpLevel = std::min({p.hpLevel, hpBlocks, kMaxHpLevel});
+  p.spLevel = std::min({p.spLevel, spBlocks, kMaxSpLevel});
+}
 }  // namespace
 
 // The scrambled container holds a 20-byte header and two bytes per byte of the image.
@@ -238,6 +256,7 @@ bool LoadGameImage(CommParamType& record, const uint8_t* image, uint32_t imageSi
     NByteReader in(data, size);
     PlayerProgress& p = record.progress;
     for (uint32_t* word : {&p.level, &p.levelPoints, &p.hpLevel, &p.spLevel}) in.U32(*word);
+    prvClampProgress(record);
   }
 
   for (const StageRecord& stage : record.stages) {

@@ -22,7 +22,9 @@ void SetSaveStepHook(SaveStepHook hook);
 // abilities. False, with the record untouched, for a missing or damaged file. Values outside their
 // tables are kept out: lives and coins above 99 read as 99, more than four opened worlds as four, a map
 // position past 44 and a stage list whose stored items do not fit keep the fresh values, and a saved
-// selection is taken only when it names a special that the loaded record owns.
+// selection is taken only when it names a special that the loaded record owns; the level reads as 0-9
+// with fewer points than the next level needs, the HP and SP levels as no more than the stage set's HP-up
+// and SP-up blocks and the HUD can show.
 bool LoadGame(CommParamType& record, const char* folder);
 // LoadGame's work on the unscrambled chunk image of size bytes.
 bool LoadGameImage(CommParamType& record, const uint8_t* image, uint32_t size);

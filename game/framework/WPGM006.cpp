@@ -9,8 +9,10 @@
 #include "DirectX/Sound/NdxSoundMemory.h"
 #include "DirectX/Sound/NdxSoundStream.h"
 #include "GameServices.h"
+#include "GameSound.h"
 #include "KeyConfig.h"
 #include "NQV_KeyCtrl.h"
+#include "SC_GameMain.h"
 #include "SceneFactory.h"
 
 NRandom* GameRandom = nullptr;
@@ -100,8 +102,23 @@ bool WPGM006::LoadMusic() {
                     GameDataDir + "bgm.nbn");
 }
 
-// Only the in-stage scene can be paused by the player; this module does not hold that scene yet.
-bool WPGM006::CheckPauseRequest() { return false; }
+namespace {
+const int kPauseKey = 16;
+}  // namespace
+
+// Only the stage can be paused, while its pause is allowed and no demo plays.
+bool WPGM006::CheckPauseRequest() {
+  SceneBase* scene = GetCurrentScene();
+  if (!scene || (scene->GetId() != SCENE_GAMEMAIN && scene->GetId() != SCENE_GAMEMAIN_RETRY)) return false;
+  SC_GameMain* stage = static_cast<SC_GameMain*>(scene);
+  if (!KeyStateTable || !KeyStateTable[kPauseKey] || !KeyStateTable[kPauseKey]->pushed || !stage->pauseAllowed ||
+      IsPauseLocked()) {
+    return false;
+  }
+  stage->OpenPauseWindow();
+  PlaySe(DirectXPac->GetSoundMemory(), "SE_PAUSE", 1.0f);
+  return true;
+}
 
 bool WPGM006::CreateScene(SceneEnum id) { return InstallScene(NewScene(id)); }
 

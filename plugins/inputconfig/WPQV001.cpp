@@ -229,8 +229,12 @@ INT_PTR CALLBACK WPQV001::stprvPageDlgProc(HWND page, UINT message, WPARAM wPara
           if (field->GetItemHandle() == edit) prvShowBinding(*field, name->first);
         }
       }
+      // The field has its binding: the page takes the focus back, which ends the capture.
+      SetFocus(page);
       return 0;
     }
+    case WM_SETFOCUS:
+      return TRUE;  // the page keeps the focus itself rather than handing it to its first field
     case WM_DESTROY: {
       const auto found = g_pages.find(page);
       if (found != g_pages.end()) {

@@ -5,6 +5,7 @@
 #include "../support/AllocationWatch.h"
 #include "FormatTestUtil.h"
 #include "Format/Ncmp/NcmpDecode.h"
+#include "ImageEncode.h"
 #include "NcmpEncode.h"
 
 namespace {
@@ -204,6 +205,45 @@ TEST(Ncmp, CompressedImageDecodesToALoadableBitmap) {
     const auto frames = DecodeFrames(image);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], argb);
+  }
+}
+
+// Pictures packed by pixel: flat colour shrinks to a small part whatever the header's length, the result is
+// no larger than either coding, and it decodes to the same pixels.
+TEST(Ncmp, ImagesArePackedByPixel) {
+  std::vector<uint32_t> flat(96 * 64, 0xFF336699u);
+  for (size_t i = 0; i < 24; ++i) flat[i * 251 % flat.size()] = 0xFF000000u | uint32_t(i * 7919);  // some detail
+  std::vector<uint32_t> noise(40 * 30);
+  std::mt19937 random(5);
+  for (auto& p : noise) p = random();
+  struct Case {
+    const char* name;
+    Bytes image;
+    uint16_t width;
+    bool flat;
+  } cases[] = {
+      {"32-bit BMP (54-byte header)", EncodeBmp(96, 64, flat.data(), 32), 4, true},
+      {"NDDS of two A8R8G8B8 frames", EncodeNdds({NddsFromArgb(96, 32, flat.data()), NddsFromArgb(96, 32, flat.data())}),
+       4, true},
+      {"32-bit BMP of noise", EncodeBmp(40, 30, noise.data(), 32), 4, false},
+      {"24-bit BMP", EncodeBmp(96, 64, flat.data(), 24), 1, true},
+  };
+  for (const Case& c : cases) {
+    const Bytes packed = EncodeNcmpImage(c.image);
+    ASSERT_GE(packed.size(), 20u) << c.name;
+    EXPECT_EQ(packed[16] | packed[17] << 8, c.width) << c.name;
+    if (c.flat) {
+      EXPECT_LT(packed.size(), c.image.size() / 10) << c.name;
+    }
+    Bytes padded = c.image;
+    padded.resize((padded.size() + c.width - 1) / c.width * c.width, 0);
+    EXPECT_LE(packed.size(), EncodeNcmp(padded, NcmpKind::RunLength, c.width).size()) << c.name;
+    EXPECT_LE(packed.size(), EncodeNcmp(padded, NcmpKind::Lz, c.width).size()) << c.name;
+    Bytes out;
+    ASSERT_TRUE(Decode(packed, out)) << c.name;
+    EXPECT_EQ(out, padded) << c.name;
+    EXPECT_EQ(NcmpDecodedSize(packed), padded.size()) << c.name;
+    EXPECT_EQ(DecodeFrames(out), DecodeFrames(c.image)) << c.name;
   }
 }
 

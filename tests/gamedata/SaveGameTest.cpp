@@ -45,7 +45,7 @@ TEST(SaveGame, RoundTripRestoresTheDynamicState) {
   saved.mapPosition = 17;
   saved.openedWorlds = 2;
   saved.savedSecond = 1234;
-  saved.progress = {500, 7, 2, 3, {}, {}};
+  saved.progress = {50, 7, 2, 3, {}, {}};
   StageRecord& first = saved.stages[0];
   first.lists[kListExit][0].flag = 1;
   for (size_t k = 0; k < first.lists[kListDance].size(); ++k) {
@@ -58,6 +58,18 @@ TEST(SaveGame, RoundTripRestoresTheDynamicState) {
   saved.stages[1].lists[kListHpCapsules][0].flag = 1;
   ASSERT_TRUE(SaveGame(saved, dir.Dir().c_str()));
   EXPECT_TRUE(SaveFileExists(dir.Dir().c_str()));
+  // The player chunk's words in the file's order: level first, then level points, HP and SP levels.
+  NEncryptCtrl packer;
+  const uint8_t* image = nullptr;
+  uint32_t imageSize = 0;
+  ASSERT_TRUE(packer.LoadFile(dir.Dir().c_str(), "save_jy.dat", NEncryptCtrl::kPacked));
+  ASSERT_TRUE(packer.GetData(image, imageSize, NEncryptCtrl::kPlain));
+  NChunkCtrl chunks;
+  ASSERT_TRUE(chunks.Deserialize(image, imageSize));
+  const uint8_t* player = nullptr;
+  uint32_t playerSize = 0;
+  ASSERT_TRUE(chunks.Find(player, playerSize, "JYCK_PLAYER_STATE"));
+  EXPECT_EQ(std::vector<uint8_t>(player, player + playerSize), Words({7, 50, 2, 3}));
 
   CommParamType loaded;
   Fresh(loaded);
@@ -67,7 +79,7 @@ TEST(SaveGame, RoundTripRestoresTheDynamicState) {
   EXPECT_EQ(loaded.mapPosition, 17u);
   EXPECT_EQ(loaded.openedWorlds, 2u);
   EXPECT_EQ(loaded.savedSecond, 1234);
-  EXPECT_EQ(loaded.progress.levelPoints, 500u);
+  EXPECT_EQ(loaded.progress.levelPoints, 50u);
   EXPECT_EQ(loaded.progress.level, 7u);
   EXPECT_EQ(loaded.progress.hpLevel, 2u);
   EXPECT_EQ(loaded.progress.spLevel, 3u);
@@ -308,4 +320,34 @@ TEST(SaveGame, FilesLargerThanTheLargestSaveAreNotRead) {
     EXPECT_LT(watch.PeakBytes(), 4u * kSaveFileMaxSize);
   }
 #endif
+}
+
+// The level indexes the stat rows and the HP and SP levels size the player's maxima: doctored words are
+// kept to what play can reach (the fixture's stage set holds 45 HP-up and 45 SP-up blocks).
+TEST(SaveGame, DoctoredPlayerStateIsKeptInRange) {
+  struct Case {
+    std::initializer_list<int32_t> words;  // level, level points, HP level, SP level as stored
+    PlayerProgress expected;               // level points, level, HP level, SP level
+  } cases[] = {
+      {{4, 60, 12, 30}, {60, 4, 12, 30, {}, {}}},
+      {{20, 5, 1, 1}, {0, 9, 1, 1, {}, {}}},
+      {{9, 50, 0, 0}, {0, 9, 0, 0, {}, {}}},
+      {{3, 250, 45, 45}, {99, 3, 45, 45, {}, {}}},
+      {{-1, -1, -1, -1}, {0, 9, 45, 45, {}, {}}},
+      {{0, 0, 2000000000, 46}, {0, 0, 45, 45, {}, {}}},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    NChunkCtrl chunks;
+    Add(chunks, "JYCK_PLAYER_STATE", Words(c.words));
+    WriteSave(dir, chunks);
+    CommParamType record;
+    Fresh(record);
+    ASSERT_TRUE(LoadGame(record, dir.Dir().c_str()));
+    const PlayerProgress& p = record.progress;
+    EXPECT_EQ(p.level, c.expected.level) << *c.words.begin();
+    EXPECT_EQ(p.levelPoints, c.expected.levelPoints) << *c.words.begin();
+    EXPECT_EQ(p.hpLevel, c.expected.hpLevel) << *c.words.begin();
+    EXPECT_EQ(p.spLevel, c.expected.spLevel) << *c.words.begin();
+  }
 }

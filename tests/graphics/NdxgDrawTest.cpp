@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "DirectX/Graphics/NdxgCamera.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
@@ -372,4 +373,56 @@ TEST_F(SpriteDraw, AnimatedSpritesShowTheFramesTheBankNames) {
     screen.DeleteSprite(&id);
   }
   bench->textures.Remove("FRAMES");
+}
+
+// The sprite quads stream through a dynamic buffer of the default pool: it is given up before each reset and
+// made again after it, also when a reset fails first; frames that wrap the buffer draw the same picture.
+TEST_F(SpriteDraw, SpriteBuffersSurviveResetsAndWraps) {
+  const auto picture = [] {
+    std::vector<uint32_t> p;
+    for (int32_t y = 0; y < bench->Height(); ++y)
+      for (int32_t x = 0; x < bench->Width(); ++x) p.push_back(bench->Pixel(x, y));
+    return p;
+  };
+  // 800 world and 640 screen sprites a frame, alternating pictures and colours, in rows across the screen.
+  std::vector<NLSPRITEID> worldIds(800);
+  std::vector<NTLSPRITEID> screenIds(640);
+  for (int32_t i = 0; i < 800; ++i) {
+    NdxgS1Type s = Sprite(i % 3 ? solid : quadrants, static_cast<float>(i % 40 * 16), static_cast<float>(i / 40 * 12));
+    s.color[i % 3] = 0.5f;
+    s.priority = static_cast<float>(i % 7);
+    world.CreateSprite(&worldIds[static_cast<size_t>(i)], s, nullptr);
+  }
+  for (int32_t i = 0; i < 640; ++i) {
+    NdxgS1Type s = Sprite(i % 2 ? halves : quadrants, static_cast<float>(i % 32 * 20), 250.0f + i / 32 * 11);
+    s.angle = static_cast<float>(i % 5) * 0.3f;
+    world.SetAngle(worldIds[static_cast<size_t>(i)], static_cast<float>(i % 4) * 0.2f);
+    screen.CreateSprite(&screenIds[static_cast<size_t>(i)], s, nullptr);
+  }
+  DrawFrame();
+  const std::vector<uint32_t> first = picture();
+  for (int frame = 0; frame < 3; ++frame) {  // 1,440 quads a frame: the third frame wraps the buffer
+    DrawFrame();
+    EXPECT_TRUE(picture() == first) << "frame " << frame;
+  }
+
+  ASSERT_TRUE(bench->graphics.SetupDevice(true));
+  DrawFrame();
+  EXPECT_TRUE(picture() == first) << "after a reset";
+
+  // A default-pool resource the owner still holds makes the reset fail; nothing is drawn meanwhile, and
+  // once it is released the next set-up brings the buffers back.
+  IDirect3DTexture9* held = nullptr;
+  ASSERT_TRUE(SUCCEEDED(bench->graphics.GetDevice()->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                                                   D3DPOOL_DEFAULT, &held, nullptr)));
+  EXPECT_FALSE(bench->graphics.SetupDevice(true));
+  EXPECT_FALSE(bench->Begin());
+  world.BeginDraw();
+  EXPECT_TRUE(world.RenderGroup(3));
+  world.EndDraw();
+  held->Release();
+  ASSERT_TRUE(bench->graphics.SetupDevice(true));
+  ASSERT_TRUE(camera.Initialize(&bench->graphics));  // the failed reset took the view with it
+  DrawFrame();
+  EXPECT_TRUE(picture() == first) << "after a failed reset and a good one";
 }

@@ -167,6 +167,7 @@ TEST_F(SpriteCtrl, CallerDataAndParams) {
   NdxgS1Type params = Source(9);
   params.imageSet = nullptr;
   params.x = 12;
+  params.sourceRect = RECT{0, 0, 64, 32};
   ASSERT_TRUE(ctrl.SetParams(params, id));
   int32_t kind = -1, group = -1;
   float x, y;
@@ -176,6 +177,16 @@ TEST_F(SpriteCtrl, CallerDataAndParams) {
   EXPECT_EQ(kind, 0);
   EXPECT_EQ(group, 9);
   EXPECT_EQ(x, 12);
+  // The source's empty image set is not taken: the sprite still draws its own, where the source puts it.
+  ASSERT_TRUE(bench->Begin());
+  ctrl.BeginDraw();
+  ctrl.RenderGroup(9);
+  ctrl.EndDraw();
+  ASSERT_TRUE(bench->EndAndRead());
+  RECT box;
+  ASSERT_TRUE(bench->FindColor(&box, kWhite));
+  EXPECT_EQ(box.left, 12);
+  EXPECT_EQ(box.right - box.left + 1, 64);
   ASSERT_TRUE(ctrl.SetAngleDeg(id, 180));
   float angle;
   ctrl.GetAngle(&angle, id);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "KeyInput.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST(HostProgram, NoModulesShowsTheEmptyDialog) {
   HWND dialog = host.WaitWindow([](HWND w) { return ClassOf(w) == "#32770" && GetDlgItem(w, 1022); }, kWait * 2);
   ASSERT_NE(dialog, nullptr);
   EXPECT_NE(StaticTexts(dialog).find("有効なゲームファイルが発見されませんでした。"), std::string::npos);
-  EXPECT_EQ(ItemText(dialog, 1000), "http://www.example.com/qvsystem/");
+  EXPECT_EQ(ItemText(dialog, 1000), "http://example.com/qv/");
   Click(dialog, IDOK);
   EXPECT_EQ(host.WaitExit(kWait), 0);
 }
@@ -372,15 +373,15 @@ TEST(HostProgram, RunStartsTheModuleAndTheLauncherReturnsWithTheSameSelection) {
 }
 
 // The shipped game module, installed as a user receives it, run from the launcher: the launcher shows its
-// values and picture, the module's start-up dialog comes up in the host, and when the game ends (its first
-// scene asks for the title, which this module does not hold yet) the launcher returns.
+// values and picture, the module's start-up dialog comes up in the host, the game runs into its title, and
+// when the player quits there the launcher returns.
 TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
   NEEDS_RES_LIBRARY();
   HostInstall install;
   install.files = {{"QvGMCD.dll", "dist:QvGMCD.dll"},
                    {"plugins/Korvamo/Korvamo.qvd", "dist:plugins/Korvamo/Korvamo.qvd"},
                    {"plugins/Korvamo/config.ini", "text:[System]\r\nBootWin=1\r\n"}};
-  for (const char* bank : {"comm.nbn", "se.nbn", "bgm.nbn", "stgif0.nbn", "gs.nbn", "go.nbn"}) {
+  for (const char* bank : {"comm.nbn", "se.nbn", "bgm.nbn", "stgif0.nbn", "gs.nbn", "go.nbn", "tit.nbn"}) {
     const std::string path = std::string("plugins/Korvamo/GameData/") + bank;
     install.files.push_back({path, "dist:" + path});
   }
@@ -405,6 +406,29 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
   ASSERT_NE(boot, nullptr);
   EXPECT_TRUE(Checked(boot, 1001)) << "window mode, as config.ini says";
   Click(boot, 1);  // start
+  HWND game = host.WaitWindow([](HWND w) { return ClassOf(w) == "Korvamo"; }, kWait);
+  ASSERT_NE(game, nullptr);
+  // The title takes keys once its menu has opened: the cursor shows left of the first row. Quit is one row
+  // up from there.
+  EXPECT_TRUE(WaitUntil([&] {
+    RECT frame = {};
+    GetWindowRect(game, &frame);
+    POINT cursor = {48, 244};
+    ClientToScreen(game, &cursor);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int x = cursor.x - frame.left, y = cursor.y - frame.top;
+    const std::vector<uint32_t> shown = ScreenPixels(game, width, height);
+    return x < width && y < height && shown.size() == size_t(width) * height &&
+           (shown[size_t(y) * width + x] & 0xFFFFFF) == 0xFFFFFF;
+  }, kWait));
+  Sleep(300);
+  SetForegroundWindow(game);
+  for (WORD key : {WORD(VK_UP), WORD(VK_RETURN)}) {
+    ASSERT_TRUE(SendKey(key, true));
+    Sleep(100);
+    ASSERT_TRUE(SendKey(key, false));
+    Sleep(100);
+  }
   launcher = host.WaitDialog(kLauncher, kWait);
   ASSERT_NE(launcher, nullptr);
   EXPECT_EQ(Selected(launcher), "Korvamo");
@@ -523,9 +547,21 @@ TEST(HostProgram, SystemReportAndAboutBox) {
   // Twice: closing and reopening builds the report again.
   for (int round = 0; round < 2; ++round) {
     Click(launcher, 1021);
-    HWND dialog = host.WaitDialog("動作環境情報", kWait);
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }, kWait));
+    // While the report is built (the close button still disabled), the field with its notice is on the
+    // screen: it has nothing left to paint. The dialog is busy meanwhile, so it is found and looked at
+    // without a message.
+    HWND dialog = nullptr;
+    bool sawBuilding = false, noticeShown = false;
+    ASSERT_TRUE(WaitUntil([&] {
+      if (!dialog) dialog = FindWindowA("#32770", "動作環境情報");
+      if (!dialog || !IsWindowVisible(dialog)) return false;
+      HWND field = GetDlgItem(dialog, 1020);
+      const bool building = !IsWindowEnabled(GetDlgItem(dialog, IDOK));
+      noticeShown = noticeShown || (building && IsWindowVisible(field) && !GetUpdateRect(field, nullptr, FALSE));
+      sawBuilding = sawBuilding || building;  // the close button is disabled from the start
+      return sawBuilding && !building;
+    }, kWait));
+    EXPECT_TRUE(noticeShown) << round;
     const std::string report = ItemText(dialog, 1020);
     size_t at = 0;
     for (const char* piece : {"【プラットフォーム】", "【デスクトップ】", "【システム】", "【ＣＰＵ】", "　クロックスピード\t: ",
@@ -536,7 +572,13 @@ TEST(HostProgram, SystemReportAndAboutBox) {
       ASSERT_NE(found, std::string::npos) << piece << "\n" << report;
       at = found;
     }
-    EXPECT_NE(report.find("　QvLogo.dll\t: "), std::string::npos);
+    // Every library of the host's folder has a version: the logo plug-in and the resource library too.
+    for (const char* library : {"　QvLogo.dll\t: ", "　QvRes.dll\t: "}) {
+      const size_t line = report.find(library);
+      ASSERT_NE(line, std::string::npos) << library;
+      const size_t value = line + std::string(library).size();
+      EXPECT_EQ(report.substr(value, report.find("\r\n", value) - value), "1.0.0") << library;
+    }
     Click(dialog, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, kWait));
   }
@@ -546,7 +588,7 @@ TEST(HostProgram, SystemReportAndAboutBox) {
   ASSERT_NE(about, nullptr);
   Sleep(100);
   EXPECT_EQ(Text(about), "QvSystem Version 1.0.0");
-  EXPECT_EQ(ItemText(about, 1000), "http://www.example.com/qvsystem/");
+  EXPECT_EQ(ItemText(about, 1000), "http://example.com/qv/");
   EXPECT_NE(SendDlgItemMessageA(about, 1042, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
   Click(about, IDOK);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about); }, kWait));

@@ -115,6 +115,7 @@ TEST_F(IptCfgPlugin, OkWritesTheCapturedKeyInPlaceAndNothingElse) {
   ASSERT_TRUE(BuildKeyConfigRecord(record, "キーコンフィグ", groups));
   Publish(record);
   std::string captured;
+  bool focusIsPage = false;
   DialogWatcher watcher([&](const SeenDialog& seen) {
     HWND edit = GetDlgItem(VisiblePage(seen.caption), 1052);
     PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
@@ -124,10 +125,20 @@ TEST_F(IptCfgPlugin, OkWritesTheCapturedKeyInPlaceAndNothingElse) {
     for (int wait = 0; wait < 100 && Text(edit) != "Z"; ++wait) Sleep(10);
     SendKey('Z', false);
     captured = Text(edit);
+    // The capture ends: the focus goes back to the page.
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    for (int wait = 0; wait < 100; ++wait) {
+      GetGUIThreadInfo(GetWindowThreadProcessId(edit, nullptr), &thread);
+      if (thread.hwndFocus != edit) break;
+      Sleep(10);
+    }
+    focusIsPage = thread.hwndFocus == GetParent(edit);
     return 1006;
   });
   EXPECT_TRUE(run(nullptr));
   EXPECT_EQ(captured, "Z");
+  EXPECT_TRUE(focusIsPage);
   // Only the captured code changed, and the code without a name in the dialog became 0.
   groups[0].entries[0].keyboard = 'Z';
   groups[2].entries[0].keyboard = 0;

@@ -14,6 +14,7 @@
 #include "IptCfgIds.h"
 #include "KeyConfig.h"
 #include "DialogWatcher.h"
+#include "KeyInput.h"
 #include "ModuleBench.h"
 
 namespace {
@@ -55,6 +56,42 @@ bool ThreadsBackTo(int count) {
   return false;
 }
 
+// Frames from the start until the title's menu takes input: the first scene's fade-in, the change to the
+// title and the menu opening, with room to spare.
+const int kTitleReady = 150;
+
+// One push of a key through the real input path: held for one frame, then released.
+void PressKey(ModuleBench& bench, WORD key) {
+  ASSERT_TRUE(SendKey(key, true));
+  EXPECT_EQ(bench.RunToEnd(1), -1);
+  ASSERT_TRUE(SendKey(key, false));
+  EXPECT_EQ(bench.RunToEnd(1), -1);
+}
+
+// The screenshot (a 24-bit bottom-up bitmap of 640 x 480) shows the title picture, its large white name
+// at the top, and the main menu's dark panel at the lower left with the white cursor beside its first row.
+void ExpectTitleAndMenu(const std::string& shot) {
+  const std::vector<uint8_t> bmp = ReadBytes(shot);
+  ASSERT_EQ(bmp.size(), 54u + 640u * 480u * 3u);
+  auto pixel = [&](int x, int y) {
+    const size_t at = 54 + (size_t(479 - y) * 640 + size_t(x)) * 3;
+    return uint32_t(bmp[at + 2]) << 16 | uint32_t(bmp[at + 1]) << 8 | bmp[at];
+  };
+  const uint32_t background = pixel(600, 300);
+  EXPECT_EQ(pixel(600, 450), background);
+  EXPECT_EQ(pixel(20, 440), background);
+  int white = 0;
+  for (int y = 50; y < 130; ++y)
+    for (int x = 100; x < 540; ++x) white += pixel(x, y) == 0xFFFFFF;
+  EXPECT_GT(white, 5000) << "the title's name";
+  const uint32_t panel = pixel(70, 380);
+  EXPECT_NE(panel, background);
+  EXPECT_LT((panel & 0xFF) + (panel >> 8 & 0xFF) + (panel >> 16), (background & 0xFF) + (background >> 8 & 0xFF) +
+                                                                       (background >> 16))
+      << "the menu's panel is darker than the picture";
+  EXPECT_EQ(pixel(48, 244), 0xFFFFFFu) << "the cursor on new game";
+}
+
 void WriteWindowModeSettings(const TempFolder& folder) {
   const std::string ini = "[System]\r\nBootWin=1\r\nTexFmt=1\r\n";
   WriteBytes(folder.File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
@@ -86,7 +123,7 @@ class StartedModule : public ::testing::Test {
   DialogWatcher watcher{StartGame};
 };
 
-TEST_F(StartedModule, RunsTheFirstSceneAndEndsWhereTheTitleWouldBegin) {
+TEST_F(StartedModule, FadesIntoTheTitleAndQuitsFromItsMenu) {
   // A second start-up replaces the first game object.
   ASSERT_EQ(bench.Init(), 0);
   const std::vector<SeenDialog> seen = watcher.Seen();
@@ -97,13 +134,19 @@ TEST_F(StartedModule, RunsTheFirstSceneAndEndsWhereTheTitleWouldBegin) {
   }
   EXPECT_FALSE(SharedRecordExists());
 
-  // The first scene fades in from black over 30 frames and asks for the title at once; the title scene is
-  // not part of this module, so creating it ends the game.
-  const int frames = bench.RunToEnd(400, 10);
-  EXPECT_GE(frames, 31);
-  EXPECT_LE(frames, 40);
+  // The first scene fades in and asks for the title, which fades in and opens its menu.
+  EXPECT_EQ(bench.RunToEnd(kTitleReady, kTitleReady - 10), -1);
+  const std::string shot = bench.Folder().File("ScreenShot/SS_00000.bmp");
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  ExpectTitleAndMenu(shot);
+
+  // Without a save the cursor stands on new game: up to quit, enter, and the end scene ends the run.
+  bench.Activate();
+  PressKey(bench, VK_UP);
+  PressKey(bench, VK_RETURN);
+  const int frames = bench.RunToEnd(400);
+  EXPECT_GE(frames, 0) << "the run ends";
   EXPECT_EQ(watcher.Seen().size(), 2u) << "no message during the run";
-  EXPECT_TRUE(std::filesystem::exists(bench.Folder().File("ScreenShot/SS_00000.bmp")));
 
   bench.Release();
   EXPECT_NE(ReadText(bench.Folder().File("config.ini")).find("BootWin=1"), std::string::npos);
@@ -111,13 +154,66 @@ TEST_F(StartedModule, RunsTheFirstSceneAndEndsWhereTheTitleWouldBegin) {
   EXPECT_FALSE(bench.FrameMove(0));
 }
 
-// The bench's virtual display has no 640 x 480 mode, so full screen cannot be set up; the window mode
-// comes back and the game goes on without a word.
-TEST_F(StartedModule, AFailedSwitchToFullScreenKeepsTheWindow) {
+// Levels confirmed in the option menu reach config.ini when the module is released.
+TEST_F(StartedModule, OptionLevelsAreSavedOnRelease) {
+  EXPECT_EQ(bench.RunToEnd(kTitleReady), -1);
+  bench.Activate();
+  for (int row = 1; row < 4; ++row) PressKey(bench, VK_DOWN);  // to the options row
+  PressKey(bench, VK_RETURN);
+  EXPECT_EQ(bench.RunToEnd(30), -1);
+  PressKey(bench, VK_UP);  // the effect level
+  PressKey(bench, VK_LEFT);
+  PressKey(bench, VK_DOWN);
+  PressKey(bench, VK_RETURN);  // OK
+  EXPECT_EQ(bench.RunToEnd(30), -1);
+  PressKey(bench, VK_DOWN);
+  PressKey(bench, VK_RETURN);  // quit
+  EXPECT_GE(bench.RunToEnd(400), 0);
+  bench.Release();
+  const std::string ini = ReadText(bench.Folder().File("config.ini"));
+  EXPECT_NE(ini.find("Se=2"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Bgm=3"), std::string::npos) << ini;
+}
+
+// The bench's Wine desktop, like tools/run.sh's, can take 640 x 480: F1 switches to full screen and back,
+// and the game goes on without a word.
+TEST_F(StartedModule, F1SwitchesToFullScreenAndBack) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
   ASSERT_EQ(bench.RunToEnd(5), -1);
+  EXPECT_EQ(bench.ChangeDevice(), 1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+  EXPECT_EQ(bench.RunToEnd(5), -1);
   EXPECT_EQ(bench.ChangeDevice(), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
   EXPECT_EQ(bench.RunToEnd(5), -1);
   EXPECT_EQ(watcher.Seen().size(), 1u);
+}
+
+// The start-up dialog's recommended choice: the game starts in full screen, draws, switches to a window
+// with F1 and back, and gives the display its mode back when it ends.
+TEST(KorvamoModule, StartsInFullScreenAsRecommended) {
+  ModuleBench bench;
+  const std::string ini = "[System]\r\nBootWin=0\r\nTexFmt=1\r\n";
+  WriteBytes(bench.Folder().File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
+  ASSERT_TRUE(bench.Load());
+  DialogWatcher watcher{StartGame};
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_EQ(bench.Init(), 1);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
+  EXPECT_EQ(bench.RunToEnd(5, 2), -1);
+  EXPECT_TRUE(std::filesystem::exists(bench.Folder().File("ScreenShot/SS_00000.bmp")));
+  EXPECT_EQ(bench.ChangeDevice(), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+  EXPECT_EQ(bench.RunToEnd(5), -1);
+  EXPECT_EQ(bench.ChangeDevice(), 1);
+  EXPECT_EQ(bench.RunToEnd(5), -1);
+  bench.Release();
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), height);
+  ASSERT_EQ(watcher.Seen().size(), 1u) << "no message";
+  EXPECT_TRUE(IsBootDialog(watcher.Seen()[0]));
 }
 
 TEST(KorvamoModule, QuitInTheStartUpDialogStartsNothing) {

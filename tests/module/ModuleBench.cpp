@@ -37,7 +37,11 @@ ModuleBench::ModuleBench(bool hostFolderHasCommonData) {
   AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
   mc_window = CreateWindowExA(0, "QvModuleBench", "Korvamo", WS_OVERLAPPEDWINDOW, 0, 0, r.right - r.left,
                               r.bottom - r.top, nullptr, nullptr, mc_host, nullptr);
-  CopyTree(DistPath("plugins\\Korvamo"), mc_folder.Dir());
+  // Only what ships: the settings, key configuration, save and screenshots that a run of tools/run.sh
+  // left in dist stay out.
+  std::filesystem::copy_file(DistPath("plugins\\Korvamo\\Korvamo.qvd"), mc_folder.File("Korvamo.qvd"));
+  std::filesystem::create_directories(mc_folder.File("GameData"));
+  CopyTree(DistPath("plugins\\Korvamo\\GameData"), mc_folder.File("GameData"));
 }
 
 ModuleBench::~ModuleBench() {
@@ -73,8 +77,16 @@ int ModuleBench::Init() {
   return result;
 }
 
+void ModuleBench::Activate() {
+  SetForegroundWindow(mc_window);
+  SetFocus(mc_window);
+}
+
 int ModuleBench::RunToEnd(int limit, int screenShotFrame) {
   for (int frame = 0; frame < limit; ++frame) {
+    // As the host's loop: the window's messages (the keys sent to it among them) are taken each frame.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     if (!FrameMove(frame * 16)) return frame;
     Render();
     if (frame == screenShotFrame) ScreenShot();

@@ -1,5 +1,5 @@
 #pragma once
-// The shipped game module as the host runs it: a copy of dist's module folder in a fresh folder (the
+// The shipped game module as the host runs it: a copy of dist's module and its data in a fresh folder (the
 // module writes its settings, key configuration and screenshots beside itself), a hidden 640 x 480 host
 // window, and the module's entry points bound by name.
 #include <windows.h>
@@ -26,6 +26,8 @@ class ModuleBench {
   void Release() { mc_release(); }
   int ChangeDevice() { return mc_changeDevice(); }
   void ScreenShot() { mc_screenShot(); }
+  // Brings the host window to the front, so that it takes key input.
+  void Activate();
   // Frames (FrameMove, then Render) until FrameMove ends the game; -1 when it runs past limit frames.
   // screenShotFrame: the frame after which a screenshot is asked for (-1: none).
   int RunToEnd(int limit, int screenShotFrame = -1);

@@ -112,7 +112,7 @@ TEST(StandIns, ResourceLibraryHoldsPicturesIconsAndCursor) {
     const char* name;
     int32_t width, height;
   };
-  for (const Picture& p : {Picture{"NCMP_NOW_LOADING", 200, 40}, Picture{"NCMP_WPBANNER", 176, 40},
+  for (const Picture& p : {Picture{"NCMP_NOW_LOADING", 128, 32}, Picture{"NCMP_WPBANNER", 176, 40},
                            Picture{"NCMP_DEFBMP", 256, 192}}) {
     Decoded d;
     DecodeResource(library.Get(), p.name, d);

@@ -302,3 +302,96 @@ TEST(SceneFramework, RemakingTheCrossFadeTargetHoldsNoExtraReference) {
   Script.Order(SCENE_TUTORIAL);
   EXPECT_TRUE(bench.RunUntilRunning());
 }
+
+namespace {
+// Stands in for the driver of a running device by swapping the device object's method table for a copy:
+// Present reports a lost device once (ready to be reset), and render-target textures cannot be made while
+// refuseTargets is set.
+class DeviceFaults {
+ public:
+  explicit DeviceFaults(IDirect3DDevice9* device) : mc_device(device) {
+    void**& table = *reinterpret_cast<void***>(device);
+    mc_original = table;
+    std::copy(table, table + kMethods, mc_copy);
+    stOriginal = table;
+    mc_copy[kTestCooperativeLevel] = reinterpret_cast<void*>(&stTestCooperativeLevel);
+    mc_copy[kReset] = reinterpret_cast<void*>(&stReset);
+    mc_copy[kPresent] = reinterpret_cast<void*>(&stPresent);
+    mc_copy[kCreateTexture] = reinterpret_cast<void*>(&stCreateTexture);
+    table = mc_copy;
+  }
+  ~DeviceFaults() { *reinterpret_cast<void***>(mc_device) = mc_original; }
+
+  static inline bool loseAtPresent = false;
+  static inline bool refuseTargets = false;
+
+ private:
+  enum { kTestCooperativeLevel = 3, kReset = 16, kPresent = 17, kCreateTexture = 23, kMethods = 119 };
+  template <class F>
+  static F stCall(int index) {
+    return reinterpret_cast<F>(stOriginal[index]);
+  }
+  static HRESULT WINAPI stTestCooperativeLevel(IDirect3DDevice9* d) {
+    return stLost ? D3DERR_DEVICENOTRESET : stCall<HRESULT(WINAPI*)(IDirect3DDevice9*)>(kTestCooperativeLevel)(d);
+  }
+  static HRESULT WINAPI stReset(IDirect3DDevice9* d, D3DPRESENT_PARAMETERS* p) {
+    const HRESULT hr = stCall<HRESULT(WINAPI*)(IDirect3DDevice9*, D3DPRESENT_PARAMETERS*)>(kReset)(d, p);
+    if (SUCCEEDED(hr)) stLost = false;
+    return hr;
+  }
+  static HRESULT WINAPI stPresent(IDirect3DDevice9* d, const RECT* a, const RECT* b, HWND w, const RGNDATA* r) {
+    if (loseAtPresent) {
+      loseAtPresent = false;
+      stLost = true;
+    }
+    if (stLost) return D3DERR_DEVICELOST;
+    return stCall<HRESULT(WINAPI*)(IDirect3DDevice9*, const RECT*, const RECT*, HWND, const RGNDATA*)>(kPresent)(
+        d, a, b, w, r);
+  }
+  static HRESULT WINAPI stCreateTexture(IDirect3DDevice9* d, UINT width, UINT height, UINT levels, DWORD usage,
+                                        D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** out, HANDLE* shared) {
+    if (refuseTargets && (usage & D3DUSAGE_RENDERTARGET)) return D3DERR_OUTOFVIDEOMEMORY;
+    return stCall<HRESULT(WINAPI*)(IDirect3DDevice9*, UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
+                                   IDirect3DTexture9**, HANDLE*)>(kCreateTexture)(d, width, height, levels, usage,
+                                                                                  format, pool, out, shared);
+  }
+
+  static inline void** stOriginal = nullptr;
+  static inline bool stLost = false;
+  IDirect3DDevice9* mc_device;
+  void** mc_original;
+  void* mc_copy[kMethods];
+};
+}  // namespace
+
+// A reset that succeeds but leaves no room for the cross-fade target: the game goes on, its next change
+// cuts instead of fading, and the change after that fades again once the target can be made.
+TEST(SceneFramework, AResetWithoutTheCrossFadeTargetGoesOnAndCuts) {
+  SceneBench bench;
+  StartAt(bench, SCENE_TITLE);
+  DeviceFaults faults(DirectXPac->GetGraphics()->GetDevice());
+  DeviceFaults::refuseTargets = true;
+  DeviceFaults::loseAtPresent = true;
+  bench.Run(1);
+  ASSERT_TRUE(bench.game.IsDeviceLost());
+  Script.log.clear();
+  bench.Run(2);
+  EXPECT_FALSE(bench.game.IsDeviceLost());
+  EXPECT_EQ(bench.game.GetCrossFadeTexture(), nullptr);
+  EXPECT_EQ(Script.Count("move 3"), 1) << "the scene runs again after the reset";
+
+  Script.Order(SCENE_TUTORIAL);
+  EXPECT_EQ(RunsUntilRunning(bench.Run(10)), (Runs{{2, 1}, {3, 1}, {4, 1}, {0, 1}}));
+  EXPECT_EQ(TestFramework::GetCurrentScene()->GetId(), SCENE_TUTORIAL);
+  EXPECT_EQ(TestFramework::GetPreviousScene(), nullptr);
+  const std::vector<uint32_t> cut = Shot(bench.game);
+  EXPECT_EQ(CountColour(cut, SceneColour(SCENE_TUTORIAL)), 640 * 480);
+
+  DeviceFaults::refuseTargets = false;
+  Script.Order(SCENE_TITLE);
+  bench.Run(10);
+  EXPECT_NE(bench.game.GetCrossFadeTexture(), nullptr);
+  ASSERT_NE(TestFramework::GetPreviousScene(), nullptr);
+  EXPECT_EQ(TestFramework::GetPreviousScene()->GetId(), SCENE_TUTORIAL);
+  EXPECT_TRUE(bench.RunUntilRunning());
+}

@@ -35,7 +35,7 @@ class SkillSequenceTest : public WidgetBench {
 TEST_F(SkillSequenceTest, BannerRunsInAndOutAndClearsItsRequest) {
   A_EffectASQ_GetSkillCtrl banner;
   ASSERT_TRUE(MakeBanner(banner));
-  const int32_t f = banner.mc_partF->mc_sprite, m = banner.mc_partM->mc_sprite, p = banner.mc_partP->mc_sprite;
+  const int32_t f = banner.mc_partF->sprite, m = banner.mc_partM->sprite, p = banner.mc_partP->sprite;
   // Nothing asked: nothing moves.
   EXPECT_FALSE(Call(banner));
   EXPECT_EQ(X(p), -640.0f);
@@ -55,7 +55,7 @@ TEST_F(SkillSequenceTest, BannerRunsInAndOutAndClearsItsRequest) {
   EXPECT_EQ(Alpha(f), 1.0f);
   EXPECT_EQ(ScaleX(m), 1.0f);
   EXPECT_EQ(ScaleY(m), 1.0f);
-  EXPECT_EQ(banner.mc_partM->mc_mode, A_EffectASQPartsBaseIO::MODE_SHOWN);
+  EXPECT_EQ(banner.mc_partM->mode, A_EffectASQPartsBaseIO::MODE_SHOWN);
   // Shown until the scene lets it go.
   for (int call = 0; call < 5; ++call) EXPECT_FALSE(Call(banner));
   EXPECT_EQ(X(f), 512.0f);
@@ -78,9 +78,9 @@ TEST_F(SkillSequenceTest, BannerOutWithoutInStartsFromItsOwnKeys) {
   banner.StartOut();
   Call(banner);
   Call(banner);
-  EXPECT_EQ(X(banner.mc_partF->mc_sprite), 512.0f);
-  EXPECT_GT(Alpha(banner.mc_partF->mc_sprite), 0.9f);
-  EXPECT_GT(ScaleY(banner.mc_partM->mc_sprite), 0.7f) << "one step of folding from full size";
+  EXPECT_EQ(X(banner.mc_partF->sprite), 512.0f);
+  EXPECT_GT(Alpha(banner.mc_partF->sprite), 0.9f);
+  EXPECT_GT(ScaleY(banner.mc_partM->sprite), 0.7f) << "one step of folding from full size";
 
   // A missing picture fails the whole banner and leaves nothing behind.
   const int32_t before = LiveSprites() - 3;

@@ -1,6 +1,7 @@
 // Stream sources: reading a byte range of a file, decoding halves, and the loop seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -240,18 +241,40 @@ TEST_F(OggStream, LoopSeamMatchesTheDecoderAcrossWraps) {
   }
 }
 
+// A piece damaged after its headers opens, plays what comes before the damage as the intact piece does,
+// fills every region with sound or silence, and, unless it loops, comes to its end.
 TEST_F(OggStream, DamagedStreamEndsTheFillLoop) {
-  Bytes image = EncodeOggTone(1, 22050, 2.0);
-  for (size_t i = image.size() / 3; i < image.size() / 3 + 200; ++i) image[i] ^= 0x33;
+  const Bytes intact = EncodeOggTone(1, 22050, 2.0);
+  const Bytes reference = Reference(intact);
+  Bytes image = intact;
+  const size_t from = image.size() * 2 / 3;
+  for (size_t i = from; i < from + 200; ++i) image[i] ^= 0x33;
   const std::string path = PieceInFile("damaged.ogg", image, 0);
-  NdxsOggFileSource source;
-  NdxsPcmFormat format;
-  uint32_t dataBytes = 0;
-  if (!source.Open(path.c_str(), 0, uint32_t(image.size()), &format, &dataBytes)) return;
-  NdxsStreamCursor cursor;
-  NdxsRewindStream(&source, &cursor);
-  int stoppedAt;
-  PlayHalves(&source, &cursor, 22050, 20, &stoppedAt);  // must simply return
+  const uint32_t half = 22050;  // half a second of mono 16-bit sound
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "looping" : "once");
+    NdxsOggFileSource source;
+    NdxsPcmFormat format;
+    uint32_t dataBytes = 0;
+    ASSERT_TRUE(source.Open(path.c_str(), 0, uint32_t(image.size()), &format, &dataBytes));
+    NdxsStreamCursor cursor;
+    cursor.loop = loop;
+    NdxsRewindStream(&source, &cursor);
+    int stoppedAt;
+    const Bytes heard = PlayHalves(&source, &cursor, half, 20, &stoppedAt);
+    ASSERT_GE(heard.size(), size_t(half));
+    EXPECT_EQ(std::memcmp(heard.data(), reference.data(), half), 0);
+    int run = 0, longestUnwritten = 0;
+    for (size_t i = 0; i + 1 < heard.size(); i += 2) {
+      run = heard[i] == 0xCD && heard[i + 1] == 0xCD ? run + 1 : 0;
+      longestUnwritten = std::max(longestUnwritten, run);
+    }
+    EXPECT_LT(longestUnwritten, 8) << "a region was left unfilled";
+    if (!loop) {
+      EXPECT_GE(stoppedAt, 2);
+      EXPECT_LE(stoppedAt, 5);
+    }
+  }
 }
 
 TEST_F(OggStream, BadRangesFail) {

@@ -63,7 +63,42 @@ void prvLz(ByteWriter& out, const std::vector<uint32_t>& e, uint32_t w, uint32_t
   }
 }
 
+// Bytes per pixel of an image file's format where that is an element width (1, 2 or 4), else 1: a BMP's
+// bit count, an "NDDS" container's sub-image format when all its sub-images share it.
+uint32_t prvPixelElementWidth(const std::vector<uint8_t>& image) {
+  const auto u32 = [&](size_t at) { return at + 4 <= image.size() ? prvElement(image.data() + at, 4) : 0u; };
+  uint32_t bytes = 1;
+  if (image.size() >= 30 && image[0] == 'B' && image[1] == 'M') {
+    bytes = prvElement(image.data() + 28, 2) / 8;
+  } else if (image.size() >= 12 && std::equal(image.begin(), image.begin() + 4, "NDDS")) {
+    const uint32_t count = u32(8);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t format = u32(u32(12 + 4 * size_t(i)));
+      // D3DFORMAT: A8R8G8B8, X8R8G8B8; R5G6B5, X1R5G5B5, A1R5G5B5, A4R4G4B4; P8.
+      const uint32_t b = format == 21 || format == 22                                  ? 4
+                         : format == 23 || format == 24 || format == 25 || format == 26 ? 2
+                                                                                      : 1;
+      if (i > 0 && b != bytes) return 1;
+      bytes = b;
+    }
+  }
+  return bytes == 4 || bytes == 2 ? bytes : 1;
+}
+
 }  // namespace
+
+std::vector<uint8_t> EncodeNcmpImage(const std::vector<uint8_t>& image) {
+  const uint32_t w = prvPixelElementWidth(image);
+  std::vector<uint8_t> padded = image;
+  padded.resize((image.size() + w - 1) / w * w, 0);
+  std::vector<uint8_t> runs = EncodeNcmp(padded, NcmpKind::RunLength, w);
+  std::vector<uint8_t> lz = EncodeNcmp(padded, NcmpKind::Lz, w);
+  return lz.size() < runs.size() ? lz : runs;
+}
+
+uint32_t NcmpDecodedSize(const std::vector<uint8_t>& container) {
+  return container.size() >= 12 ? prvElement(container.data() + 8, 4) : 0;
+}
 
 std::vector<uint8_t> EncodeNcmp(const void* data, size_t size, NcmpKind kind, uint32_t elementWidth) {
   const uint8_t* bytes = static_cast<const uint8_t*>(data);

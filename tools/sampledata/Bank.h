@@ -12,6 +12,7 @@ enum class EntryKind {
   Music,        // Ogg Vorbis streamed from the bank's byte range; loopStart in sample frames
   Record,       // a stage record, read back through the game's stage reader
   Map,          // compressed "NMPC" stage map of width x height chips, read back through the stage's map reader
+  Demo,         // compressed demo recording of `frames` frame words, read back through the stage's reader
 };
 
 struct BankEntry {

@@ -27,6 +27,9 @@ BuiltBank BuildStageNormalBank();
 BuiltBank BuildEventImageBank();
 BuiltBank BuildBossImageBank();
 BuiltBank BuildFriendBank();
+BuiltBank BuildTitleBank();
+BuiltBank BuildTutorialBank();
+BuiltBank BuildDemoBank();
 
 // An image and animation bank from its table and the art of every name the table holds: image rows become
 // image sets, animation rows animation banks; a name without art, or a row of another type, Fail()s.

@@ -11,7 +11,8 @@ namespace {
 // leaving through a door, operating a device, two unused slots, dash run, dash in the air.
 std::vector<AnimationArt> PlayerAnimations() {
   std::vector<AnimationArt> a;
-  const bool loops[21] = {true,  true,  true,  false, false, true,  false, true,  true,  false, false,
+  // The clear dance waits for poses 7 and 8 to end: they play once.
+  const bool loops[21] = {true,  true,  true,  false, false, true,  false, false, false, false, false,
                           false, false, false, false, false, false, false, false, true,  true};
   for (bool loop : loops) a.push_back({loop ? 4u : 2u, 8, loop});
   return a;
@@ -27,8 +28,8 @@ std::vector<SpriteArt> CommArt() {
       Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}}),
       Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack),
       Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage),
-      // Appear runs 16 frames (the enemy shows after 12); vanish plays once.
-      Animated("COMM_MC_EN_SMOKE", 64, 64, {{4, 4, false}, {4, 4, false}}),
+      // Appear runs 16 cells (the enemy shows on the 13th); vanish plays once.
+      Animated("COMM_MC_EN_SMOKE", 64, 64, {{16, 2, false}, {4, 4, false}}),
       // The captions show 64 x 32 over the player.
       Image("COMM_EFF_1UP", 64, 32),
       Image("COMM_EFF_LV_UP", 64, 32),

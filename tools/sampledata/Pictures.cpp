@@ -82,6 +82,14 @@ void DrawTitle(Canvas& c, const std::string& name, uint32_t) {
              (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, name, 0xFFFFFFFF, scale);
 }
 
+void DrawCursor(Canvas& c, const std::string&, uint32_t) {
+  const int w = int(c.Width()), h = int(c.Height());
+  for (int y = 0; y < h; ++y) {
+    const int half = std::min(y, h - 1 - y);
+    c.FillRect(0, y, std::min(w, 2 + half * 2 * w / h), 1, 0xFFFFFFFF);
+  }
+}
+
 Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name) {
   Canvas c(width, height);
   DrawTitle(c, name, 0);
@@ -116,7 +124,7 @@ BankEntry MakeImageEntry(const SpriteArt& art) {
     image = EncodeNdds(subImages);
   }
   BankEntry e(EntryKind::Image, art.name);
-  e.bytes = EncodeNcmp(image, NcmpKind::RunLength, 4);
+  e.bytes = EncodeNcmpImage(image);
   e.frames = uint32_t(frames.size());
   e.width = art.width;
   e.height = art.height;
@@ -146,7 +154,7 @@ BankEntry MakeAnimationEntry(const SpriteArt& art) {
 }
 
 std::vector<uint8_t> EncodeNcmpPicture(const Canvas& c) {
-  return EncodeNcmp(int32_t(c.Width()), int32_t(c.Height()), c.Pixels().data(), NcmpKind::RunLength);
+  return EncodeNcmpImage(EncodeBmp(int32_t(c.Width()), int32_t(c.Height()), c.Pixels().data(), 32));
 }
 
 void CheckImage(const std::string& name, const uint8_t* data, uint32_t size, uint32_t frames, uint32_t width,

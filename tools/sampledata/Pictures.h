@@ -49,6 +49,9 @@ void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
 // An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle: screen
 // backdrops and the pictures of the launcher.
 void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);
+// A menu cursor marker: a solid triangle pointing right (the right marker is drawn mirrored), white so that
+// the cursor's colour shows as it is.
+void DrawCursor(Canvas& c, const std::string& name, uint32_t frame);
 Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name);
 // A full-screen backdrop of a scene: 640 x 480 drawn by DrawTitle.
 SpriteArt Backdrop(const std::string& name);

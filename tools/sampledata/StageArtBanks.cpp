@@ -39,7 +39,12 @@ BuiltBank BuildStageCommonBank() {
                          Image("GM_WORD_EFF_READY", 256, 64),
                          Image("GM_WORD_EFF_SAYITNOTSO", 256, 64),
                          Image("GM_WORD_EFF_TIMEUP", 256, 64),
-                         Image("GM_ACTIVEBAR", 128, 16),
+                         // The bars show its top-left 32 x 8 cell tinted: white there.
+                         Image("GM_ACTIVEBAR", 128, 16, 1,
+                               [](Canvas& c, const std::string& name, uint32_t frame) {
+                                 DrawTitle(c, name, frame);
+                                 c.FillRect(0, 0, 32, 8, 0xFFFFFFFFu);
+                               }),
                          Animated("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
                          Image("GM_USE_SKILL_BG_SET", 128, 128, 4)});
 }

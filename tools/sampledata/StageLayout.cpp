@@ -87,7 +87,8 @@ NmpcImage MakeBossMap(int index) {
 
 // Friend capsules granting special techniques 0-3 (values 40-43) sit in one stage of each of the first
 // four worlds; the other friends have kinds 0-23, so every face of the stage select appears. HP-up and
-// SP-up blocks come in pairs of lists, both present or both absent.
+// SP-up blocks come in pairs of lists, present in every normal stage: a stage not yet reached, its friends
+// and sets still there, then ranks 0, which the stage select's new-row animation relies on.
 StageRecord MakeSampleStage(int index) {
   StageRecord s;
   const bool boss = IsBoss(index);
@@ -107,7 +108,7 @@ StageRecord MakeSampleStage(int index) {
   const int friendCount = 1 + index % 3;
   for (int k = 0; k < friendCount; ++k) friends.push_back(Cell(12 + 14 * k, row - 1, uint8_t((index * 3 + k) % 24)));
   if (stage == 3 && world < 4) friends[0].value = uint8_t(40 + world);
-  for (int k = 0; k < index % 3; ++k) {
+  for (int k = 0; k < 1 + index % 2; ++k) {
     s.lists[kListHpUp].push_back(Cell(20 + 2 * k, 5));
     s.lists[kListSpUp].push_back(Cell(42 + 2 * k, 5));
   }

@@ -1,6 +1,7 @@
 // "stgsel.nbn": the stage-select screen's map, menu, markers, panels and its pause window. The window and
 // counter images have the sizes the menu kit and the HUD panels cut from them.
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "AssetTables.h"
@@ -9,32 +10,80 @@
 
 namespace {
 
-// A cursor marker: a solid triangle pointing right (the right marker is drawn mirrored), white so that the
-// cursor's colour shows as it is.
-void DrawCursor(Canvas& c, const std::string&, uint32_t) {
-  const int w = int(c.Width()), h = int(c.Height());
-  for (int y = 0; y < h; ++y) {
-    const int half = std::min(y, h - 1 - y);
-    c.FillRect(0, y, std::min(w, 2 + half * 2 * w / h), 1, 0xFFFFFFFF);
-  }
+// A picture in the name's tint, outlined, with a text made from the frame number at the given scale, from
+// the left edge (left) or centred.
+DrawFrame Caption(std::function<std::string(uint32_t)> text, int scale, bool left = false) {
+  return [text, scale, left](Canvas& c, const std::string& name, uint32_t frame) {
+    c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
+    c.Border(0xFFFFFFFF);
+    const std::string t = text(frame);
+    const int x = left ? 3 : (int(c.Width()) - Canvas::TextWidth(t, scale)) / 2;
+    c.DrawText(x, (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, t, 0xFFFFFFFF, scale);
+  };
+}
+
+std::string WorldText(uint32_t frame) { return "WORLD " + std::to_string(frame + 1); }
+
+// A map picture of 1024 x 512 (a whole texture, so that its bottom edge is the picture's): tinted, with the
+// part the camera shows between the black bars (640 x 352 from left, top) outlined and named.
+DrawFrame MapPicture(int left, int top) {
+  return [left, top](Canvas& c, const std::string& name, uint32_t) {
+    c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
+    const int w = 640, h = 352;
+    for (int k = 0; k < 4; ++k) {
+      c.FillRect(left, top + k * (h - 1) / 3, w, 1, 0xFFFFFFFF);
+      c.FillRect(left + k * (w - 1) / 3, top, 1, h, 0xFFFFFFFF);
+    }
+    const int scale = 6;
+    c.DrawText(left + (w - Canvas::TextWidth(name, scale)) / 2, top + 24, name, 0xFFFFFFFF, scale);
+  };
+}
+
+// A round marker: a light ring around a dark centre.
+void DrawRing(Canvas& c, const std::string&, uint32_t) {
+  const int r = int(c.Width()) / 2;
+  c.FillEllipse(r, r, r - 1, r - 1, 0xFFFFE040);
+  c.FillEllipse(r, r, r / 2, r / 2, 0xFFC02020);
+}
+
+// A round 32 x 32 token of the colour with its text.
+void DrawToken(Canvas& c, uint32_t argb, const char* text) {
+  c.FillEllipse(15, 15, 14, 14, argb);
+  c.DrawText((32 - Canvas::TextWidth(text, 2)) / 2, 9, text, 0xFFFFFFFF, 2);
+}
+
+// A counter's icon.
+DrawFrame Token(uint32_t argb, const char* text) {
+  return [argb, text](Canvas& c, const std::string&, uint32_t) { DrawToken(c, argb, text); };
+}
+
+// A set's icon: frame 0 the set all taken (bright), frame 1 not (dark).
+DrawFrame SetIcon(const char* text) {
+  return [text](Canvas& c, const std::string&, uint32_t frame) {
+    DrawToken(c, frame == 0 ? 0xFF40C040 : 0xFF404040, text);
+  };
 }
 
 std::vector<SpriteArt> StageSelectArt() {
   return {
-      Image("SS_TITLE", 270, 32),
-      Image("SS_BACK0", 640, 480, 1, DrawTitle),
-      Image("SS_BACK1", 640, 480, 1, DrawTitle),
+      Image("SS_TITLE", 270, 32, 1, Caption([](uint32_t) { return std::string("STAGE SELECT"); }, 3)),
+      // The camera shows the lower left of the first map and the upper right of the second.
+      Image("SS_BACK0", 1024, 512, 1, MapPicture(0, 160)),
+      Image("SS_BACK1", 1024, 512, 1, MapPicture(384, 0)),
       Image("SS_MENU_FRAME", 256, 512),
-      Image("SS_MENU_ITEM_0", 64, 32, 40),  // 8 plates per world
-      Image("SS_MENU_ITEM_1", 256, 64, 5),  // the boss plate of each world
-      Image("SS_MENU_TITLE", 256, 32, 5),
-      Image("SS_MARK", 64, 64),
-      Image("SS_RANK_ICON", 32, 32, 4),  // ranks 0-3
-      Image("SS_WORLD_POINT", 32, 32),
-      Image("SS_WORLD_INFO", 256, 64, 5),
-      Image("SS_CLEAR", 32, 32),
-      Image("SS_ST_HEART", 32, 32),
-      Image("SS_ST_COIN", 32, 32),
+      // Plates leave their right part to the rank icon drawn over them.
+      Image("SS_MENU_ITEM_0", 64, 32, 40,  // 8 plates per world
+            Caption([](uint32_t f) { return std::to_string(f / 8 + 1) + "-" + std::to_string(f % 8 + 1); }, 2, true)),
+      Image("SS_MENU_ITEM_1", 256, 64, 5,  // the boss plate of each world
+            Caption([](uint32_t f) { return "BOSS " + std::to_string(f + 1); }, 3, true)),
+      Image("SS_MENU_TITLE", 256, 32, 5, Caption(WorldText, 3)),
+      Image("SS_MARK", 64, 64, 1, DrawRing),
+      Image("SS_RANK_ICON", 32, 32, 4, Caption([](uint32_t f) { return std::to_string(f); }, 3)),  // ranks 0-3
+      Image("SS_WORLD_POINT", 32, 32, 1, DrawRing),
+      Image("SS_WORLD_INFO", 256, 64, 5, Caption(WorldText, 4)),
+      Image("SS_CLEAR", 32, 32, 1, Caption([](uint32_t) { return std::string("CLR"); }, 1)),
+      Image("SS_ST_HEART", 32, 32, 1, Token(0xFFD02040, "H")),
+      Image("SS_ST_COIN", 32, 32, 1, Token(0xFFD0A000, "C")),
       Image("SS_CURSOR", 16, 32, 1, DrawCursor),
       Image("SS_PAUSE_WINDOW", 256, 128),
       Image("SS_PAUSE_HELP_FRIENDS_WIN", 160, 24),
@@ -42,8 +91,8 @@ std::vector<SpriteArt> StageSelectArt() {
       Image("SS_PAUSE_ABILITY_HOVERING", 256, 24),
       Image("SS_PAUSE_ABILITY_DASH", 256, 24),
       Image("SS_PAUSE_ABILITY_SEJUMP", 256, 24),
-      Image("SS_ITEM_ICON_HPUP_SET", 32, 32, 2),  // all taken, not all taken
-      Image("SS_ITEM_ICON_SPUP_SET", 32, 32, 2),
+      Image("SS_ITEM_ICON_HPUP_SET", 32, 32, 2, SetIcon("HP")),  // all taken, not all taken
+      Image("SS_ITEM_ICON_SPUP_SET", 32, 32, 2, SetIcon("SP")),
       Image("SS_NUM_ITEM", 8, 16, 10, DrawDigit),
   };
 }

@@ -120,6 +120,16 @@ class ResourceScript {
     CheckImage(name, bytes.data(), uint32_t(bytes.size()), 1, c.Width(), c.Height());
     Add(name, "NCMP", name + ".ncmp", bytes);
   }
+  // A version block like the deliverables' own, so the host's report names the library's version.
+  void AddVersion(const std::string& file, const std::string& description) {
+    mc_text +=
+        "1 VERSIONINFO\nFILEVERSION 1,0,0,0\nPRODUCTVERSION 1,0,0,0\nFILEOS 0x40004\nFILETYPE 0x2\nBEGIN\n"
+        "  BLOCK \"StringFileInfo\"\n  BEGIN\n    BLOCK \"041103a4\"\n    BEGIN\n"
+        "      VALUE \"FileDescription\", \"" + description + "\"\n"
+        "      VALUE \"FileVersion\", \"1.0.0\"\n      VALUE \"ProductVersion\", \"1\"\n"
+        "      VALUE \"OriginalFilename\", \"" + file + "\"\n    END\n  END\n"
+        "  BLOCK \"VarFileInfo\"\n  BEGIN\n    VALUE \"Translation\", 0x0411, 932\n  END\nEND\n";
+  }
   void Finish() {
     const std::vector<uint8_t> text(mc_text.begin(), mc_text.end());
     WriteFile((mc_folder / (mc_script + ".rc")).string(), text);
@@ -140,10 +150,12 @@ void WriteStandIns(const std::string& folder) {
     std::snprintf(name, sizeof name, "FA%03d", i);
     gmcd.AddPicture(name, WipePattern(i));
   }
+  gmcd.AddVersion("QvGMCD.dll", "Common game data (stand-in)");
   gmcd.Finish();
 
   ResourceScript res(folder, "QvRes", "the resources of the stand-in QvRes.dll");
-  res.AddPicture("NCMP_NOW_LOADING", TitlePicture(200, 40, "NOW LOADING"));
+  // The logo window copies 128 x 32 pixels of it.
+  res.AddPicture("NCMP_NOW_LOADING", TitlePicture(128, 32, "NOW LOADING"));
   res.AddPicture("NCMP_WPBANNER", TitlePicture(176, 40, "QVSYSTEM"));
   res.AddPicture("NCMP_DEFBMP", TitlePicture(256, 192, "NO IMAGE"));
   for (const char* code : kEditionCodes) {
@@ -151,6 +163,7 @@ void WriteStandIns(const std::string& folder) {
     res.Add(std::string("IDI_ICON_") + code, "ICON", std::string(code) + ".ico", EncodeIconFile(icon, 1));
   }
   res.Add("IDC_00", "CURSOR", "IDC_00.cur", EncodeIconFile(CursorPicture(), 2, 0, 0));
+  res.AddVersion("QvRes.dll", "QvSystem resources (stand-in)");
   res.Finish();
 
   ResourceScript art(folder, "KorvamoArt", "the game module's own icon and launcher picture");

@@ -8,6 +8,7 @@
 #include "Bank/NBNCtrl.h"
 #include "Banks.h"
 #include "Format/Ncmp/NcmpDecode.h"
+#include "GameMainRules.h"
 #include "Pictures.h"
 #include "Sound.h"
 #include "StageEncode.h"
@@ -117,6 +118,16 @@ void CheckStageMap(const BankEntry& e, const NBNEntryData& d) {
   if (!ok || uint32_t(columns) != e.width || uint32_t(rows) != e.height) Fail(e.name + ": the stage refuses the map");
 }
 
+void CheckDemo(const BankEntry& e, const NBNEntryData& d) {
+  void* decoded = nullptr;
+  uint32_t size = 0;
+  DemoRecording recording;
+  const bool ok = DecodeNcmp(&decoded, &size, d.data, d.size) &&
+                  ParseDemoRecording(&recording, static_cast<const uint8_t*>(decoded), size);
+  FreeNcmp(&decoded);
+  if (!ok || recording.words.size() != e.frames) Fail(e.name + ": the recording does not read back");
+}
+
 // The stage records are read the way the game reads them at start-up, all 45 from the bank file at once;
 // each stage it holds then encodes to the very bytes written.
 void CheckStageRecords(const std::string& folder, const BuiltBank& bank) {
@@ -164,6 +175,7 @@ void VerifyBank(const std::string& folder, const BuiltBank& bank) {
       }
       case EntryKind::Record: break;  // all at once below
       case EntryKind::Map: CheckStageMap(e, d); break;
+      case EntryKind::Demo: CheckDemo(e, d); break;
       case EntryKind::Image:
       case EntryKind::Animation: CheckPicture(e, d); break;
     }

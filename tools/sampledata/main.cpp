@@ -10,6 +10,7 @@
 
 #include "Bank/NBNWriter.h"
 #include "Banks.h"
+#include "NcmpEncode.h"
 #include "StandIns.h"
 #include "Verify.h"
 
@@ -34,7 +35,14 @@ void WriteBank(const std::string& folder, const BuiltBank& bank) {
   if (!EncodeBank(image, entries)) Fail(bank.file + ": too large for a bank");
   WriteFile(folder + bank.file, image);
   VerifyBank(folder, bank);
-  std::printf("%s: %zu entries, %zu bytes\n", bank.file.c_str(), bank.entries.size(), image.size());
+  std::printf("%s: %zu entries, %zu bytes", bank.file.c_str(), bank.entries.size(), image.size());
+  // How well its pictures compress: their containers against the images they decode to.
+  size_t packed = 0, unpacked = 0;
+  for (const BankEntry& e : bank.entries)
+    if (e.kind == EntryKind::Image) packed += e.bytes.size(), unpacked += NcmpDecodedSize(e.bytes);
+  if (unpacked)
+    std::printf("; images %zu of %zu bytes (%.1f%%)", packed, unpacked, 100.0 * double(packed) / double(unpacked));
+  std::printf("\n");
 }
 }  // namespace
 
@@ -50,7 +58,8 @@ int main(int argc, char** argv) {
                                BuildGameStartBank, BuildGameOverBank, BuildStageSelectBank, BuildEndingBank,
                                BuildGalleryBank, BuildGalleryViewerBank, BuildTalkEventBank, BuildStageMapBank,
                                BuildStageImageBank, BuildStageCommonBank, BuildStageNormalBank,
-                               BuildEventImageBank, BuildBossImageBank, BuildFriendBank}) {
+                               BuildEventImageBank, BuildBossImageBank, BuildFriendBank, BuildTitleBank,
+                               BuildTutorialBank, BuildDemoBank}) {
     WriteBank(gameData, build());
   }
   WriteStandIns(argv[2]);

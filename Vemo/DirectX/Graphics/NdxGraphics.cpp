@@ -1,5 +1,6 @@
 #include "DirectX/Graphics/NdxGraphics.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "DirectX/Graphics/NdxgColor.h"
@@ -196,8 +197,11 @@ bool NdxGraphics::SetupDevice(bool windowed) {
     mc_device->GetTransform(D3DTS_VIEW, &view);
     mc_device->GetTransform(D3DTS_PROJECTION, &projection);
     D3DPRESENT_PARAMETERS pp = mc_presentParameters;
+    for (NdxgDeviceResource* resource : mc_deviceResources) resource->OnLostDevice();
     if (FAILED(mc_device->Reset(&pp))) return fail();
     if (mc_textureCtrl && !mc_textureCtrl->ReapplyPalettes()) return fail();
+    for (NdxgDeviceResource* resource : mc_deviceResources)
+      if (!resource->OnResetDevice()) return fail();
     mc_device->SetTransform(D3DTS_WORLD, &world);
     mc_device->SetTransform(D3DTS_VIEW, &view);
     mc_device->SetTransform(D3DTS_PROJECTION, &projection);
@@ -314,6 +318,16 @@ void NdxGraphics::Release() {
   mc_showCursorInFullScreen = 0;
   ClipCursor(nullptr);
   prvRestoreOtherWindows(false);
+}
+
+void NdxGraphics::AddDeviceResource(NdxgDeviceResource* resource) {
+  if (resource && std::find(mc_deviceResources.begin(), mc_deviceResources.end(), resource) == mc_deviceResources.end())
+    mc_deviceResources.push_back(resource);
+}
+
+void NdxGraphics::RemoveDeviceResource(NdxgDeviceResource* resource) {
+  mc_deviceResources.erase(std::remove(mc_deviceResources.begin(), mc_deviceResources.end(), resource),
+                           mc_deviceResources.end());
 }
 
 bool NdxGraphics::SetTextureCtrl(NdxgTextureCtrl* textureCtrl) {

@@ -4,8 +4,20 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 class NdxgTextureCtrl;
+
+// An owner of default-pool resources: they must be gone before the device is reset, and are made again
+// after it.
+class NdxgDeviceResource {
+ public:
+  virtual void OnLostDevice() = 0;
+  virtual bool OnResetDevice() = 0;
+
+ protected:
+  ~NdxgDeviceResource() = default;
+};
 
 // Start-up parameters of the graphics device.
 struct NdxGraphicsInitType {
@@ -38,6 +50,9 @@ class NdxGraphics {
   void Release();
   bool IsReady() const { return mc_direct3D && mc_device; }
   bool SetTextureCtrl(NdxgTextureCtrl* textureCtrl);
+  // Resources released before every reset of the device and made again after it.
+  void AddDeviceResource(NdxgDeviceResource* resource);
+  void RemoveDeviceResource(NdxgDeviceResource* resource);
 
   // 0 begun; -1 lost and ready to be reset; -2 not ready, or lost and not yet resettable.
   int BeginScene(bool clear, float red, float green, float blue, float alpha);
@@ -94,6 +109,7 @@ class NdxGraphics {
   std::list<SavedWindowType> mc_savedWindows;
   HWND mc_taskbarWindow;
   NdxgTextureCtrl* mc_textureCtrl;
+  std::vector<NdxgDeviceResource*> mc_deviceResources;
   HMENU mc_savedMenu;
   uint8_t mc_windowed;
   D3DCAPS9 mc_caps;

@@ -18,3 +18,9 @@ bool NdxgAutoFilterIsPoint(float scaleX, float scaleY, float angle) {
   if (!(hundredths > -2147483648.0 && hundredths < 2147483648.0)) return false;
   return static_cast<int32_t>(hundredths) % 90 == 0;
 }
+
+bool NdxgFilterIsPoint(uint32_t filter, float scaleX, float scaleY, float angle) {
+  if (filter == 1) return false;
+  if (filter == 2) return true;
+  return NdxgAutoFilterIsPoint(scaleX, scaleY, angle);
+}

@@ -9,3 +9,5 @@ uint32_t NdxgPackColor(float red, float green, float blue, float alpha);
 // The sampling chosen by a sprite's automatic filter: point sampling only for an unscaled sprite turned by a
 // whole multiple of 90 degrees (judged in hundredths of a degree), where it keeps texels sharp.
 bool NdxgAutoFilterIsPoint(float scaleX, float scaleY, float angle);
+// Whether a sprite's filter setting (1 linear, 2 point, anything else automatic) samples by point.
+bool NdxgFilterIsPoint(uint32_t filter, float scaleX, float scaleY, float angle);

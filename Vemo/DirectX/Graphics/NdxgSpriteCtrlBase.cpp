@@ -432,14 +432,7 @@ void NdxgSpriteCtrlBase<T>::ApplyRenderState(const NdxgSRenderStateType& s, floa
   g->SetRenderStateCached(D3DRS_BLENDOP, s.blendOp);
   g->SetRenderStateCached(D3DRS_SRCBLEND, s.srcBlend);
   g->SetRenderStateCached(D3DRS_DESTBLEND, s.destBlend);
-  uint32_t filter;
-  if (s.filter == 1) {
-    filter = D3DTEXF_LINEAR;
-  } else if (s.filter == 2) {
-    filter = D3DTEXF_POINT;
-  } else {
-    filter = NdxgAutoFilterIsPoint(scaleX, scaleY, angle) ? D3DTEXF_POINT : D3DTEXF_LINEAR;
-  }
+  const uint32_t filter = NdxgFilterIsPoint(s.filter, scaleX, scaleY, angle) ? D3DTEXF_POINT : D3DTEXF_LINEAR;
   g->SetSamplerStateCached(0, D3DSAMP_MINFILTER, filter);
   g->SetSamplerStateCached(0, D3DSAMP_MAGFILTER, filter);
   g->SetSamplerStateCached(0, D3DSAMP_ADDRESSU, s.addressU);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "DirectX/Graphics/NdxGraphics.h"
 #include "DirectX/Graphics/NdxgColor.h"
@@ -22,22 +23,6 @@ struct ScreenVertex {
 static_assert(sizeof(WorldVertex) == 28 && sizeof(ScreenVertex) == 32, "vertex layouts of the two FVFs");
 
 const uint32_t kDeclaredFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
-
-// The steps the two controllers share.
-bool CreateQuadBuffer(NdxGraphics* graphics, UINT bytes, IDirect3DVertexBuffer9** buffer) {
-  *buffer = nullptr;
-  if (FAILED(graphics->GetDevice()->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, kDeclaredFVF, D3DPOOL_MANAGED,
-                                                       buffer, nullptr))) {
-    *buffer = nullptr;
-    return false;
-  }
-  return true;
-}
-
-void ReleaseBuffer(IDirect3DVertexBuffer9** buffer) {
-  if (*buffer) (*buffer)->Release();
-  *buffer = nullptr;
-}
 
 void SaveSamplerAndClearDepth(NdxGraphics* graphics, uint32_t saved[4]) {
   IDirect3DDevice9* device = graphics->GetDevice();
@@ -71,26 +56,85 @@ bool TextureSize(IDirect3DTexture9* texture, float* w, float* h) {
   return true;
 }
 
+// Whether two sprites set the same device states.
+bool SameStates(const NdxgSBaseType& a, const NdxgSBaseType& b) {
+  const NdxgSRenderStateType &s = a.renderState, &t = b.renderState;
+  return s.alphaOp == t.alphaOp && s.colorOp == t.colorOp && s.blendOp == t.blendOp && s.srcBlend == t.srcBlend &&
+         s.destBlend == t.destBlend && s.addressU == t.addressU && s.addressV == t.addressV &&
+         NdxgFilterIsPoint(s.filter, a.scaleX, a.scaleY, a.angle) ==
+             NdxgFilterIsPoint(t.filter, b.scaleX, b.scaleY, b.angle);
+}
+
+// A sprite of the list that has a texture.
+struct QuadItem {
+  const NdxgSBaseType* record;
+  IDirect3DTexture9* texture;
+  float texW, texH;
+};
+
+// Draws the list in its order: the quads of up to a buffer's worth of sprites go into the stream with one
+// lock, then each run of consecutive sprites with the same texture and states is drawn with one call.
+// write(record, texW, texH, vertices) fills one quad.
+template <class Vertex, class Ctrl, class Write>
+void DrawQuads(Ctrl& ctrl, IDirect3DDevice9* device, NdxgQuadStream& stream, NdxgSBaseType** records, int32_t count,
+               Write write) {
+  std::vector<QuadItem> items;
+  items.reserve(static_cast<size_t>(count) < NdxgQuadStream::kQuads ? static_cast<size_t>(count)
+                                                                      : NdxgQuadStream::kQuads);
+  for (int32_t next = 0; next < count;) {
+    items.clear();
+    for (; next < count && items.size() < NdxgQuadStream::kQuads; ++next) {
+      QuadItem item{records[next], ctrl.GetSpriteTexture(*records[next]), 0.0f, 0.0f};
+      if (!item.texture) continue;
+      if (!items.empty() && items.back().texture == item.texture) {
+        item.texW = items.back().texW;
+        item.texH = items.back().texH;
+      } else if (!TextureSize(item.texture, &item.texW, &item.texH)) {
+        continue;
+      }
+      items.push_back(item);
+    }
+    if (items.empty()) break;
+    uint32_t first = 0;
+    Vertex* v = static_cast<Vertex*>(stream.Lock(static_cast<uint32_t>(items.size()), &first));
+    if (!v) continue;
+    for (const QuadItem& item : items) {
+      write(*item.record, item.texW, item.texH, v);
+      v += 4;
+    }
+    stream.Unlock();
+    for (size_t i = 0; i < items.size();) {
+      const NdxgSBaseType& r = *items[i].record;
+      size_t end = i + 1;
+      while (end < items.size() && items[end].texture == items[i].texture && SameStates(r, *items[end].record)) ++end;
+      ctrl.GetSpriteTexture(r);  // selects the frame's palette again for this run
+      ctrl.ApplyRenderState(r.renderState, r.scaleX, r.scaleY, r.angle);
+      device->SetTexture(0, items[i].texture);
+      stream.Draw(first + static_cast<uint32_t>(i) * 4, static_cast<uint32_t>(end - i));
+      i = end;
+    }
+  }
+}
+
 }  // namespace
 
 // ---- world sprites
 
 NdxgLSpriteCtrl::NdxgLSpriteCtrl(int32_t capacity)
-    : NdxgSpriteCtrlBase<NLSPRITEID>(capacity, 1), mc_vertexBuffer(nullptr), mc_savedSampler{1, 1, 3, 3} {}
+    : NdxgSpriteCtrlBase<NLSPRITEID>(capacity, 1), mc_quads(sizeof(WorldVertex), kDeclaredFVF),
+      mc_savedSampler{1, 1, 3, 3} {}
 
 NdxgLSpriteCtrl::~NdxgLSpriteCtrl() { NdxgLSpriteCtrl::Release(); }
 
 bool NdxgLSpriteCtrl::Initialize(NdxGraphics* graphics, NdxgTextureCtrl* textureCtrl) {
   Release();
-  if (NdxgSpriteCtrlBase<NLSPRITEID>::Initialize(graphics, textureCtrl) &&
-      CreateQuadBuffer(graphics, 4 * sizeof(WorldVertex), &mc_vertexBuffer))
-    return true;
+  if (NdxgSpriteCtrlBase<NLSPRITEID>::Initialize(graphics, textureCtrl) && mc_quads.Initialize(graphics)) return true;
   Release();
   return false;
 }
 
 void NdxgLSpriteCtrl::Release() {
-  ReleaseBuffer(&mc_vertexBuffer);
+  mc_quads.Release();
   NdxgSpriteCtrlBase<NLSPRITEID>::Release();
 }
 
@@ -104,20 +148,11 @@ bool NdxgLSpriteCtrl::BeginDraw() {
 void NdxgLSpriteCtrl::EndDraw() { RestoreStates(mc_graphics, mc_savedSampler); }
 
 bool NdxgLSpriteCtrl::Draw(NdxgSBaseType** records, int32_t count) {
-  if (!mc_vertexBuffer || !mc_graphics || !mc_graphics->IsReady()) return true;
+  if (!mc_graphics || !mc_graphics->IsReady() || !mc_quads.Bind()) return true;
   IDirect3DDevice9* device = mc_graphics->GetDevice();
   const int32_t previousCull = mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, D3DCULL_NONE);
-  device->SetStreamSource(0, mc_vertexBuffer, 0, sizeof(WorldVertex));
-  const float widen = 9.999999747378752e-06f;
-  for (int32_t i = 0; i < count; ++i) {
-    const NdxgSBaseType& r = *records[i];
-    IDirect3DTexture9* texture = GetSpriteTexture(r);
-    float texW, texH;
-    if (!texture || !TextureSize(texture, &texW, &texH)) continue;
-    D3DXMATRIX rotation, translation, world;
-    D3DXMatrixRotationZ(&rotation, r.angle);
-    D3DXMatrixTranslation(&translation, r.x, r.y, 0.0f);
-    D3DXMatrixMultiply(&world, &rotation, &translation);
+  const auto write = [](const NdxgSBaseType& r, float texW, float texH, WorldVertex* v) {
+    const float widen = 9.999999747378752e-06f;
     const float w = static_cast<float>(r.sourceRect.right - r.sourceRect.left);
     const float h = static_cast<float>(r.sourceRect.bottom - r.sourceRect.top);
     const uint32_t diffuse = NdxgPackColor(r.color[0], r.color[1], r.color[2], r.color[3]);
@@ -138,19 +173,30 @@ bool NdxgLSpriteCtrl::Draw(NdxgSBaseType** records, int32_t count) {
       yt += 1.0f;
       std::swap(vT, vB);
     }
-    WorldVertex* v = nullptr;
-    if (SUCCEEDED(mc_vertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&v), D3DLOCK_DISCARD))) {
-      v[0] = {xl, yb, 0.0f, diffuse, specular, uL, vB};
-      v[1] = {xl, yt, 0.0f, diffuse, specular, uL, vT};
-      v[2] = {xr, yb, 0.0f, diffuse, specular, uR, vB};
-      v[3] = {xr, yt, 0.0f, diffuse, specular, uR, vT};
-      mc_vertexBuffer->Unlock();
+    // Rotated about the pivot, then moved: RotationZ(angle) x Translation(x, y, 0). Unturned, that is the
+    // translation alone, to the same bits.
+    D3DXMATRIX m;
+    if (r.angle == 0.0f) {
+      D3DXMatrixTranslation(&m, r.x, r.y, 0.0f);
+    } else {
+      D3DXMATRIX rotation, translation;
+      D3DXMatrixRotationZ(&rotation, r.angle);
+      D3DXMatrixTranslation(&translation, r.x, r.y, 0.0f);
+      D3DXMatrixMultiply(&m, &rotation, &translation);
     }
-    device->SetTransform(D3DTS_WORLD, &world);
-    ApplyRenderState(r.renderState, r.scaleX, r.scaleY, r.angle);
-    device->SetTexture(0, texture);
-    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-  }
+    const float corners[4][4] = {{xl, yb, uL, vB}, {xl, yt, uL, vT}, {xr, yb, uR, vB}, {xr, yt, uR, vT}};
+    for (int k = 0; k < 4; ++k) {
+      const float px = corners[k][0], py = corners[k][1];
+      v[k] = {px * m._11 + py * m._21 + m._41, px * m._12 + py * m._22 + m._42, 0.0f, diffuse, specular,
+              corners[k][2], corners[k][3]};
+    }
+  };
+  // The sprite's own transform is applied here, so that sprites sharing texture and states share a draw;
+  // the device's world transform stays the identity.
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  device->SetTransform(D3DTS_WORLD, &identity);
+  DrawQuads<WorldVertex>(*this, device, mc_quads, records, count, write);
   mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, static_cast<uint32_t>(previousCull));
   return true;
 }
@@ -158,21 +204,20 @@ bool NdxgLSpriteCtrl::Draw(NdxgSBaseType** records, int32_t count) {
 // ---- screen sprites
 
 NdxgTLSpriteCtrl::NdxgTLSpriteCtrl(int32_t capacity)
-    : NdxgSpriteCtrlBase<NTLSPRITEID>(capacity, 2), mc_vertexBuffer(nullptr), mc_savedSampler{1, 1, 3, 3} {}
+    : NdxgSpriteCtrlBase<NTLSPRITEID>(capacity, 2), mc_quads(sizeof(ScreenVertex), kDeclaredFVF),
+      mc_savedSampler{1, 1, 3, 3} {}
 
 NdxgTLSpriteCtrl::~NdxgTLSpriteCtrl() { NdxgTLSpriteCtrl::Release(); }
 
 bool NdxgTLSpriteCtrl::Initialize(NdxGraphics* graphics, NdxgTextureCtrl* textureCtrl) {
   Release();
-  if (NdxgSpriteCtrlBase<NTLSPRITEID>::Initialize(graphics, textureCtrl) &&
-      CreateQuadBuffer(graphics, 4 * sizeof(ScreenVertex), &mc_vertexBuffer))
-    return true;
+  if (NdxgSpriteCtrlBase<NTLSPRITEID>::Initialize(graphics, textureCtrl) && mc_quads.Initialize(graphics)) return true;
   Release();
   return false;
 }
 
 void NdxgTLSpriteCtrl::Release() {
-  ReleaseBuffer(&mc_vertexBuffer);
+  mc_quads.Release();
   NdxgSpriteCtrlBase<NTLSPRITEID>::Release();
 }
 
@@ -186,15 +231,9 @@ bool NdxgTLSpriteCtrl::BeginDraw() {
 void NdxgTLSpriteCtrl::EndDraw() { RestoreStates(mc_graphics, mc_savedSampler); }
 
 bool NdxgTLSpriteCtrl::Draw(NdxgSBaseType** records, int32_t count) {
-  if (!mc_vertexBuffer || !mc_graphics || !mc_graphics->IsReady()) return true;
-  IDirect3DDevice9* device = mc_graphics->GetDevice();
+  if (!mc_graphics || !mc_graphics->IsReady() || !mc_quads.Bind()) return true;
   const int32_t previousCull = mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, D3DCULL_NONE);
-  device->SetStreamSource(0, mc_vertexBuffer, 0, sizeof(ScreenVertex));
-  for (int32_t i = 0; i < count; ++i) {
-    const NdxgSBaseType& r = *records[i];
-    IDirect3DTexture9* texture = GetSpriteTexture(r);
-    float texW, texH;
-    if (!texture || !TextureSize(texture, &texW, &texH)) continue;
+  const auto write = [](const NdxgSBaseType& r, float texW, float texH, ScreenVertex* v) {
     const float w = static_cast<float>(r.sourceRect.right - r.sourceRect.left);
     const float h = static_cast<float>(r.sourceRect.bottom - r.sourceRect.top);
     const uint32_t diffuse = NdxgPackColor(r.color[0], r.color[1], r.color[2], r.color[3]);
@@ -215,19 +254,13 @@ bool NdxgTLSpriteCtrl::Draw(NdxgSBaseType** records, int32_t count) {
     const float corners[4][2] = {
         {-r.originX, -r.originY}, {w - r.originX, -r.originY}, {-r.originX, h - r.originY}, {w - r.originX, h - r.originY}};
     const float uv[4][2] = {{uL, vT}, {uR, vT}, {uL, vB}, {uR, vB}};
-    ScreenVertex* v = nullptr;
-    if (SUCCEEDED(mc_vertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&v), D3DLOCK_DISCARD))) {
-      for (int k = 0; k < 4; ++k) {
-        const float px = corners[k][0], py = corners[k][1];
-        v[k] = {(px * c - py * s) * r.scaleX + r.x + dx, (px * s + py * c) * r.scaleY + r.y + dy, 0.0f, 1.0f,
-                diffuse, specular, uv[k][0], uv[k][1]};
-      }
-      mc_vertexBuffer->Unlock();
+    for (int k = 0; k < 4; ++k) {
+      const float px = corners[k][0], py = corners[k][1];
+      v[k] = {(px * c - py * s) * r.scaleX + r.x + dx, (px * s + py * c) * r.scaleY + r.y + dy, 0.0f, 1.0f,
+              diffuse, specular, uv[k][0], uv[k][1]};
     }
-    ApplyRenderState(r.renderState, r.scaleX, r.scaleY, r.angle);
-    device->SetTexture(0, texture);
-    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-  }
+  };
+  DrawQuads<ScreenVertex>(*this, mc_graphics->GetDevice(), mc_quads, records, count, write);
   mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, static_cast<uint32_t>(previousCull));
   return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "DirectX/Graphics/NdxgQuadStream.h"
 #include "DirectX/Graphics/NdxgSpriteCtrlBase.h"
 
 // World sprites: world units with y upward, drawn through the world, view and projection transforms that
@@ -14,7 +15,7 @@ class NdxgLSpriteCtrl : public NdxgSpriteCtrlBase<NLSPRITEID> {
   void EndDraw() override;
 
  private:
-  IDirect3DVertexBuffer9* mc_vertexBuffer;
+  NdxgQuadStream mc_quads;
   uint32_t mc_savedSampler[4];  // min filter, mag filter, address U, address V
 };
 
@@ -30,6 +31,6 @@ class NdxgTLSpriteCtrl : public NdxgSpriteCtrlBase<NTLSPRITEID> {
   void EndDraw() override;
 
  private:
-  IDirect3DVertexBuffer9* mc_vertexBuffer;
+  NdxgQuadStream mc_quads;
   uint32_t mc_savedSampler[4];
 };

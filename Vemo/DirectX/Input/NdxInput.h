@@ -25,6 +25,7 @@ class NdxInput : public NdxIDevBase {
   // Once per frame: controllers, mouse, then every button in ascending id order.
   void Update();
   NdxiVirtualButtonType* GetButtonState(int32_t id);
+  int32_t GetButtonCount() const { return mc_buttons.GetButtonCount(); }
   // Fed every message of the window; true when the input layer consumed it.
   bool OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

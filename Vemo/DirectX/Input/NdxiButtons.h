@@ -120,6 +120,8 @@ class NdxiButtonCtrl {
   bool AddBinding(int32_t id, uint32_t code);
   // The button's record, null when nothing was ever bound to id.
   NdxiVirtualButtonType* GetButtonState(int32_t id);
+  // How many buttons have a binding.
+  int32_t GetButtonCount() const { return static_cast<int32_t>(mc_buttons.size()); }
   // One frame: every button in ascending id order.
   void Update(const NdxiFrameInput& input);
   // Forgets every press in progress (the window lost or regained activation).

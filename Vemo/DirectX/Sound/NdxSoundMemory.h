@@ -34,6 +34,7 @@ class NdxSoundMemory : public NdxSoundBase<NdxsBufferMemoryBase> {
   bool SetFrequencyRatio(const char* name, float ratio);
   bool StopAll();
   void SetVolume(float level);
+  float GetVolume() const { return mc_volume; }
 
   bool SetListenerPosition(const D3DXVECTOR3* position);
   bool SetListenerOrientation(const D3DXVECTOR3* front, const D3DXVECTOR3* top);

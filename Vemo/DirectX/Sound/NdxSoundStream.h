@@ -26,6 +26,8 @@ class NdxSoundStream : public NdxSoundBase<NdxsBufferStreamBase> {
   bool IsStopped(const char* name, bool strict);
   void SetBgmVolume(float level);
   void SetJingleVolume(float level);
+  float GetBgmVolume() const { return mc_bgmVolume; }
+  float GetJingleVolume() const { return mc_jingleVolume; }
 
  private:
   uint32_t mc_sampleRate;

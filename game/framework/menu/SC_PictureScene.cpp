@@ -1,9 +1,8 @@
 #include "SC_PictureScene.h"
 
 #include "Base/NException.h"
-#include "DirectX/Graphics/NdxgSpriteDraw.h"
-#include "DirectX/Graphics/NdxgTextureCtrl.h"
 #include "DirectX/Sound/NdxSoundStream.h"
+#include "MenuPicture.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
 #include "WPGM006.h"
@@ -13,19 +12,10 @@ bool SC_PictureScene::Init(uint32_t) {
     Release();
     if (!LoadGameDataBank(mc_group, mc_picture.file, mc_picture.table, mc_picture.entries, mc_picture.label))
       NThrow(false);
-    NdxgTexture* set = DirectXPac->GetTextureCtrl()->FindByName(mc_picture.image);
-    if (!set) NThrow(false);
     NdxgS2Type sprite;
-    sprite.Reset(mc_group);
-    sprite.texture = set->GetTexture(0);
+    if (!FullPictureRecord(sprite, mc_group, mc_picture.image)) NThrow(false);
     sprite.sourceRect = mc_picture.source;
-    sprite.x = 320.0f;
-    sprite.y = 208.0f;
-    sprite.originX = 320.0f;
-    sprite.originY = 240.0f;
-    sprite.priority = 580.0f;
-    sprite.visible = 1;
-    if (*DirectXPac->GetLSpriteCtrl()->CreateSprite(&mc_background, sprite, nullptr) < 0) NThrow(false);
+    if (!CreateFullPicture(&mc_background, sprite)) NThrow(false);
     return true;
   } catch (NException<bool>* failure) {
     const bool result = failure->Value();
@@ -36,7 +26,7 @@ bool SC_PictureScene::Init(uint32_t) {
 }
 
 void SC_PictureScene::Release() {
-  if (DirectXPac && DirectXPac->GetLSpriteCtrl()) DirectXPac->GetLSpriteCtrl()->DeleteSprite(&mc_background);
+  DeleteFullPicture(&mc_background);
   if (DirectXPac) DirectXPac->RemoveResources(mc_picture.table, mc_picture.entries);
 }
 

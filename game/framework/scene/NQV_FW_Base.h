@@ -42,7 +42,7 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   NQV_FW_Base()
       : mc_state(STATE_CREATE), mc_requestId(static_cast<SceneT>(1)), mc_nextScene(static_cast<SceneT>(1)),
         mc_deviceLost(0), mc_paused(0), mc_crossFadeTexture(nullptr), mc_crossFadeSurface(nullptr),
-        mc_savedBackBuffer(nullptr), mc_fade(nullptr), mc_screenShotPending(0) {}
+        mc_savedBackBuffer(nullptr), mc_fade(nullptr), mc_screenShotPending(0), mc_cut(0) {}
   NQV_FW_Base(const NQV_FW_Base&) = delete;
   NQV_FW_Base& operator=(const NQV_FW_Base&) = delete;
 
@@ -138,6 +138,7 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   IDirect3DSurface9* mc_savedBackBuffer;
   NQV_FW_Fade* mc_fade;
   uint8_t mc_screenShotPending;
+  uint8_t mc_cut;  // the running change has no fade: its cross-fade target could not be made
   HWND mc_hostWindow = nullptr;
   HMODULE mc_module = nullptr;
 };

@@ -226,7 +226,10 @@ void NQV_FW_BASE::prvRunScene(bool* keepRunning, int now) {
   }
   if (request.id != mc_requestId) {
     mc_nextScene = request.id;
-    if (mc_fade) mc_fade->StartFadeOut();
+    // A cross-fade needs its target, which a device reset may have left unmade: it is tried again here,
+    // and without it the change cuts.
+    mc_cut = mc_fade && mc_fade->IsCrossFade() && !mc_crossFadeSurface && !CreateCrossFadeTarget();
+    if (mc_fade && !mc_cut) mc_fade->StartFadeOut();
     mc_state = STATE_FADE_OUT;
   }
 }
@@ -244,12 +247,12 @@ void NQV_FW_BASE::prvStepStateMachine(bool* keepRunning, int now) {
       }
       break;
     case STATE_FADE_OUT:
-      if (mc_fade && mc_fade->Update()) break;
+      if (mc_fade && !mc_cut && mc_fade->Update()) break;
       if (IsExitScene(mc_nextScene)) {
         // The group stays loaded; the release at shut-down frees it.
         DestroyScene(stCurrentScene);
         *keepRunning = false;
-      } else if (mc_fade && mc_fade->IsCrossFade()) {
+      } else if (mc_fade && !mc_cut && mc_fade->IsCrossFade()) {
         stPreviousScene = stCurrentScene;
         stCurrentScene = nullptr;
         mc_state = STATE_CREATE;
@@ -268,8 +271,9 @@ void NQV_FW_BASE::prvStepStateMachine(bool* keepRunning, int now) {
       SetListenerPosition(320.0f, -240.0f, -300.0f);
       if (created) {
         mc_paused = 0;
-        if (mc_fade) mc_fade->StartFadeIn();
-        mc_state = STATE_FADE_IN;
+        if (mc_fade && !mc_cut) mc_fade->StartFadeIn();
+        mc_state = mc_cut ? STATE_RUN : STATE_FADE_IN;
+        mc_cut = 0;
       } else {
         DestroyScene(stPreviousScene);
         *keepRunning = false;
@@ -313,7 +317,8 @@ bool NQV_FW_BASE::Render() {
     // Default-pool targets must be gone before the device can be reset; they are made again afterwards.
     ReleaseCrossFadeTarget();
     if (!graphics->SetupDevice(graphics->IsWindowed())) return true;
-    if (!CreateCrossFadeTarget()) return true;
+    // Without the target the game goes on; the next change makes it again or cuts.
+    CreateCrossFadeTarget();
     mc_deviceLost = 0;
   }
   if (graphics->BeginScene(true, 0.0f, 0.0f, 0.0f, 1.0f) != 0) {

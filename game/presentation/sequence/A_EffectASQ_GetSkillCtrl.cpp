@@ -31,12 +31,12 @@ bool A_EffectASQ_GetSkill_PartsSlide::prvCreate(int32_t group, const char* image
   if (!A_EffectASQPartsBase::prvCreate(record, imageSet)) return false;
   const NActSeqKeyType keys[3] = {MakeSeqKey(-640, 0, 0, 0, 255), MakeSeqKey(restX, 0, 0, 0, 255),
                                   MakeSeqKey(restX, 0, 0, 0, 0)};
-  for (int32_t k = 0; k < 3; ++k) mc_seqCtrl->SetKey(k, &keys[k]);
+  for (int32_t k = 0; k < 3; ++k) seqCtrl->SetKey(k, &keys[k]);
   std::vector<NActSeqStepType> in = {MakeSeqStep(0, 1, uint32_t(delay), kSlideFrames)};
   in[0].curve[kSeqScaleX] = kCurveEaseOut;
   const std::vector<NActSeqStepType> out = {MakeSeqStep(1, 2, 0, kSlideFrames)};
-  if (!mc_seqCtrl->SetSequence(0, &in) || !mc_seqCtrl->SetSequence(1, &out) ||
-      !mc_seqCtrl->CreatePlayer(&mc_inPlayer, 0) || !mc_seqCtrl->CreatePlayer(&mc_outPlayer, 1)) {
+  if (!seqCtrl->SetSequence(0, &in) || !seqCtrl->SetSequence(1, &out) ||
+      !seqCtrl->CreatePlayer(&inPlayer, 0) || !seqCtrl->CreatePlayer(&outPlayer, 1)) {
     Release();
     return false;
   }
@@ -47,8 +47,8 @@ void A_EffectASQ_GetSkill_PartsSlide::Apply() {
   NActSeqKeyType values;
   NdxgTLSpriteCtrl* sprites = GetScreenSpriteCtrl();
   if (!sprites || !prvValues(&values)) return;
-  sprites->SetPosition(mc_sprite, values.channel[0], kBottom);
-  sprites->SetAlpha(mc_sprite, values.color[0] / 255.0f);
+  sprites->SetPosition(sprite, values.channel[0], kBottom);
+  sprites->SetAlpha(sprite, values.color[0] / 255.0f);
 }
 
 bool A_EffectASQ_GetSkill_PartsF::Create(int32_t group, const char* imageSet, int32_t delay, float depth) {
@@ -65,14 +65,14 @@ bool A_EffectASQ_GetSkill_PartsM::Create(int32_t group, const char* imageSet, in
   if (!A_EffectASQPartsBase::prvCreate(record, imageSet)) return false;
   const NActSeqKeyType flat = MakeSeqKey(0, 0, 2.0f, 0.0f, 0);
   const NActSeqKeyType full = MakeSeqKey(0, 0, 1.0f, 1.0f, 0);
-  mc_seqCtrl->SetKey(0, &flat);
-  mc_seqCtrl->SetKey(1, &full);
+  seqCtrl->SetKey(0, &flat);
+  seqCtrl->SetKey(1, &full);
   std::vector<NActSeqStepType> in = {MakeSeqStep(0, 1, uint32_t(delay), kFoldFrames)};
   in[0].curve[kSeqScaleX] = in[0].curve[kSeqScaleY] = kCurveEaseIn;
   std::vector<NActSeqStepType> out = {MakeSeqStep(1, 0, 0, kFoldFrames)};
   out[0].curve[kSeqScaleX] = out[0].curve[kSeqScaleY] = kCurveEaseOut;
-  if (!mc_seqCtrl->SetSequence(0, &in) || !mc_seqCtrl->SetSequence(1, &out) ||
-      !mc_seqCtrl->CreatePlayer(&mc_inPlayer, 0) || !mc_seqCtrl->CreatePlayer(&mc_outPlayer, 1)) {
+  if (!seqCtrl->SetSequence(0, &in) || !seqCtrl->SetSequence(1, &out) ||
+      !seqCtrl->CreatePlayer(&inPlayer, 0) || !seqCtrl->CreatePlayer(&outPlayer, 1)) {
     Release();
     return false;
   }
@@ -82,7 +82,7 @@ bool A_EffectASQ_GetSkill_PartsM::Create(int32_t group, const char* imageSet, in
 void A_EffectASQ_GetSkill_PartsM::Apply() {
   NActSeqKeyType values;
   NdxgTLSpriteCtrl* sprites = GetScreenSpriteCtrl();
-  if (sprites && prvValues(&values)) sprites->SetScale(mc_sprite, values.channel[2], values.channel[3]);
+  if (sprites && prvValues(&values)) sprites->SetScale(sprite, values.channel[2], values.channel[3]);
 }
 
 bool A_EffectASQ_GetSkillCtrl::Create(int32_t group, const char* imageF, const char* imageM, const char* imageP,

@@ -3,7 +3,6 @@
 // between them; it stays until the scene lets it go, then fades and folds away.
 #include <cstdint>
 
-#include "A_EffectASQCtrlBase.h"
 #include "A_EffectASQPartsBase.h"
 
 // Part F or P: slides in along the bottom edge to its resting x, and fades there on the way out.

@@ -3,7 +3,7 @@
 // slide or shrink in, hold and swell away over a backdrop that flashes up and fades, with three sounds.
 #include <cstdint>
 
-#include "A_EffectASQCtrlBase.h"
+#include "A_EffectASQPartsBase.h"
 #include "A_Interface.h"
 #include "DirectX/Graphics/NdxgSpriteCtrlBase.h"
 
@@ -37,7 +37,7 @@ class A_EffectASQ_UseSkillCtrl : public A_EffectASQCtrlBasePS {
   enum { kCopies = 5, kSpecials = 4 };
   enum { FADE_IN = 0, FADE_HOLD = 1, FADE_OUT = 2, FADE_OFF = 3 };
 
-  A_EffectASQ_UseSkillCtrl() { mc_kind = 5; }
+  A_EffectASQ_UseSkillCtrl() { kind = 5; }
   ~A_EffectASQ_UseSkillCtrl() override { ReleaseParts(); }
   // The keys, sequences, backdrop and fifteen copies on imageSet's artwork; false, with nothing left, when
   // memory runs out. An artwork set that is not loaded gives copies that show nothing.

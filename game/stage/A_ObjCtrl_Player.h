@@ -1,0 +1,60 @@
+#pragma once
+// Every object of the player's side: the player (always the first id) and its sword swings. Once a frame
+// the main game scene hands it the key table; the scene and the HUD reach the player only through it.
+//
+// What the scene calls:
+//   Create(sceneId, comm, stage)                 once, at set-up (the player is hidden and unplaced);
+//   ObjectRegistry::SetTilePos / SetFacing(GetPlayerId(), ...), then ShowPlayer() when it appears;
+//   Update(effects, enemyCtrls, keys, map)       once a frame in the object step (keys: the scene's table, or
+//                                                the all-released one while the player must not act);
+//   UpdateScreenPosAll(scroll)                   after the camera has moved (UpdateCamera(GetPlayerPos));
+//   KillIfFellBelowMap(map), KillPlayer()        falling out and the time-up;
+//   IsPlayerDown()                               the dying sequence has ended: ask for the retry;
+//   GetHp / GetSp / GetStatus / GetPlayerPos / GetPlayerFacing / GetPlayerTilePos and the other queries;
+//   ReleaseAll() (or deletion)                   when the scene is released.
+#include <cstdint>
+#include <vector>
+
+#include "A_ObjCtrlBase.h"
+#include "PlayerStatus.h"
+
+class A_EffectCtrl;
+class A_MapCtrl;
+class A_Obj_Player;
+class A_ObjCtrl_EnemyBase;
+class CommParamType;
+class StageMapGrid;
+struct NdxiVirtualButtonType;
+
+class A_ObjCtrl_Player : public A_ObjCtrlBase {
+ public:
+  A_ObjCtrl_Player() = default;
+  ~A_ObjCtrl_Player() override { ReleaseAll(); }
+
+  // The player, hidden and not yet placed; false when it cannot be allocated.
+  bool Create(int32_t group, CommParamType* comm, StagePlayState* stage);
+  void Update(A_EffectCtrl* effects, const std::vector<A_ObjCtrl_EnemyBase*>& enemyCtrls,
+              NdxiVirtualButtonType* const* keys, const A_MapCtrl* map);
+  // A swing when attack was pushed this frame and the player may strike.
+  void SpawnSword(A_Obj_Player* player, NdxiVirtualButtonType* const* keys);
+  bool CanAttack();
+
+  // Queries and orders on the player; without a player they answer as noted and change nothing.
+  A_Obj_Player* GetPlayer();               // null
+  uint32_t GetPlayerId() const;            // 0
+  void ShowPlayer(bool visible);           // nothing
+  bool GetPlayerPos(float out[2]);         // false, out untouched
+  int32_t GetPlayerFacing();               // 1 (+x)
+  bool GetPlayerTilePos(int32_t out[2]);   // false, out untouched
+  void KillPlayer();
+  void GetHp(int32_t out[2]);
+  void GetSp(int32_t out[2]);
+  bool IsPlayerDown();                     // false
+  const PlayerStatus* GetStatus();         // null
+  bool IsPlayerAnimationFinished();        // false
+  void HidePlayerHpBar();
+  bool IsPoweredUp();                      // false
+  bool IsInvincible();                     // false
+  bool KillIfFellBelowMap(const StageMapGrid* map);  // false
+  bool IsPlayerFinished();                 // false
+};

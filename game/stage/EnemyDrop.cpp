@@ -1,0 +1,3 @@
+#include "EnemyDrop.h"
+
+void DropEnemyItem(A_ItemCtrl*, int32_t, const float*) {}

@@ -1,0 +1,397 @@
+// The enemies on a stage bench: appearing in smoke, walking, bouncing, striking, shooting, dying with
+// their sound and coming back, with the sample banks and banks made here.
+#include <cmath>
+
+#include "A_Obj_Enemy_Atk.h"
+#include "A_Obj_Enemy_TypeA.h"
+#include "A_Obj_Enemy_TypeB.h"
+#include "A_Obj_Enemy_TypeC.h"
+#include "Base/NRandom.h"
+#include "DirectX/Graphics/NdxgSpriteDraw.h"
+#include "EnemyBench.h"
+#include "EnemyTables.h"
+#include "GameBalance.h"
+#include "GameCommon.h"
+#include "ObjectRegistry.h"
+
+namespace {
+// A room 20 x 12: a floor on row 10 from column 3 to 16, a wall on rows 8-9 at column 16, nothing left
+// of column 3 (a ledge).
+const std::vector<std::string> kRoom = {
+    "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "....................",
+    "................#...", "................#...", "...##############...", "....................",
+};
+
+class EnemyBenchTest : public EnemyBench {
+ protected:
+  int CountVoice(NMEMSNDID voice) const {
+    int n = 0;
+    for (const GameSoundRequest& r : Sounds()) n += r.kind == GameSoundRequest::VOICE && r.voice == voice;
+    return n;
+  }
+  bool BodyVisible(const A_ObjectBase* enemy) const { return GetWorldSpriteCtrl()->IsVisible(enemy->GetSprite()); }
+  // Frames until the enemy is active, at most limit (limit + 1 when it never was).
+  int StepUntilActive(const A_Obj_EnemyBase* enemy, int limit) {
+    for (int f = 1; f <= limit; ++f) {
+      Step();
+      if (enemy->GetLifeState() == ENEMY_ACTIVE) return f;
+    }
+    return limit + 1;
+  }
+};
+
+TEST_F(EnemyBenchTest, AFrogAppearsInSmokeAfterItsDrawnDelayAndTurnsAtLedgesAndWalls) {
+  LoadMap(kRoom);
+  player->MoveTo(300.0f, 200.0f);
+  SeedRandom(2024);
+  NRandom mirror(2024);
+  const int32_t wait = DrawRespawnDelay(GetObjectKindParam(0)->respawnFrames, &mirror) >> 2;
+  A_ObjCtrl_EnemyBase* frogs = Make(0, {{9, 9}});
+  ASSERT_NE(frogs, nullptr);
+  A_Obj_EnemyBase* frog = frogs->GetEnemy(0);
+  ASSERT_NE(frog, nullptr);
+  EXPECT_EQ(frog->GetLifeState(), ENEMY_DEAD);
+  EXPECT_EQ(frog->GetRespawnTimer(), wait) << "a quarter of a drawn delay";
+
+  for (int f = 1; f <= wait; ++f) {
+    Step();
+    ASSERT_EQ(frog->GetLifeState(), ENEMY_DEAD) << f;
+  }
+  Step();
+  ASSERT_EQ(frog->GetLifeState(), ENEMY_APPEAR) << "on its (T+1)-th dead frame";
+  EXPECT_EQ(frog->GetHp(), GetObjectKindStats(0)->maxHp);
+  EXPECT_TRUE(frog->IsSmokeShown());
+  EXPECT_TRUE(GetWorldSpriteCtrl()->IsVisible(frog->GetSmokeSprite()));
+  EXPECT_FALSE(BodyVisible(frog)) << "hidden in the smoke";
+  // The sample smoke shows cell 12 after 24 ticks.
+  const int appeared = StepUntilActive(frog, 60);
+  EXPECT_GE(appeared, 23);
+  EXPECT_LE(appeared, 26);
+  EXPECT_TRUE(BodyVisible(frog));
+
+  // It walks within the floor from column 3 to the wall at 16, turning at both ends.
+  float lo = 1e9f, hi = -1e9f;
+  int turns = 0;
+  float lastVx = 0.0f;
+  for (int f = 0; f < 3000; ++f) {
+    Step();
+    float pos[2], vel[2];
+    frog->GetPos(pos);
+    static_cast<A_Obj_Enemy_TypeA*>(frog)->GetVelocity(vel);
+    lo = std::min(lo, pos[0]);
+    hi = std::max(hi, pos[0]);
+    if (lastVx != 0.0f && vel[0] != lastVx) ++turns;
+    lastVx = vel[0];
+    ASSERT_FLOAT_EQ(pos[1], 9 * 32 + 16.0f) << f;
+  }
+  EXPECT_GE(lo, 3 * 32.0f);
+  EXPECT_LE(hi, 16 * 32.0f);
+  EXPECT_GT(hi - lo, 100.0f) << "it walked";
+  EXPECT_GE(turns, 1);
+}
+
+TEST_F(EnemyBenchTest, SwordHitsKillWithTheDeathSoundAndTheyComeBackWithFullHp) {
+  LoadMap(kRoom);
+  player->MoveTo(300.0f, 200.0f);
+  A_ObjCtrl_EnemyBase* stalks = Make(1, {{8, 9}});
+  ASSERT_NE(stalks, nullptr);
+  A_Obj_EnemyBase* stalk = stalks->GetEnemy(0);
+  ASSERT_LE(StepUntilActive(stalk, 2000), 2000);
+  EXPECT_TRUE(stalks->AnyEnemyAlive());
+  float pos[2];
+  stalk->GetPos(pos);
+  EXPECT_FLOAT_EQ(pos[0], 8 * 32 + 16.0f);
+
+  for (int i = 0; i < 20 && stalk->GetLifeState() == ENEMY_ACTIVE; ++i) {
+    Strike(pos[0], pos[1] - 16.0f);
+    for (int b = 0; b < 40; ++b) Step();
+  }
+  // The kill leaves it dying until its next update; then it vanishes with its sound, dead one frame later.
+  ASSERT_NE(stalk->GetLifeState(), ENEMY_ACTIVE);
+  EXPECT_FALSE(stalks->AnyEnemyAlive());
+  EXPECT_EQ(CountVoice(stalk->GetSeVoice(0)), 1);
+  EXPECT_FALSE(BodyVisible(stalk));
+  ASSERT_EQ(stalk->GetLifeState(), ENEMY_DEAD);
+  const uint16_t v = GetObjectKindParam(1)->respawnFrames;
+  EXPECT_GE(stalk->GetRespawnTimer(), 0);
+  EXPECT_LE(stalk->GetRespawnTimer(), int32_t(v + v / 4));
+  EXPECT_TRUE(stalk->IsFinished());
+
+  ASSERT_LE(StepUntilActive(stalk, int(v) * 2), int(v) * 2);
+  EXPECT_EQ(stalk->GetHp(), GetObjectKindStats(1)->maxHp);
+  EXPECT_TRUE(BodyVisible(stalk));
+}
+
+TEST_F(EnemyBenchTest, AWormBouncesInsideTheMapAndAnIronBallIsThereAtOnceAndTakesNoDamage) {
+  LoadMap({"........", "........", "........", "........", "...##...", "........", "........", "........"});
+  player->MoveTo(128.0f, 128.0f);
+  A_ObjCtrl_EnemyBase* worms = Make(7, {{1, 1}});
+  A_ObjCtrl_EnemyBase* balls = Make(6, {{6, 6}});
+  ASSERT_NE(worms, nullptr);
+  ASSERT_NE(balls, nullptr);
+  A_Obj_EnemyBase* ball = balls->GetEnemy(0);
+  EXPECT_EQ(ball->GetLifeState(), ENEMY_ACTIVE);
+  Step();
+  EXPECT_TRUE(BodyVisible(ball));
+  const int32_t ballHp = ball->GetHp();
+  float at[2];
+  ball->GetPos(at);
+  Strike(at[0], at[1] + 16.0f);
+  EXPECT_EQ(ball->GetHp(), ballHp);
+  EXPECT_EQ(ball->GetLifeState(), ENEMY_ACTIVE);
+
+  A_Obj_Enemy_TypeB* worm = static_cast<A_Obj_Enemy_TypeB*>(worms->GetEnemy(0));
+  ASSERT_LE(StepUntilActive(worm, 2000), 2000);
+  int flipsX = 0, flipsY = 0;
+  float last[2];
+  worm->GetVelocity(last);
+  for (int f = 0; f < 600; ++f) {
+    Step();
+    float pos[2], vel[2];
+    worm->GetPos(pos);
+    worm->GetVelocity(vel);
+    ASSERT_FLOAT_EQ(std::fabs(vel[0]), 2.5f);
+    ASSERT_FLOAT_EQ(std::fabs(vel[1]), 2.5f);
+    flipsX += vel[0] != last[0];
+    flipsY += vel[1] != last[1];
+    last[0] = vel[0];
+    last[1] = vel[1];
+    const float half = float(GetObjectKindParam(7)->hitW / 2), h = float(GetObjectKindParam(7)->hitH);
+    ASSERT_GE(pos[0], half);
+    ASSERT_LE(pos[0], 256.0f - half);
+    ASSERT_GE(pos[1], -h / 2.0f);
+    ASSERT_LE(pos[1], 256.0f - h);
+    const float want = vel[0] > 0 ? (vel[1] > 0 ? -30.0f : 10.0f) : (vel[1] > 0 ? 30.0f : -10.0f);
+    ASSERT_FLOAT_EQ(worm->GetTilt(), want);
+  }
+  EXPECT_GT(flipsX, 1);
+  EXPECT_GT(flipsY, 1);
+}
+
+TEST_F(EnemyBenchTest, ASpearWarnsStrikesHoldsAndCoolsDown) {
+  // Upright spear A: warn 18, hold 61, cool-down 40; strike and withdraw 2 cells of 2 ticks.
+  LoadBank("COMM_MC_ENEMY_SPEAR_A", {2, 2, 2, 2}, {true, false, true, false});
+  LoadMap(kRoom);
+  player->MoveTo(600.0f, 100.0f);
+  A_ObjCtrl_EnemyBase* spears = Make(48, {{8, 9}});
+  ASSERT_NE(spears, nullptr);
+  A_Obj_Enemy_TypeC* spear = static_cast<A_Obj_Enemy_TypeC*>(spears->GetEnemy(0));
+  for (int f = 0; f < 30; ++f) Step();
+  EXPECT_EQ(spear->GetSpearState(), 0);
+  const NMEMSNDID strike = spear->GetSeVoice(2);
+
+  float pos[2];
+  spear->GetPos(pos);
+  player->MoveTo(pos[0], pos[1] - 40.0f);
+  Step();
+  ASSERT_EQ(spear->GetSpearState(), 1);
+  player->MoveTo(600.0f, 100.0f);  // leaving the zone does not stop it
+  int struck = 0;
+  for (int f = 1; f <= 30 && !struck; ++f) {
+    Step();
+    if (CountVoice(strike) == 1) struck = f;
+  }
+  EXPECT_EQ(struck, 19) << "warnFrames + 1 frames after it saw the player";
+  int held = 0;
+  for (int f = 1; f <= 20 && !held; ++f) {
+    Step();
+    if (spear->GetSpearState() == 3) held = f;
+  }
+  EXPECT_GT(held, 0);
+  for (int f = 1; f <= 61; ++f) {
+    Step();
+    ASSERT_EQ(spear->GetSpearState(), f < 61 ? 3 : 4) << f;
+  }
+  int cooling = 0;
+  for (int f = 1; f <= 20 && !cooling; ++f) {
+    Step();
+    if (spear->GetSpearState() == 5) cooling = f;
+  }
+  ASSERT_GT(cooling, 0);
+  player->MoveTo(pos[0], pos[1] - 40.0f);  // in the zone all along: nothing until the cool-down ends
+  for (int f = 1; f <= 41; ++f) {
+    Step();
+    ASSERT_EQ(spear->GetSpearState(), f <= 40 ? 5 : 0) << f;
+  }
+  Step();
+  EXPECT_EQ(spear->GetSpearState(), 1);
+  EXPECT_EQ(CountVoice(strike), 1);
+}
+
+TEST_F(EnemyBenchTest, ARoseShootsOnlyWhenThePlayerIsOnItsSideAndTheShotHitsAndIsReaped) {
+  LoadBank("COMM_MC_ENEMY_ROSE_A", {2, 2, 2, 2, 2}, {true, true, false, false, true});
+  LoadMissileBank("COMM_MC_ENEMY_ATK_SHOOT", 16, 8);
+  LoadMap(kRoom);
+  A_ObjCtrl_EnemyBase* roses = Make(25, {{6, 9}});  // shoots right
+  ASSERT_NE(roses, nullptr);
+  A_Obj_EnemyBase* rose = roses->GetEnemy(0);
+  float pos[2];
+  player->MoveTo(6 * 32 + 16.0f - 150.0f, 9 * 32 + 16.0f);  // on its left: never
+  ASSERT_LE(StepUntilActive(rose, 2000), 2000);
+  rose->GetPos(pos);
+  for (int f = 0; f < 300; ++f) {
+    Step();
+    ASSERT_EQ(CountMissiles(OBJ_MISSILE_SHOOT), 0) << f;
+  }
+  player->MoveTo(pos[0] + 120.0f, pos[1] - 25.0f);  // level with the shot
+  int fired = 0;
+  for (int f = 1; f <= 130 && !fired; ++f) {
+    Step();
+    if (CountMissiles(OBJ_MISSILE_SHOOT)) fired = f;
+  }
+  ASSERT_GT(fired, 0);
+  EXPECT_EQ(CountVoice(rose->GetSeVoice(2)), 1);
+  EXPECT_EQ(CountMissiles(OBJ_MISSILE_SHOOT), 1);
+  // Launched to the right of the rose; it shows and moves from its second update.
+  A_ObjectBase* shot = ObjectRegistry::Get(roses->GetIds().back());
+  ASSERT_NE(shot, nullptr);
+  float at[2];
+  shot->GetPos(at);
+  EXPECT_FLOAT_EQ(at[0], pos[0] + 36.0f);
+  EXPECT_FLOAT_EQ(at[1], pos[1] - 29.0f);
+  EXPECT_FALSE(BodyVisible(shot));
+  Step();
+  shot->GetPos(at);
+  EXPECT_FLOAT_EQ(at[0], pos[0] + 40.0f);
+  EXPECT_TRUE(BodyVisible(shot));
+  const int32_t hp = player->hp;
+  int hitBy = -1;
+  for (int f = 0; f < 60 && hitBy < 0; ++f) {
+    Step();
+    hitBy = MissilesHitPlayer();
+  }
+  EXPECT_EQ(hitBy, OBJ_MISSILE_SHOOT);
+  EXPECT_LT(player->hp, hp);
+  for (int f = 0; f < 60; ++f) Step();
+  EXPECT_EQ(CountMissiles(OBJ_MISSILE_SHOOT), 0) << "faded and reaped";
+  EXPECT_EQ(roses->GetIds().size(), 1u);
+}
+
+TEST_F(EnemyBenchTest, ASingerThrowsNotesThatConfuseAndABubbleSingerLaunchesAVolley) {
+  LoadBank("COMM_MC_ENEMY_FENNOW_A", {2, 2, 2}, {true, true, false});
+  LoadMissileBank("COMM_MC_ENEMY_ATK_ONPU", 32, 32);
+  LoadBank("COMM_MC_ENEMY_FENNOW2_A", {2, 2, 2}, {true, true, false});
+  LoadMissileBank("COMM_MC_ENEMY_ATK_BUBBLE", 16, 16);
+  LoadMap(kRoom);
+  A_ObjCtrl_EnemyBase* singers = Make(4, {{8, 9}});
+  A_ObjCtrl_EnemyBase* bubblers = Make(21, {{12, 9}});
+  ASSERT_NE(singers, nullptr);
+  ASSERT_NE(bubblers, nullptr);
+  player->MoveTo(10 * 32.0f, 9 * 32 + 16.0f);
+  int notes = 0, bubbles = 0, noteHits = 0;
+  for (int f = 0; f < 1500; ++f) {
+    float sp[2];
+    singers->GetEnemy(0)->GetPos(sp);
+    player->MoveTo(sp[0] + 40.0f, sp[1] - 20.0f);  // level with the notes
+    Step();
+    notes = std::max(notes, CountMissiles(OBJ_MISSILE_ONPU));
+    bubbles = std::max(bubbles, CountMissiles(OBJ_MISSILE_BUBBLE));
+    if (MissilesHitPlayer() == OBJ_MISSILE_ONPU) ++noteHits;
+  }
+  EXPECT_EQ(notes % 4, 0);
+  EXPECT_GE(notes, 4);
+  EXPECT_GE(bubbles, 6);
+  EXPECT_GE(noteHits, 1);
+  EXPECT_EQ(GetHitStatusFrames(OBJ_MISSILE_ONPU), 300) << "what a note's hit gives the player";
+  // Every missile ends and is reaped; the enemies stay.
+  player->MoveTo(5000.0f, 5000.0f);
+  for (int f = 0; f < 600; ++f) Step();
+  EXPECT_EQ(CountMissiles(OBJ_MISSILE_ONPU) + CountMissiles(OBJ_MISSILE_BUBBLE), 0);
+  EXPECT_EQ(singers->GetIds().size(), 1u);
+  EXPECT_EQ(bubblers->GetIds().size(), 1u);
+}
+
+TEST_F(EnemyBenchTest, ATortoiseGuardsFromTheFrontAndHidesUntilItsWaitEnds) {
+  // Rest, walk, retract (once), hidden (loops), coming out (once).
+  LoadBank("COMM_MC_ENEMY_TORTOISE_A", {2, 2, 3, 2, 3}, {true, true, false, true, false});
+  LoadMap(kRoom);
+  player->MoveTo(300.0f, 200.0f);
+  A_ObjCtrl_EnemyBase* tortoises = Make(41, {{9, 9}});
+  ASSERT_NE(tortoises, nullptr);
+  A_Obj_EnemyBase* tortoise = tortoises->GetEnemy(0);
+  ASSERT_LE(StepUntilActive(tortoise, 2000), 2000);
+  const NMEMSNDID guardVoice = tortoise->GetSeVoice(2);
+  auto animation = [&] {
+    int32_t a = -1;
+    GetWorldSpriteCtrl()->GetAnimationIndex(&a, tortoise->GetSprite());
+    return a;
+  };
+  auto strike = [&](bool front) {
+    while (tortoise->GetBlinkLeft() > 0) Step();
+    float pos[2];
+    tortoise->GetPos(pos);
+    const float ahead = tortoise->GetFacing() ? 10.0f : -10.0f;
+    Strike(pos[0] + (front ? ahead : -ahead), pos[1] - 16.0f);
+  };
+  const int32_t hp = tortoise->GetHp();
+  strike(true);
+  EXPECT_EQ(tortoise->GetHp(), hp);
+  EXPECT_EQ(CountVoice(guardVoice), 1);
+  EXPECT_EQ(animation(), 2);
+  EXPECT_TRUE(tortoise->GetFlags() & OBJF_GUARD_ALL);
+  float vel[2];
+  static_cast<A_Obj_Enemy_TypeA*>(tortoise)->GetVelocity(vel);
+  EXPECT_EQ(vel[0], 0.0f) << "stopped";
+  for (int f = 0; f < 10; ++f) Step();
+  EXPECT_EQ(animation(), 3) << "hidden";
+
+  // Hit again from behind while hidden: guarded all round, and the wait starts again.
+  for (int f = 0; f < 100; ++f) Step();
+  strike(false);
+  EXPECT_EQ(tortoise->GetHp(), hp);
+  EXPECT_EQ(CountVoice(guardVoice), 2);
+  int out = 0;
+  for (int f = 1; f <= 200 && !out; ++f) {
+    Step();
+    if (!(tortoise->GetFlags() & OBJF_GUARD_ALL)) out = f;
+  }
+  EXPECT_GE(out, 170);
+  EXPECT_LE(out, 182);
+  EXPECT_EQ(animation(), 4) << "coming out";
+
+  // From behind it is hurt once out of its shell.
+  for (int f = 0; f < 20; ++f) Step();
+  strike(false);
+  EXPECT_LT(tortoise->GetHp(), hp);
+}
+
+TEST_F(EnemyBenchTest, TheSetUpMakesOneControllerPerKindAndABeatenBossVanishesThemAll) {
+  LoadMap(kRoom);
+  std::vector<std::vector<SpawnRecord>> lists(63);
+  lists[0] = {{5, 9}, {9, 9}};
+  lists[6] = {{12, 9}};
+  lists[7] = {{4, 4}};
+  lists[34] = {{10, 4}};  // no boss controller yet: skipped
+  ASSERT_TRUE(CreateEnemyCtrls(ctrls, player, lists, 3));
+  ASSERT_EQ(ctrls.size(), 3u);
+  EXPECT_EQ(ctrls[0]->GetFirstKind(), 0);
+  EXPECT_EQ(ctrls[0]->GetMainCount(), 2);
+  EXPECT_EQ(ctrls[1]->GetFirstKind(), 6);
+  EXPECT_EQ(ctrls[2]->GetFirstKind(), 7);
+  EXPECT_FALSE(ctrls[0]->IsBoss());
+  EXPECT_LT(ctrls[0]->GetEnemy(0)->GetBodyDepth(0), ctrls[0]->GetEnemy(0)->GetBodyDepth(-1));
+  EXPECT_TRUE(ctrls[1]->AnyEnemyAlive()) << "a trap is active at once";
+  EXPECT_FALSE(ctrls[0]->AnyEnemyAlive());
+  for (int f = 0; f < 2000; ++f) Step();
+  EXPECT_TRUE(ctrls[0]->AnyEnemyAlive());
+  std::vector<A_ObjectBase*> onScreen;
+  ctrls[0]->CollectActiveOnScreen(onScreen);
+  EXPECT_EQ(onScreen.size(), 2u);
+
+  for (A_ObjCtrl_EnemyBase* ctrl : ctrls) ctrl->VanishAll();
+  for (int f = 0; f < 2000; ++f) Step();
+  for (A_ObjCtrl_EnemyBase* ctrl : ctrls) {
+    EXPECT_FALSE(ctrl->AnyEnemyAlive());
+    EXPECT_FALSE(ctrl->AllFinished()) << "forced out, never finished";
+    for (int32_t i = 0; i < ctrl->GetMainCount(); ++i) EXPECT_FALSE(BodyVisible(ctrl->GetEnemy(i)));
+  }
+
+  // A controller left empty answers the none kind.
+  const std::vector<SpawnRecord> none;
+  A_ObjCtrl_Enemy_TypeA empty;
+  const SpawnList list = {0, nullptr, none, 3};
+  EXPECT_TRUE(empty.Create(list));
+  EXPECT_EQ(empty.GetFirstKind(), OBJ_KIND_NONE);
+}
+}  // namespace

@@ -1,0 +1,366 @@
+// The main game scene on the scene bench: a stage of the sample data set up as the first scene, its phases
+// frame by frame (READY, the time limit with its alarm, time-up, retry and game over, the boss stage's
+// clear), the pause menu, the layer order of its drawing, a failed set-up, and demo playback.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "A_DemoWordCtrl.h"
+#include "Bank/NBNCtrl.h"
+#include "Base/NRandom.h"
+#include "DirectX/Graphics/NdxgCamera.h"
+#include "DirectX/Graphics/NdxgSpriteDraw.h"
+#include "DirectX/Graphics/NdxgTextureCtrl.h"
+#include "GameServices.h"
+#include "NQV_DirectXPac.h"
+#include "NQV_FW_Globals.h"
+#include "ObjectRegistry.h"
+#include "SC_GameMain.h"
+#include "SaveGame.h"
+#include "GraphicsBench.h"
+#include "SceneBench.h"
+#include "StageInfo.h"
+
+namespace {
+const int kPauseKey = 16, kEnter = 0, kMenuUp = 2;
+
+class GameMainSceneTest : public SceneBench {
+ protected:
+  struct Stage {
+    uint32_t mapPosition = 0;
+    uint32_t lives = 3;
+    uint32_t timeLimit = 0;  // seconds; 0 keeps the stage's own
+    int32_t demo = 0;
+  };
+  // Starts scene 9 on the stage and runs the frame that sets it up.
+  bool StartStage(const Stage& s) {
+    if (!Start(SCENE_GAMEMAIN)) return false;
+    CommParamType* record = WPGM006::GetCommParam();
+    if (!LoadStageInfo(*record, GameDataDir.c_str())) return false;
+    record->mapPosition = s.mapPosition;
+    record->lives = s.lives;
+    record->demoNumber = s.demo;
+    if (s.timeLimit) {
+      for (StageRecord& stage : record->stages) stage.timeLimit = s.timeLimit;
+    }
+    return Frame() && Scene() != nullptr;
+  }
+  static SC_GameMain* Scene() {
+    WPGM006::SceneBase* scene = WPGM006::GetCurrentScene();
+    const bool stage = scene && (scene->GetId() == SCENE_GAMEMAIN || scene->GetId() == SCENE_GAMEMAIN_RETRY);
+    return stage ? static_cast<SC_GameMain*>(scene) : nullptr;
+  }
+  static NdxgTexture* Image(const char* name) { return DirectXPac->GetTextureCtrl()->FindByName(name); }
+  // Frames until the scene reaches phase, at most limit; false when it never did.
+  bool RunToPhase(int phase, int limit) {
+    for (int i = 0; i < limit && Scene() && Scene()->phase != phase; ++i) Frame();
+    return Scene() && Scene()->phase == phase;
+  }
+  static bool StageLeftNothing() {
+    return !Image("GM_PAUSE_CURSOR") && !Image("STG_MC_BG") && !Image("GM_WORD_EFF_READY") &&
+           ObjectRegistry::Count() == 0 && !DirectXPac->GetCamera()->RemoveState(SC_GameMain::kCameraName);
+  }
+};
+
+TEST_F(GameMainSceneTest, StageSetsUpPlaysReadyAndCountsDown) {
+  ASSERT_TRUE(StartStage({}));
+  SC_GameMain* scene = Scene();
+  EXPECT_EQ(scene->initialised, 1);
+  EXPECT_EQ(scene->phase, SC_GameMain::PHASE_START);
+  EXPECT_EQ(scene->gameState, SC_GameMain::GAMESTATE_PLAY);
+  for (const char* name : {"GM_PAUSE_CURSOR", "GM_CAPSULE_A_BACK", "STG_MC_BG", "STG_MC_BLOCK_FRONT"})
+    EXPECT_NE(Image(name), nullptr) << name;
+  EXPECT_EQ(CountSounds("BGM_MAIN_1"), 1);
+  // Key 16 of the stage's table is never null, bound or not.
+  for (int i = 0; i < kKeyCount; ++i) EXPECT_NE(scene->keyTable[i], nullptr) << i;
+
+  // Wait for the fade-in, then READY starts and the time runs.
+  ASSERT_TRUE(RunToPhase(SC_GameMain::PHASE_PLAY, 100));
+  EXPECT_EQ(scene->runningSequence, scene->readyWord);
+  EXPECT_EQ(scene->readyState, 1);
+  const int32_t start = scene->timeLeft;
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(scene->timeLeft, start - 10);
+  // The whole word runs 83 frames, then is dropped.
+  for (int i = 0; i < 80 && scene->runningSequence; ++i) Frame();
+  EXPECT_EQ(scene->runningSequence, nullptr);
+  EXPECT_EQ(scene->readyState, 2);
+}
+
+// A limit of 11 seconds: beeps as the time passes 10, 9, ... 1 seconds, then time-up leads through the
+// time-up word and the miss jingle to a retry; the retry costs a life and loads no bank.
+TEST_F(GameMainSceneTest, TimeUpBeepsThenRetriesWithoutReloading) {
+  ASSERT_TRUE(StartStage({0, 2, 11, 0}));
+  game.followRequests = true;
+  std::vector<int> beepFrames;
+  std::vector<int> alarmFrames;
+  int32_t last = Scene()->timeLeft;
+  for (int i = 0; i < 900 && Scene() && Scene()->phase != SC_GameMain::PHASE_MISS; ++i) {
+    Frame();
+    const int32_t now = Scene()->timeLeft;
+    if (now != last && now % 60 == 59 && now < 600) beepFrames.push_back(frame - 1);
+    last = now;
+  }
+  for (const GameSoundRequest& r : Sounds("SE_TIME_LIMIT_ALARM")) alarmFrames.push_back(r.frame);
+  EXPECT_EQ(alarmFrames, beepFrames);
+  EXPECT_EQ(alarmFrames.size(), 10u);
+  ASSERT_EQ(Scene()->phase, SC_GameMain::PHASE_MISS);
+  EXPECT_EQ(Scene()->timeLeft, 0);
+  EXPECT_EQ(Scene()->runningSequence, Scene()->timeUpWord);
+  EXPECT_EQ(Scene()->pauseAllowed, 0);
+
+  NdxgTexture* cursor = Image("GM_PAUSE_CURSOR");
+  ASSERT_GE(RunUntilRequest(2000), 0);
+  ASSERT_EQ(LastRequest(), SCENE_GAMEMAIN_RETRY);
+  EXPECT_EQ(CountSounds("JIN_PLAYERDIE"), 1);
+  EXPECT_EQ(Scene()->zoomIn, 0);
+  for (int i = 0; i < 200 && (!Scene() || Scene()->GetId() != SCENE_GAMEMAIN_RETRY); ++i) Frame();
+  ASSERT_NE(Scene(), nullptr);
+  EXPECT_EQ(Scene()->GetId(), SCENE_GAMEMAIN_RETRY);
+  EXPECT_EQ(WPGM006::GetCommParam()->lives, 1u);
+  EXPECT_EQ(Image("GM_PAUSE_CURSOR"), cursor) << "the retry loads no bank";
+  EXPECT_EQ(Scene()->phase, SC_GameMain::PHASE_START);
+}
+
+TEST_F(GameMainSceneTest, MissWithNoLifeLeftAsksForGameOver) {
+  ASSERT_TRUE(StartStage({0, 0, 1, 0}));
+  RunUntilRequest(2000);
+  EXPECT_EQ(LastRequest(), SCENE_GAMEOVER);
+  EXPECT_EQ(CountSounds("JIN_GAMEOVER"), 1);
+}
+
+// Map position 8 is the first boss's: no normal-stage bank, the boss phase first, and with no boss alive
+// it is won at once, cleared and saved.
+TEST_F(GameMainSceneTest, BossStageStartsInItsBossPhaseAndIsWon) {
+  ASSERT_TRUE(StartStage({8, 3, 0, 0}));
+  SC_GameMain* scene = Scene();
+  EXPECT_EQ(scene->bossIndex, 0);
+  EXPECT_EQ(scene->phase, SC_GameMain::PHASE_BOSS_ENTRANCE);
+  EXPECT_EQ(scene->gameState, SC_GameMain::GAMESTATE_BOSS_ENTRANCE);
+  EXPECT_EQ(Image("GM_CAPSULE_A_BACK"), nullptr);
+  EXPECT_NE(Image("GM_PAUSE_CURSOR"), nullptr);
+  // Before play the player side reads no keys.
+  EXPECT_EQ(scene->GetActiveKeyTable()[kEnter]->held, 0);
+  EXPECT_NE(scene->GetActiveKeyTable(), scene->keyTable);
+  std::remove((ModuleDir + kSaveFileName).c_str());
+  RunUntilRequest(3000);
+  EXPECT_EQ(LastRequest(), SCENE_STAGESELECT_BACK);
+  EXPECT_EQ(CountSounds("JIN_STAGECLEAR"), 1);
+  const int32_t stage = GetStagePlayState().stageIndex;
+  EXPECT_EQ(WPGM006::GetCommParam()->stages[stage].lists[kListExit].at(0).flag, 1);
+  EXPECT_TRUE(std::filesystem::exists(ModuleDir + kSaveFileName));
+  std::remove((ModuleDir + kSaveFileName).c_str());
+}
+
+TEST_F(GameMainSceneTest, MissingMapEndsTheRunWithNothingOfTheStageLeft) {
+  const std::string copy = std::filesystem::temp_directory_path().string() + "/qv_gamemain_nomap/";
+  std::filesystem::remove_all(copy);
+  std::filesystem::create_directories(copy);
+  for (const auto& file : std::filesystem::directory_iterator(DistGameData()))
+    if (file.path().filename() != "stgd0.nbn") std::filesystem::copy(file.path(), copy + file.path().filename().string());
+  ASSERT_TRUE(Start(SCENE_GAMEMAIN));
+  GameDataDir = copy;
+  SetBankDataDir(copy.c_str());
+  CommParamType* record = WPGM006::GetCommParam();
+  ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
+  EXPECT_FALSE(Frame());
+  EXPECT_TRUE(StageLeftNothing());
+  GameDataDir = DistGameData();
+  SetBankDataDir(GameDataDir.c_str());
+  std::filesystem::remove_all(copy);
+}
+
+TEST_F(GameMainSceneTest, PauseResumesOrQuitsToTheTitle) {
+  ASSERT_TRUE(StartStage({}));
+  ASSERT_TRUE(RunToPhase(SC_GameMain::PHASE_PLAY, 100));
+  UseBenchKeys();
+  PushKey(kPauseKey);
+  Frame();
+  EXPECT_EQ(CountSounds("SE_PAUSE"), 1);
+  const int32_t paused = Scene()->timeLeft;
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(Scene()->timeLeft, paused) << "time stands while paused";
+  // The menu opens on its second row: enter resumes.
+  PushKey(kEnter);
+  for (int i = 0; i < 60 && Scene()->timeLeft == paused; ++i) Frame();
+  EXPECT_LT(Scene()->timeLeft, paused);
+  EXPECT_TRUE(requests.empty());
+
+  PushKey(kPauseKey);
+  Frame();
+  for (int i = 0; i < 30; ++i) Frame();
+  PushKey(kMenuUp);
+  for (int i = 0; i < 5; ++i) Frame();
+  PushKey(kEnter);
+  for (int i = 0; i < 40 && Scene()->pausePhase != 10; ++i) Frame();
+  ASSERT_EQ(Scene()->pausePhase, 10);
+  for (int i = 0; i < 30; ++i) Frame();
+  PushKey(kMenuUp);
+  for (int i = 0; i < 5; ++i) Frame();
+  PushKey(kEnter);
+  RunUntilRequest(100);
+  EXPECT_EQ(LastRequest(), SCENE_TITLE);
+  EXPECT_EQ(Scene()->leaving, 1);
+  RunToEnd(200);
+  EXPECT_EQ(Image("GM_PAUSE_CURSOR"), nullptr) << "quitting frees the stage's common banks";
+}
+
+TEST_F(GameMainSceneTest, PauseKeyDoesNothingWhilePauseIsNotAllowed) {
+  ASSERT_TRUE(StartStage({}));
+  ASSERT_TRUE(RunToPhase(SC_GameMain::PHASE_PLAY, 100));
+  Scene()->pauseAllowed = 0;
+  UseBenchKeys();
+  PushKey(kPauseKey);
+  const int32_t before = Scene()->timeLeft;
+  Frame();
+  Frame();
+  EXPECT_EQ(CountSounds("SE_PAUSE"), 0);
+  EXPECT_EQ(Scene()->timeLeft, before - 2);
+}
+
+// World group 16, then 17 and 19 above the front chips, then the screen group: each square covers the
+// larger one of the layer below it, and the front chips lie between groups 16 and 17.
+TEST_F(GameMainSceneTest, LayersDrawInTheirFixedOrder) {
+  ASSERT_TRUE(StartStage({}));
+  for (int i = 0; i < 200; ++i) Frame();  // zoomed in, READY gone
+  IDirect3DDevice9* device = DirectXPac->GetGraphics()->GetDevice();
+  IDirect3DTexture9* white = nullptr;
+  ASSERT_TRUE(SUCCEEDED(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &white, nullptr)));
+  D3DLOCKED_RECT lock;
+  ASSERT_TRUE(SUCCEEDED(white->LockRect(0, &lock, nullptr, 0)));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(lock.pBits) + y * lock.Pitch)[x] = ~0u;
+  white->UnlockRect(0);
+  struct Square {
+    int32_t group;
+    float size;
+    float rgb[3];
+  };
+  const Square squares[4] = {{16, 96, {1, 0, 0}}, {17, 64, {0, 1, 0}}, {19, 32, {1, 1, 0}}, {-1, 16, {0, 0, 1}}};
+  std::vector<NLSPRITEID> world;
+  NTLSPRITEID screen = -1;
+  for (const Square& q : squares) {
+    NdxgS2Type r;
+    r.Reset(q.group < 0 ? Scene()->GetGroup() : q.group);
+    r.texture = white;
+    r.x = 320;
+    r.y = 240;
+    r.originX = r.originY = 4;
+    r.scaleX = r.scaleY = q.size / 8;
+    for (int i = 0; i < 3; ++i) r.color[i] = q.rgb[i];
+    if (q.group < 0) {
+      DirectXPac->GetTLSpriteCtrl()->CreateSprite(&screen, r, nullptr);
+    } else {
+      world.push_back(-1);
+      DirectXPac->GetLSpriteCtrl()->CreateSprite(&world.back(), r, nullptr);
+    }
+  }
+  ASSERT_TRUE(SUCCEEDED(device->BeginScene()));
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  Scene()->Render();
+  device->EndScene();
+  GraphicsBench pixels;
+  ASSERT_TRUE(pixels.ReadBack(device));
+  auto at = [&](int dx) { return pixels.Pixel(320 + dx, 240) & 0xFFFFFF; };
+  EXPECT_EQ(at(0), kBlue);
+  EXPECT_EQ(at(12), 0xFFFF00u);
+  EXPECT_EQ(at(24), kGreen);
+  // Group 16 shows where no front chip covers it; the background and back chips never do.
+  const uint32_t ring = at(40);
+  EXPECT_NE(ring, kGreen);
+  EXPECT_NE(ring, kBlue);
+  for (NLSPRITEID& id : world) DirectXPac->GetLSpriteCtrl()->DeleteSprite(&id);
+  DirectXPac->GetTLSpriteCtrl()->DeleteSprite(&screen);
+  white->Release();
+}
+
+// Each word runs its last copy's delay plus its own length, then Play answers false; a stop mid-way hides
+// the word and ends it on the next Play.
+TEST_F(GameMainSceneTest, WordsRunTheirLengthAndStopAtOnce) {
+  ASSERT_TRUE(StartStage({}));
+  const int group = Scene()->GetGroup();
+  std::unique_ptr<A_EffectASQ_ReadyCtrl> ready(new A_EffectASQ_ReadyCtrl());
+  std::unique_ptr<A_EffectASQ_TimeUpCtrl> timeUp(new A_EffectASQ_TimeUpCtrl());
+  std::unique_ptr<A_EffectASQ_SayItCtrl> miss(new A_EffectASQ_SayItCtrl());
+  std::unique_ptr<A_EffectASQ_GantroCtrl> clear(new A_EffectASQ_GantroCtrl());
+  ASSERT_TRUE(ready->Create(group, 0.0f) && timeUp->Create(group, 0.0f) && miss->Create(group, 0.0f) &&
+              clear->Create(group, 0.0f));
+  struct Case {
+    A_EffectASQCtrlBasePS* word;
+    int trueCalls;
+  };
+  for (const Case& c : {Case{ready.get(), 84}, Case{timeUp.get(), 116}, Case{miss.get(), 166}, Case{clear.get(), 78}}) {
+    int calls = 0;
+    while (c.word->Play() && calls < 1000) {
+      c.word->Update();
+      ++calls;
+    }
+    EXPECT_EQ(calls, c.trueCalls) << c.word->kind;
+    EXPECT_FALSE(c.word->Play());
+  }
+  std::unique_ptr<A_EffectASQ_ReadyCtrl> stopped(new A_EffectASQ_ReadyCtrl());
+  ASSERT_TRUE(stopped->Create(group, 0.0f));
+  for (int i = 0; i < 20; ++i) stopped->Play();
+  stopped->Stop();
+  EXPECT_TRUE(stopped->Play());
+  EXPECT_FALSE(stopped->Play());
+  // A missing image fails the word with nothing built.
+  std::unique_ptr<A_EffectASQ_TalkCtrl> talk(new A_EffectASQ_TalkCtrl());
+  const float offset[2] = {0, 0};
+  EXPECT_FALSE(talk->Create(group, -1, "NO_SUCH_IMAGE", offset, 0.0f));
+  EXPECT_FALSE(talk->Play());
+}
+
+// The three-run demo hashes: positions of the random generator and of playback, per frame.
+uint64_t DemoFrameHash(const SC_GameMain* scene) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(GetRandom()->GetState());
+  mix(uint64_t(scene->demoStream->cursor.position));
+  mix(uint64_t(scene->timeLeft));
+  for (int k = 0; k < kKeyCount; ++k) mix(scene->keyTable[k]->held | scene->keyTable[k]->pushed << 1);
+  return h;
+}
+
+TEST_F(GameMainSceneTest, DemoReplaysTheSameAndEndsOnEnterWithoutTouchingTheRecord) {
+  std::vector<uint64_t> runs[2];
+  for (std::vector<uint64_t>& hashes : runs) {
+    ASSERT_TRUE(StartStage({0, 3, 0, 1}));
+    std::remove((ModuleDir + kSaveFileName).c_str());
+    SC_GameMain* scene = Scene();
+    ASSERT_NE(scene->demoStream, nullptr);
+    EXPECT_EQ(CountSounds("BGM_MAIN_1"), 0) << "no stage music in a demo";
+    ASSERT_NE(scene->demoCaption, nullptr);
+    EXPECT_TRUE(DirectXPac->GetTLSpriteCtrl()->IsVisible(scene->demoCaption->mc_sprite));
+    EXPECT_NE(scene->keyTable, KeyStateTable);
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_TRUE(Frame());
+      hashes.push_back(DemoFrameHash(scene));
+    }
+    UseBenchKeys();
+    PushKey(kPauseKey);
+    Frame();
+    EXPECT_EQ(CountSounds("SE_PAUSE"), 0) << "a demo cannot be paused";
+    const uint32_t lives = WPGM006::GetCommParam()->lives, coins = WPGM006::GetCommParam()->coins;
+    PushKey(kEnter);
+    RunUntilRequest(10);
+    EXPECT_EQ(LastRequest(), SCENE_TITLE);
+    EXPECT_EQ(CountSounds("SE_ENTER"), 1);
+    // The framework goes on updating the scene through the cross-fade (the bench has no title to fade
+    // to, so the updates are made here): an ended demo stands still.
+    ASSERT_EQ(Scene(), scene);
+    const int32_t position = scene->demoStream->cursor.position;
+    const uint32_t random = GetRandom()->GetState();
+    for (int i = 0; i < 10; ++i) scene->Update(0);
+    EXPECT_EQ(scene->demoStream->cursor.position, position);
+    EXPECT_EQ(GetRandom()->GetState(), random);
+    EXPECT_EQ(WPGM006::GetCommParam()->lives, lives);
+    EXPECT_EQ(WPGM006::GetCommParam()->coins, coins);
+    EXPECT_FALSE(std::filesystem::exists(ModuleDir + kSaveFileName));
+    RunToEnd(200);
+    game.Release();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The main game scene's arithmetic: the camera zoom, the time alarm, and the demo recordings.
+#include <gtest/gtest.h>
+
+#include "GameMainRules.h"
+
+namespace {
+
+TEST(GameMainRulesTest, ZoomReachesFullSizeOnThe65thFrameAndNothingOnThe101stOut) {
+  float zoom = 0.1f;
+  int frames = 0;
+  while (zoom < 1.0f && frames < 1000) {
+    zoom = StepStageZoom(zoom, true);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 65);
+  EXPECT_EQ(zoom, 1.0f);
+  EXPECT_EQ(StepStageZoom(1.0f, true), 1.0f);
+  frames = 0;
+  while (zoom > 0.0f && frames < 1000) {
+    zoom = StepStageZoom(zoom, false);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 101);
+  EXPECT_EQ(zoom, 0.0f);
+}
+
+// The beep at 600 sounds when the time becomes 599; one beep per frame at most, so points already passed
+// in one jump sound on the frames after.
+TEST(GameMainRulesTest, AlarmSoundsBelowItsPointOncePerEntryAndOncePerFrame) {
+  uint8_t passed[kTimeAlarmCount] = {};
+  for (int i = 0; i < kTimeAlarmCount; ++i) passed[i] = 600 < kTimeAlarmPoints[i];
+  EXPECT_EQ(PickTimeAlarm(600, kTimeAlarmPoints, passed), -1);
+  EXPECT_EQ(PickTimeAlarm(599, kTimeAlarmPoints, passed), 9);
+  EXPECT_EQ(PickTimeAlarm(599, kTimeAlarmPoints, passed), -1);
+  for (int i = 1; i <= 8; ++i) EXPECT_EQ(PickTimeAlarm(100, kTimeAlarmPoints, passed), i);
+  EXPECT_EQ(PickTimeAlarm(100, kTimeAlarmPoints, passed), -1);
+}
+
+TEST(GameMainRulesTest, FrameWordBitsGiveTheRecordedKeys) {
+  DemoKeyState keys[kDemoKeyCount];
+  DecodeDemoWord(1u << 17, keys);
+  for (int k = 0; k < kDemoKeyCount; ++k) {
+    const uint8_t on = k == 10 - kDemoKeyFirst;
+    EXPECT_EQ(keys[k].held, on) << k;
+    EXPECT_EQ(keys[k].pushed, on) << k;
+    EXPECT_EQ(keys[k].repeat, on) << k;
+  }
+  DecodeDemoWord((1u << 2) | (1u << 15) | (1u << 16) | (1u << 30) | (1u << 31), keys);
+  for (const DemoKeyState& k : keys) EXPECT_EQ(k.held | k.pushed | k.repeat, 0);
+  // Up: bit 0 is both held and pushed. Left: held 8, pushed 6, repeat 7.
+  DecodeDemoWord(1u | (1u << 6), keys);
+  EXPECT_EQ(keys[2].held, 1);
+  EXPECT_EQ(keys[2].pushed, 1);
+  EXPECT_EQ(keys[2].repeat, 0);
+  EXPECT_EQ(keys[0].held, 0);
+  EXPECT_EQ(keys[0].pushed, 1);
+  // Every state the recorder can give reads back as written.
+  for (uint32_t w : {0x3FFFFFFBu & ~(1u << 15) & ~(1u << 16), 0x12345678u & ~0x00018004u}) {
+    DecodeDemoWord(w, keys);
+    DemoKeyState again[kDemoKeyCount];
+    DecodeDemoWord(EncodeDemoWord(keys), again);
+    for (int k = 0; k < kDemoKeyCount; ++k) {
+      EXPECT_EQ(again[k].held, keys[k].held);
+      EXPECT_EQ(again[k].pushed, keys[k].pushed);
+      EXPECT_EQ(again[k].repeat, keys[k].repeat);
+    }
+  }
+}
+
+TEST(GameMainRulesTest, RecordingsEndAfterTheirLastWordTheFrameLimitOrAtOnceWhenEmpty) {
+  struct Case {
+    size_t words;
+    int framesToEnd;
+  };
+  for (const Case& c : {Case{100, 100}, Case{5000, 3601}, Case{1, 1}, Case{0, 1}}) {
+    std::vector<uint32_t> words(c.words);
+    for (size_t i = 0; i < words.size(); ++i) words[i] = uint32_t(i);
+    DemoCursor cursor;
+    int frames = 0;
+    uint32_t last = 0;
+    while (!cursor.ended && frames < 10000) {
+      last = StepDemoCursor(&cursor, words);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.framesToEnd) << c.words;
+    // A recording that ran out keeps its last word applied.
+    if (c.words > 0 && c.words <= 3600) {
+      EXPECT_EQ(last, words.back()) << c.words;
+      EXPECT_EQ(StepDemoCursor(&cursor, words), words.back()) << c.words;
+    }
+  }
+}
+
+TEST(GameMainRulesTest, RecordingReadsSeedThenFrameWords) {
+  const uint8_t bytes[] = {0x78, 0x56, 0x34, 0x12, 1, 0, 0, 0, 0, 0, 2, 0, 9};
+  DemoRecording r;
+  ASSERT_TRUE(ParseDemoRecording(&r, bytes, sizeof bytes));
+  EXPECT_EQ(r.seed, 0x12345678u);
+  ASSERT_EQ(r.words.size(), 2u);
+  EXPECT_EQ(r.words[1], 0x20000u);
+  EXPECT_TRUE(ParseDemoRecording(&r, bytes, 4));
+  EXPECT_TRUE(r.words.empty());
+  EXPECT_FALSE(ParseDemoRecording(&r, bytes, 3));
+  EXPECT_FALSE(ParseDemoRecording(&r, nullptr, 0));
+}
+
+}  // namespace
