@@ -9,12 +9,12 @@ NdxgTexture* FindImageSet(const char* name) {
   return textures && name ? textures->FindByName(name) : nullptr;
 }
 
-bool CreateScreenTexture(NTLSPRITEID* id, NdxgS2Type& record, const char* imageSet) {
+bool CreateScreenTexture(NTLSPRITEID* id, NdxgS2Type& record, const char* imageSet, int32_t frame) {
   *id = NTLSPRITEID(-1);
   NdxgTexture* set = FindImageSet(imageSet);
   NdxgTLSpriteCtrl* sprites = GetScreenSpriteCtrl();
-  if (!set || !sprites || set->GetFrameCount() < 1) return false;
-  record.texture = set->GetTexture(0);
+  if (!set || !sprites || frame < 0 || set->GetFrameCount() <= frame) return false;
+  record.texture = set->GetTexture(frame);
   sprites->CreateSprite(id, record, nullptr);
   return *id >= 0;
 }

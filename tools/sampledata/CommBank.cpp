@@ -46,7 +46,7 @@ std::vector<SpriteArt> CommArt() {
       Animated("COMM_EFF_BOMB_01", 96, 96, {{5, 4, false}}),
       Image("COMM_EFF_BOMB_SMOKE_01", 64, 64),
       Animated("COMM_EFF_PENALTY", 32, 32, {{4, 8, true}}),
-      Image("COMM_EFF_USE_SKILL_SET", 256, 128, 4),
+      Image("COMM_EFF_USE_SKILL_SET", 512, 512, 9),  // the cut-in's nine layers of artwork
       Image("COMM_PCST_FACE_VESKO", 64, 32),
       Image("COMM_PCST_FACE_DAXEL", 64, 32),
       Image("COMM_PCST_01", 256, 64),
@@ -54,10 +54,10 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_NUM_00", 16, 16, 11, DrawDigit),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32),
-      Image("COMM_SPCL_ICON_GANTRO", 16, 16),
-      Image("COMM_SPCL_ICON_SULVANE", 16, 16),
-      Image("COMM_SPCL_ICON_DAXEL", 16, 16),
-      Image("COMM_SPCL_ICON_MIRETH", 16, 16),
+      Image("COMM_SPCL_ICON_GANTRO", 32, 32),
+      Image("COMM_SPCL_ICON_SULVANE", 32, 32),
+      Image("COMM_SPCL_ICON_DAXEL", 32, 32),
+      Image("COMM_SPCL_ICON_MIRETH", 32, 32),
   };
   for (const char* enemy : {"COMM_MC_ENEMY_FROG_GREEN", "COMM_MC_ENEMY_FROG_RED", "COMM_MC_ENEMY_FROG_SILVER",
                             "COMM_MC_ENEMY_IRON_BALL_A", "COMM_MC_ENEMY_STALK_A", "COMM_MC_ENEMY_WORM_A"}) {

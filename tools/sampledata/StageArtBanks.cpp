@@ -29,7 +29,7 @@ BuiltBank BuildStageCommonBank() {
                          Image("GM_NUM_ITEM", 8, 16, 10, DrawDigit),
                          Image("GM_NUM_STAGE", 16, 16, 10, DrawDigit),
                          Image("GM_FONT_STAGE", 64, 16),
-                         Image("GM_FONT_HYPHEN", 16, 16),
+                         Image("GM_FONT_HYPHEN", 8, 8),
                          Image("GM_FONT_TIME", 64, 16),
                          Animated("GM_ITEM_ICON_SET", 32, 32, OneCellEach(19), HitBoxes::Attack),
                          Image("GM_ITEM_ICON_HPUP_SHADOW", 32, 32),
@@ -46,7 +46,7 @@ BuiltBank BuildStageCommonBank() {
                                  c.FillRect(0, 0, 32, 8, 0xFFFFFFFFu);
                                }),
                          Animated("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
-                         Image("GM_USE_SKILL_BG_SET", 256, 256, 2)});
+                         Image("GM_USE_SKILL_BG_SET", 128, 128, 4)});
 }
 
 BuiltBank BuildStageNormalBank() {

@@ -7,6 +7,25 @@
 #include "GameServices.h"
 #include "ScreenSprite.h"
 
+NActSeqKeyType MakeSeqKey(float x, float y, float sx, float sy, uint8_t alpha) {
+  NActSeqKeyType key;
+  key.channel[0] = x;
+  key.channel[1] = y;
+  key.channel[2] = sx;
+  key.channel[3] = sy;
+  key.color[0] = alpha;
+  return key;
+}
+
+NActSeqStepType MakeSeqStep(int32_t from, int32_t to, uint32_t wait, uint32_t tween) {
+  NActSeqStepType step;
+  step.fromKey = from;
+  step.toKey = to;
+  step.waitFrames = wait;
+  step.tweenFrames = tween;
+  return step;
+}
+
 void A_EffectASQPartsBase::Release() {
   DeleteScreenSprite(&sprite);
   if (seqCtrl) {
@@ -22,6 +41,14 @@ bool A_EffectASQPartsBase::SetupSequence() {
   seqCtrl = new (std::nothrow) NActSeqCtrl();
   if (!seqCtrl) return false;
   seqCtrl->Clear();
+  return true;
+}
+
+bool A_EffectASQPartsBase::prvCreate(NdxgS2Type& record, const char* imageSet) {
+  if (!SetupSequence() || !CreateScreenTexture(&sprite, record, imageSet)) {
+    Release();
+    return false;
+  }
   return true;
 }
 
@@ -129,6 +156,41 @@ void A_EffectASQPartsBasePS::Apply() {
 void A_EffectASQPartsBasePS::Stop() {
   if (NdxgTLSpriteCtrl* sprites = GetScreenSpriteCtrl()) sprites->SetVisible(sprite, false);
   if (seqCtrl) seqCtrl->StopAll();
+}
+
+void A_EffectASQPartsBaseIO::BeginIn() {
+  phase = 0;
+  mode = MODE_IN;
+}
+
+void A_EffectASQPartsBaseIO::BeginOut() {
+  phase = 0;
+  mode = MODE_OUT;
+}
+
+int32_t A_EffectASQPartsBaseIO::prvHandle() const {
+  return mode == MODE_IN ? inPlayer : mode == MODE_OUT ? outPlayer : -1;
+}
+
+void A_EffectASQPartsBaseIO::PlayStep() {
+  const int32_t handle = prvHandle();
+  if (handle < 0 || !seqCtrl) return;
+  if (phase == 0) {
+    seqCtrl->Start(handle, 0, 1, 1, 0);
+    phase = 1;
+  }
+  if (phase != 1) return;
+  if (seqCtrl->GetState(handle) == 2) {
+    phase = 2;
+    mode = mode == MODE_IN ? MODE_SHOWN : MODE_IDLE;
+  } else {
+    seqCtrl->Update();
+  }
+}
+
+bool A_EffectASQPartsBaseIO::prvValues(NActSeqKeyType* out) const {
+  const int32_t handle = prvHandle();
+  return seqCtrl && handle >= 0 && phase == 1 && seqCtrl->GetValues(out, handle);
 }
 
 bool A_EffectASQCtrlBasePS::Play() {

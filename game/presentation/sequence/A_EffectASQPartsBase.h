@@ -1,13 +1,22 @@
 #pragma once
-// The parts of the special sequences: each part owns one screen sprite and one keyframe controller with one
-// sequence (id 0) and one player, and copies the player's pose into its sprite. Keys use channel 0/1 for
-// the screen position, 2/3 for the scale and the first colour quad as A, R, G, B.
+// The parts and controllers of the special sequences: each part owns one screen sprite and one keyframe
+// controller and copies its players' pose into its sprite; a play-once part plays one sequence (id 0), an
+// in/out part an in sequence (0) and an out sequence (1). Keys use channel 0/1 for the screen position, 2/3
+// for the scale and the first colour quad as A, R, G, B.
 #include <cstdint>
 #include <vector>
 
 #include "A_Interface.h"
 #include "DirectX/Graphics/NdxgSpriteCtrlBase.h"
 #include "Util/NActSeqCtrl.h"
+
+enum { kSeqX = 0, kSeqY = 1, kSeqScaleX = 2, kSeqScaleY = 3, kSeqAlpha = 4 };  // curve slots of a step
+enum { kCurveLinear = 0, kCurveEaseOut = 1, kCurveEaseIn = 5 };
+
+// A zeroed key with the given channels and alpha.
+NActSeqKeyType MakeSeqKey(float x, float y, float sx, float sy, uint8_t alpha);
+// A step from -> to with the wait and tween; curves all linear.
+NActSeqStepType MakeSeqStep(int32_t from, int32_t to, uint32_t wait, uint32_t tween);
 
 // How a part puts its pose onto its sprite.
 enum SequenceApply : int32_t {
@@ -51,6 +60,11 @@ class A_EffectASQPartsBase : public A_Interface {
   NTLSPRITEID sprite = NTLSPRITEID(-1);
   NActSeqCtrl* seqCtrl = nullptr;
   int32_t phase = 0;
+
+ protected:
+  // A sequence controller and the sprite made from record with frame 0 of imageSet. False, with everything
+  // released, when either fails.
+  bool prvCreate(NdxgS2Type& record, const char* imageSet);
 };
 
 // A part that plays its sequence once.
@@ -75,6 +89,27 @@ class A_EffectASQPartsBasePS : public A_EffectASQPartsBase {
   float offset[2] = {0.0f, 0.0f};
 };
 
+// A part with an in sequence and an out sequence.
+class A_EffectASQPartsBaseIO : public A_EffectASQPartsBase {
+ public:
+  enum { MODE_IDLE = 0, MODE_IN = 1, MODE_SHOWN = 2, MODE_OUT = 3 };
+
+  void BeginIn();
+  void BeginOut();
+  bool IsIdle() const { return mode == MODE_IDLE || mode == MODE_SHOWN; }
+  // One frame of the running in or out sequence; nothing in any other mode.
+  void PlayStep();
+
+  int32_t mode = MODE_IDLE;
+  int32_t inPlayer = -1;
+  int32_t outPlayer = -1;
+
+ protected:
+  // The current values of the running player; false when nothing runs that Apply should copy.
+  bool prvValues(NActSeqKeyType* out) const;
+  int32_t prvHandle() const;
+};
+
 // Owns an array of play-once parts and plays them as one sequence.
 class A_EffectASQCtrlBase : public A_Interface {
  public:
@@ -96,4 +131,13 @@ class A_EffectASQCtrlBasePS : public A_EffectASQCtrlBase {
   // The time-up word stays on screen after its end.
   bool mc_keepShown = false;
   std::vector<A_EffectASQPartsBasePS*> mc_parts;
+};
+
+// A sequence that plays in, stays, and plays out when asked.
+class A_EffectASQCtrlBaseIO : public A_EffectASQCtrlBase {
+ public:
+  // One frame of the running request.
+  virtual bool Play() = 0;
+  // Copies every part's values into its sprite.
+  virtual void Update() = 0;
 };
