@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "A_DemoWordCtrl.h"
+#include "A_MapCtrl.h"
+#include "A_ObjCtrl_Player.h"
+#include "A_Obj_Player.h"
 #include "Bank/NBNCtrl.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NdxgCamera.h"
@@ -31,10 +34,12 @@ class GameMainSceneTest : public SceneBench {
     uint32_t lives = 3;
     uint32_t timeLimit = 0;  // seconds; 0 keeps the stage's own
     int32_t demo = 0;
+    bool benchKeys = false;  // the bench's keys in the stage's key table
   };
   // Starts scene 9 on the stage and runs the frame that sets it up.
   bool StartStage(const Stage& s) {
     if (!Start(SCENE_GAMEMAIN)) return false;
+    if (s.benchKeys) UseBenchKeys();
     CommParamType* record = WPGM006::GetCommParam();
     if (!LoadStageInfo(*record, GameDataDir.c_str())) return false;
     record->mapPosition = s.mapPosition;
@@ -87,6 +92,36 @@ TEST_F(GameMainSceneTest, StageSetsUpPlaysReadyAndCountsDown) {
   EXPECT_EQ(scene->readyState, 2);
 }
 
+// The player stands at the stage's start cell once set up, runs right while the key is held and the camera
+// follows it.
+TEST_F(GameMainSceneTest, PlayerStartsAtItsCellAndRunsRightWithTheKey) {
+  Stage s;
+  s.benchKeys = true;
+  ASSERT_TRUE(StartStage(s));
+  SC_GameMain* scene = Scene();
+  ASSERT_NE(scene->playerCtrl, nullptr);
+  ASSERT_NE(scene->playerCtrl->GetPlayer(), nullptr);
+  PlayerStart start;
+  std::vector<std::vector<SpawnRecord>> lists;
+  ScanObjectLayer(*scene->map, GetStagePlayState(), &start, &lists);
+  int32_t tile[2] = {-1, -1};
+  ASSERT_TRUE(scene->playerCtrl->GetPlayerTilePos(tile));
+  EXPECT_EQ(tile[0], start.column);
+  ASSERT_TRUE(RunToPhase(SC_GameMain::PHASE_PLAY, 100));
+  for (int i = 0; i < 100 && scene->readyState != 2; ++i) Frame();
+  EXPECT_FALSE(scene->playerCtrl->IsPlayerFinished());
+  float before[2] = {}, after[2] = {};
+  ASSERT_TRUE(scene->playerCtrl->GetPlayerPos(before));
+  const float scrollBefore = scene->map->GetScroll()[0];
+  HoldKey(PLAYER_KEY_RIGHT, true);
+  for (int i = 0; i < 60; ++i) Frame();
+  HoldKey(PLAYER_KEY_RIGHT, false);
+  ASSERT_TRUE(scene->playerCtrl->GetPlayerPos(after));
+  EXPECT_GT(after[0], before[0] + 32.0f);
+  EXPECT_GE(scene->map->GetScroll()[0], scrollBefore);
+  EXPECT_EQ(scene->playerCtrl->GetPlayerFacing(), 1);
+}
+
 // A limit of 11 seconds: beeps as the time passes 10, 9, ... 1 seconds, then time-up leads through the
 // time-up word and the miss jingle to a retry; the retry costs a life and loads no bank.
 TEST_F(GameMainSceneTest, TimeUpBeepsThenRetriesWithoutReloading) {
@@ -106,6 +141,7 @@ TEST_F(GameMainSceneTest, TimeUpBeepsThenRetriesWithoutReloading) {
   EXPECT_EQ(alarmFrames.size(), 10u);
   ASSERT_EQ(Scene()->phase, SC_GameMain::PHASE_MISS);
   EXPECT_EQ(Scene()->timeLeft, 0);
+  EXPECT_TRUE(Scene()->playerCtrl->IsPlayerFinished()) << "time-up kills the player";
   EXPECT_EQ(Scene()->runningSequence, Scene()->timeUpWord);
   EXPECT_EQ(Scene()->pauseAllowed, 0);
 

@@ -5,6 +5,7 @@
 #include "A_DemoWordCtrl.h"
 #include "A_EffectCtrl.h"
 #include "A_MapCtrl.h"
+#include "A_ObjCtrl_Player.h"
 #include "A_Window_YesNoMenu.h"
 #include "AssetTables.h"
 #include "Base/NException.h"
@@ -76,10 +77,8 @@ bool SC_GameMain::prvIsDemo() const { return Record() && Record()->demoNumber !=
 
 bool SC_GameMain::IsDemoFinished() const { return prvIsDemo() && demoStream && demoStream->cursor.ended; }
 
-// The player side is not part of this scene yet: without it the player is never finished, and there is no
-// down sequence to wait for.
-bool SC_GameMain::prvIsPlayerFinished() const { return false; }
-bool SC_GameMain::prvIsPlayerDown() const { return true; }
+bool SC_GameMain::prvIsPlayerFinished() const { return playerCtrl && playerCtrl->IsPlayerFinished(); }
+bool SC_GameMain::prvIsPlayerDown() const { return !playerCtrl || playerCtrl->IsPlayerDown(); }
 
 bool SC_GameMain::Init(uint32_t) {
   try {
@@ -169,6 +168,11 @@ void SC_GameMain::prvSetup() {
   clearWord = new (std::nothrow) A_EffectASQ_GantroCtrl();
   Need(clearWord && clearWord->Create(mc_group, kWordDepth));
 
+  PlayerStart start;
+  std::vector<std::vector<SpawnRecord>> spawnLists;
+  ScanObjectLayer(*map, state, &start, &spawnLists);
+  prvCreatePlayerCtrl(start);
+
   prvSetupPauseWindows();
 
   Update(4);
@@ -183,8 +187,21 @@ void SC_GameMain::prvSetup() {
   }
 }
 
+// The player appears at its start cell at once; a controller that cannot be allocated fails the set-up.
+void SC_GameMain::prvCreatePlayerCtrl(const PlayerStart& start) {
+  playerCtrl = new (std::nothrow) A_ObjCtrl_Player();
+  Need(playerCtrl && playerCtrl->Create(mc_group, Record(), &GetStagePlayState()));
+  const uint32_t id = playerCtrl->GetPlayerId();
+  const int32_t tile[2] = {start.column, start.row};
+  ObjectRegistry::SetFacing(id, start.facing);
+  ObjectRegistry::SetTilePos(id, tile);
+  playerCtrl->ShowPlayer(true);
+}
+
 void SC_GameMain::Release() {
   if (DirectXPac && DirectXPac->GetCamera()) DirectXPac->GetCamera()->RemoveState(kCameraName);
+  if (playerCtrl) playerCtrl->ReleaseAll();
+  Destroy(&playerCtrl);
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);
   SetSequence(nullptr);
@@ -349,6 +366,7 @@ void SC_GameMain::prvStepPhase(ChangeParam* request) {
       break;
     case PHASE_BOSS_BEATEN:
       FadeOutStream(Music(), bgmName.c_str(), 500);
+      if (playerCtrl) playerCtrl->HidePlayerHpBar();
       phase = PHASE_BOSS_FINISH;
       break;
     case PHASE_BOSS_FINISH:
@@ -388,6 +406,7 @@ void SC_GameMain::prvStepPlay() {
     return;
   }
   if (--timeLeft < 0) {
+    if (playerCtrl) playerCtrl->KillPlayer();
     timeLeft = 0;
     SetSequence(timeUpWord);
     pauseAllowed = 0;
@@ -402,7 +421,9 @@ void SC_GameMain::Update(uint32_t) {
   // record the title reloads meanwhile.
   if (prvIsDemo() && phase == PHASE_DONE && initialised) return;
   prvFeedDemoInput();
+  prvUpdateObjects();
   prvUpdatePlacement();
+  if (!frozen && gameState == GAMESTATE_PLAY) prvUpdatePlay();
   prvUpdateTimeAlarm();
   if (runningSequence) runningSequence->Update();
 }
@@ -412,11 +433,26 @@ NdxiVirtualButtonType* const* SC_GameMain::GetActiveKeyTable() const {
   return keyTable;
 }
 
+// A finished player is still stepped so that its down sequence plays.
+void SC_GameMain::prvUpdateObjects() {
+  if (playerCtrl && (playerActs || playerCtrl->IsPlayerFinished()))
+    playerCtrl->Update(effectCtrl, enemyCtrls, GetActiveKeyTable(), map);
+}
+
 void SC_GameMain::prvUpdatePlacement() {
   if (!map) return;
+  float focus[2];
+  if (playerCtrl && !playerCtrl->IsPlayerFinished() && playerCtrl->GetPlayerPos(focus)) map->UpdateCamera(focus);
   const float* scroll = map->GetScroll();
   const float at[2] = {scroll[0], scroll[1]};
+  if (playerCtrl) playerCtrl->UpdateScreenPosAll(at);
   if (effectCtrl) effectCtrl->Draw(at);
+}
+
+// Play: the player falling out of the map.
+void SC_GameMain::prvUpdatePlay() {
+  if (!initialised || !playerCtrl || !map || playerCtrl->IsPlayerFinished()) return;
+  playerCtrl->KillIfFellBelowMap(map);
 }
 
 void SC_GameMain::prvUpdateTimeAlarm() {
