@@ -7,6 +7,7 @@
 
 #include "A_DemoWordCtrl.h"
 #include "A_MapCtrl.h"
+#include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_Player.h"
 #include "Bank/NBNCtrl.h"
@@ -120,6 +121,32 @@ TEST_F(GameMainSceneTest, PlayerStartsAtItsCellAndRunsRightWithTheKey) {
   EXPECT_GT(after[0], before[0] + 32.0f);
   EXPECT_GE(scene->map->GetScroll()[0], scrollBefore);
   EXPECT_EQ(scene->playerCtrl->GetPlayerFacing(), 1);
+}
+
+// Stage 0's object layer gives one enemy per placement, grouped by kind, and they come alive once play runs.
+TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
+  ASSERT_TRUE(StartStage({}));
+  SC_GameMain* scene = Scene();
+  PlayerStart start;
+  std::vector<std::vector<SpawnRecord>> lists;
+  ScanObjectLayer(*scene->map, GetStagePlayState(), &start, &lists);
+  size_t kinds = 0, placements = 0;
+  for (const std::vector<SpawnRecord>& list : lists) {
+    kinds += list.empty() ? 0 : 1;
+    placements += list.size();
+  }
+  ASSERT_GT(placements, 0u);
+  ASSERT_EQ(scene->enemyCtrls.size(), kinds);
+  size_t enemies = 0;
+  for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls) enemies += size_t(ctrl->GetMainCount());
+  EXPECT_EQ(enemies, placements);
+  auto anyAlive = [scene] {
+    for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
+      if (ctrl->AnyEnemyAlive()) return true;
+    return false;
+  };
+  for (int i = 0; i < 300 && !anyAlive(); ++i) Frame();
+  EXPECT_TRUE(anyAlive());
 }
 
 // A limit of 11 seconds: beeps as the time passes 10, 9, ... 1 seconds, then time-up leads through the

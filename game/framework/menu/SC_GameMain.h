@@ -121,6 +121,9 @@ class SC_GameMain : public WPGM006_SceneBase {
   void prvCreatePlayerCtrl(const PlayerStart& start);
   void prvUpdateObjects();
   void prvUpdatePlay();
+  bool prvAnyBossIntroRunning() const;
+  bool prvAnyBossAlive() const;
+  bool prvAllBossesFinished() const;
   void prvUpdatePlacement();
   void prvUpdateTimeAlarm();
   void prvFinish(ChangeParam* request, SceneEnum next);
