@@ -149,6 +149,43 @@ TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
   EXPECT_TRUE(anyAlive());
 }
 
+// Kept just left of an active enemy, facing it and swinging, the player strikes it and is struck by it.
+TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
+  Stage s;
+  s.benchKeys = true;
+  ASSERT_TRUE(StartStage(s));
+  SC_GameMain* scene = Scene();
+  A_Obj_EnemyBase* enemy = nullptr;
+  for (int i = 0; i < 300 && !enemy; ++i) {
+    Frame();
+    for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
+      for (int32_t k = 0; k < ctrl->GetMainCount() && !enemy; ++k)
+        if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k); e && e->GetLifeState() == ENEMY_ACTIVE) enemy = e;
+  }
+  ASSERT_NE(enemy, nullptr);
+  const int32_t enemyHp = enemy->GetHp();
+  int32_t hp[2] = {0, 0};
+  scene->playerCtrl->GetHp(hp);
+  const int32_t playerHp = hp[0];
+  bool struck = false, hit = false, swung = false;
+  for (int i = 0; i < 240 && !(struck && hit) && !scene->playerCtrl->IsPlayerFinished(); ++i) {
+    float at[2];
+    enemy->GetPos(at);
+    at[0] -= 24.0f;
+    scene->playerCtrl->GetPlayer()->SetPos(at);
+    ObjectRegistry::SetFacing(scene->playerCtrl->GetPlayerId(), 1);
+    if (i % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
+    Frame();
+    swung = swung || scene->playerCtrl->GetIds().size() > 1;
+    scene->playerCtrl->GetHp(hp);
+    hit = hit || hp[0] < playerHp;
+    struck = struck || enemy->GetHp() < enemyHp || enemy->GetLifeState() != ENEMY_ACTIVE;
+  }
+  EXPECT_TRUE(swung);
+  EXPECT_TRUE(struck) << "the player's swing strikes the enemy";
+  EXPECT_TRUE(hit) << "the enemy strikes the player";
+}
+
 // A limit of 11 seconds: beeps as the time passes 10, 9, ... 1 seconds, then time-up leads through the
 // time-up word and the miss jingle to a retry; the retry costs a life and loads no bank.
 TEST_F(GameMainSceneTest, TimeUpBeepsThenRetriesWithoutReloading) {
