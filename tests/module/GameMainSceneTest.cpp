@@ -6,6 +6,10 @@
 #include <memory>
 
 #include "A_DemoWordCtrl.h"
+#include "A_MapCtrl.h"
+#include "A_ObjCtrl_EnemyBase.h"
+#include "A_ObjCtrl_Player.h"
+#include "A_Obj_Player.h"
 #include "Bank/NBNCtrl.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NdxgCamera.h"
@@ -31,10 +35,12 @@ class GameMainSceneTest : public SceneBench {
     uint32_t lives = 3;
     uint32_t timeLimit = 0;  // seconds; 0 keeps the stage's own
     int32_t demo = 0;
+    bool benchKeys = false;  // the bench's keys in the stage's key table
   };
   // Starts scene 9 on the stage and runs the frame that sets it up.
   bool StartStage(const Stage& s) {
     if (!Start(SCENE_GAMEMAIN)) return false;
+    if (s.benchKeys) UseBenchKeys();
     CommParamType* record = WPGM006::GetCommParam();
     if (!LoadStageInfo(*record, GameDataDir.c_str())) return false;
     record->mapPosition = s.mapPosition;
@@ -87,6 +93,99 @@ TEST_F(GameMainSceneTest, StageSetsUpPlaysReadyAndCountsDown) {
   EXPECT_EQ(scene->readyState, 2);
 }
 
+// The player stands at the stage's start cell once set up, runs right while the key is held and the camera
+// follows it.
+TEST_F(GameMainSceneTest, PlayerStartsAtItsCellAndRunsRightWithTheKey) {
+  Stage s;
+  s.benchKeys = true;
+  ASSERT_TRUE(StartStage(s));
+  SC_GameMain* scene = Scene();
+  ASSERT_NE(scene->playerCtrl, nullptr);
+  ASSERT_NE(scene->playerCtrl->GetPlayer(), nullptr);
+  PlayerStart start;
+  std::vector<std::vector<SpawnRecord>> lists;
+  ScanObjectLayer(*scene->map, GetStagePlayState(), &start, &lists);
+  int32_t tile[2] = {-1, -1};
+  ASSERT_TRUE(scene->playerCtrl->GetPlayerTilePos(tile));
+  EXPECT_EQ(tile[0], start.column);
+  ASSERT_TRUE(RunToPhase(SC_GameMain::PHASE_PLAY, 100));
+  for (int i = 0; i < 100 && scene->readyState != 2; ++i) Frame();
+  EXPECT_FALSE(scene->playerCtrl->IsPlayerFinished());
+  float before[2] = {}, after[2] = {};
+  ASSERT_TRUE(scene->playerCtrl->GetPlayerPos(before));
+  const float scrollBefore = scene->map->GetScroll()[0];
+  HoldKey(PLAYER_KEY_RIGHT, true);
+  for (int i = 0; i < 60; ++i) Frame();
+  HoldKey(PLAYER_KEY_RIGHT, false);
+  ASSERT_TRUE(scene->playerCtrl->GetPlayerPos(after));
+  EXPECT_GT(after[0], before[0] + 32.0f);
+  EXPECT_GE(scene->map->GetScroll()[0], scrollBefore);
+  EXPECT_EQ(scene->playerCtrl->GetPlayerFacing(), 1);
+}
+
+// Stage 0's object layer gives one enemy per placement, grouped by kind, and they come alive once play runs.
+TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
+  ASSERT_TRUE(StartStage({}));
+  SC_GameMain* scene = Scene();
+  PlayerStart start;
+  std::vector<std::vector<SpawnRecord>> lists;
+  ScanObjectLayer(*scene->map, GetStagePlayState(), &start, &lists);
+  size_t kinds = 0, placements = 0;
+  for (const std::vector<SpawnRecord>& list : lists) {
+    kinds += list.empty() ? 0 : 1;
+    placements += list.size();
+  }
+  ASSERT_GT(placements, 0u);
+  ASSERT_EQ(scene->enemyCtrls.size(), kinds);
+  size_t enemies = 0;
+  for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls) enemies += size_t(ctrl->GetMainCount());
+  EXPECT_EQ(enemies, placements);
+  auto anyAlive = [scene] {
+    for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
+      if (ctrl->AnyEnemyAlive()) return true;
+    return false;
+  };
+  for (int i = 0; i < 300 && !anyAlive(); ++i) Frame();
+  EXPECT_TRUE(anyAlive());
+}
+
+// Kept just left of an active enemy, facing it and swinging, the player strikes it and is struck by it.
+TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
+  Stage s;
+  s.benchKeys = true;
+  ASSERT_TRUE(StartStage(s));
+  SC_GameMain* scene = Scene();
+  A_Obj_EnemyBase* enemy = nullptr;
+  for (int i = 0; i < 300 && !enemy; ++i) {
+    Frame();
+    for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
+      for (int32_t k = 0; k < ctrl->GetMainCount() && !enemy; ++k)
+        if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k); e && e->GetLifeState() == ENEMY_ACTIVE) enemy = e;
+  }
+  ASSERT_NE(enemy, nullptr);
+  const int32_t enemyHp = enemy->GetHp();
+  int32_t hp[2] = {0, 0};
+  scene->playerCtrl->GetHp(hp);
+  const int32_t playerHp = hp[0];
+  bool struck = false, hit = false, swung = false;
+  for (int i = 0; i < 240 && !(struck && hit) && !scene->playerCtrl->IsPlayerFinished(); ++i) {
+    float at[2];
+    enemy->GetPos(at);
+    at[0] -= 24.0f;
+    scene->playerCtrl->GetPlayer()->SetPos(at);
+    ObjectRegistry::SetFacing(scene->playerCtrl->GetPlayerId(), 1);
+    if (i % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
+    Frame();
+    swung = swung || scene->playerCtrl->GetIds().size() > 1;
+    scene->playerCtrl->GetHp(hp);
+    hit = hit || hp[0] < playerHp;
+    struck = struck || enemy->GetHp() < enemyHp || enemy->GetLifeState() != ENEMY_ACTIVE;
+  }
+  EXPECT_TRUE(swung);
+  EXPECT_TRUE(struck) << "the player's swing strikes the enemy";
+  EXPECT_TRUE(hit) << "the enemy strikes the player";
+}
+
 // A limit of 11 seconds: beeps as the time passes 10, 9, ... 1 seconds, then time-up leads through the
 // time-up word and the miss jingle to a retry; the retry costs a life and loads no bank.
 TEST_F(GameMainSceneTest, TimeUpBeepsThenRetriesWithoutReloading) {
@@ -106,6 +205,7 @@ TEST_F(GameMainSceneTest, TimeUpBeepsThenRetriesWithoutReloading) {
   EXPECT_EQ(alarmFrames.size(), 10u);
   ASSERT_EQ(Scene()->phase, SC_GameMain::PHASE_MISS);
   EXPECT_EQ(Scene()->timeLeft, 0);
+  EXPECT_TRUE(Scene()->playerCtrl->IsPlayerFinished()) << "time-up kills the player";
   EXPECT_EQ(Scene()->runningSequence, Scene()->timeUpWord);
   EXPECT_EQ(Scene()->pauseAllowed, 0);
 

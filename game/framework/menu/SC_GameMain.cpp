@@ -5,6 +5,9 @@
 #include "A_DemoWordCtrl.h"
 #include "A_EffectCtrl.h"
 #include "A_MapCtrl.h"
+#include "A_ObjCtrl_EnemyBase.h"
+#include "A_ObjCtrl_Player.h"
+#include "A_Obj_Player.h"
 #include "A_Window_YesNoMenu.h"
 #include "AssetTables.h"
 #include "Base/NException.h"
@@ -36,6 +39,9 @@ const int32_t kWorldGroupsFront[3] = {17, 18, 19};
 // Animation groups of the player side and of the enemies.
 const int32_t kAnimGroupPlayer = 20;
 const int32_t kAnimGroupEnemies = 21;
+// Toggled by every play step: each enemy controller's attacks meet the player every second frame. Every
+// set-up starts it at 0, so that a demo replays the same whatever was played before it.
+uint8_t stEnemyAttackParity = 0;
 // Keys that end a demo when really pushed: enter, cancel, the four menu directions and pause.
 const int32_t kDemoEndKeys[7] = {0, 1, 2, 3, 4, 5, 16};
 
@@ -76,10 +82,26 @@ bool SC_GameMain::prvIsDemo() const { return Record() && Record()->demoNumber !=
 
 bool SC_GameMain::IsDemoFinished() const { return prvIsDemo() && demoStream && demoStream->cursor.ended; }
 
-// The player side is not part of this scene yet: without it the player is never finished, and there is no
-// down sequence to wait for.
-bool SC_GameMain::prvIsPlayerFinished() const { return false; }
-bool SC_GameMain::prvIsPlayerDown() const { return true; }
+bool SC_GameMain::prvIsPlayerFinished() const { return playerCtrl && playerCtrl->IsPlayerFinished(); }
+bool SC_GameMain::prvIsPlayerDown() const { return !playerCtrl || playerCtrl->IsPlayerDown(); }
+
+bool SC_GameMain::prvAnyBossIntroRunning() const {
+  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls)
+    if (ctrl->IsBossIntroRunning()) return true;
+  return false;
+}
+
+bool SC_GameMain::prvAnyBossAlive() const {
+  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls)
+    if (ctrl->IsBoss() && ctrl->AnyEnemyAlive()) return true;
+  return false;
+}
+
+bool SC_GameMain::prvAllBossesFinished() const {
+  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls)
+    if (ctrl->IsBoss() && !ctrl->AllFinished()) return false;
+  return true;
+}
 
 bool SC_GameMain::Init(uint32_t) {
   try {
@@ -135,6 +157,7 @@ void SC_GameMain::prvSetup() {
   if (demoCaption) demoCaption->Create(mc_group, "GM_DEMONSTRATION");
 
   SeedRandom(state.seed);
+  stEnemyAttackParity = 0;
   SetCurrentResourceGroup(mc_group);
   const float depthBases[2] = {1000.0f, 10000.0f};
   SetObjectDepthBases(depthBases);
@@ -169,6 +192,12 @@ void SC_GameMain::prvSetup() {
   clearWord = new (std::nothrow) A_EffectASQ_GantroCtrl();
   Need(clearWord && clearWord->Create(mc_group, kWordDepth));
 
+  PlayerStart start;
+  std::vector<std::vector<SpawnRecord>> spawnLists;
+  ScanObjectLayer(*map, state, &start, &spawnLists);
+  prvCreatePlayerCtrl(start);
+  Need(CreateEnemyCtrls(enemyCtrls, playerCtrl->GetPlayer(), spawnLists, mc_group));
+
   prvSetupPauseWindows();
 
   Update(4);
@@ -183,8 +212,26 @@ void SC_GameMain::prvSetup() {
   }
 }
 
+// The player appears at its start cell at once; a controller that cannot be allocated fails the set-up.
+void SC_GameMain::prvCreatePlayerCtrl(const PlayerStart& start) {
+  playerCtrl = new (std::nothrow) A_ObjCtrl_Player();
+  Need(playerCtrl && playerCtrl->Create(mc_group, Record(), &GetStagePlayState()));
+  const uint32_t id = playerCtrl->GetPlayerId();
+  const int32_t tile[2] = {start.column, start.row};
+  ObjectRegistry::SetFacing(id, start.facing);
+  ObjectRegistry::SetTilePos(id, tile);
+  playerCtrl->ShowPlayer(true);
+}
+
 void SC_GameMain::Release() {
   if (DirectXPac && DirectXPac->GetCamera()) DirectXPac->GetCamera()->RemoveState(kCameraName);
+  if (playerCtrl) playerCtrl->ReleaseAll();
+  Destroy(&playerCtrl);
+  for (A_ObjCtrl_EnemyBase*& ctrl : enemyCtrls) {
+    ctrl->ReleaseAll();
+    Destroy(&ctrl);
+  }
+  enemyCtrls.clear();
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);
   SetSequence(nullptr);
@@ -302,7 +349,7 @@ void SC_GameMain::prvStepPhase(ChangeParam* request) {
   CommParamType* record = Record();
   switch (phase) {
     case PHASE_BOSS_ENTRANCE:
-      // No boss intro runs without the enemy controllers.
+      if (prvAnyBossIntroRunning()) break;
       FadeOutBossAmbience();
       PlayStageBgm();
       gameState = GAMESTATE_PLAY;
@@ -349,10 +396,13 @@ void SC_GameMain::prvStepPhase(ChangeParam* request) {
       break;
     case PHASE_BOSS_BEATEN:
       FadeOutStream(Music(), bgmName.c_str(), 500);
+      if (playerCtrl) playerCtrl->HidePlayerHpBar();
+      for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls)
+        if (!ctrl->IsBoss()) ctrl->VanishAll();
       phase = PHASE_BOSS_FINISH;
       break;
     case PHASE_BOSS_FINISH:
-      // Every boss has finished: there are no enemy controllers yet.
+      if (!prvAllBossesFinished()) break;
       PlayStream(Music(), "JIN_STAGECLEAR", false);
       SetSequence(clearWord);
       phase = PHASE_BOSS_WORD;
@@ -369,14 +419,14 @@ void SC_GameMain::prvStepPlay() {
   if (runningSequence && runningSequence->kind == 0 && !runningSequence->Play()) SetSequence(nullptr);
   if (gameState != GAMESTATE_PLAY) return;
   if (bossIndex >= 0) {
-    // No boss is alive while the stage holds no enemy controllers.
-    frozen = 1;
-    cleared = 1;
-    pauseAllowed = 0;
-    phase = PHASE_BOSS_BEATEN;
-    return;
-  }
-  if (cleared) {
+    frozen = prvAnyBossAlive() ? 0 : 1;
+    if (frozen) {
+      cleared = 1;
+      pauseAllowed = 0;
+      phase = PHASE_BOSS_BEATEN;
+      return;
+    }
+  } else if (cleared) {
     pauseAllowed = 0;
     phase = PHASE_CLEAR;
     return;
@@ -387,7 +437,9 @@ void SC_GameMain::prvStepPlay() {
     phase = PHASE_MISS;
     return;
   }
-  if (--timeLeft < 0) {
+  // A boss stage has no running time.
+  if (bossIndex < 0 && --timeLeft < 0) {
+    if (playerCtrl) playerCtrl->KillPlayer();
     timeLeft = 0;
     SetSequence(timeUpWord);
     pauseAllowed = 0;
@@ -402,7 +454,9 @@ void SC_GameMain::Update(uint32_t) {
   // record the title reloads meanwhile.
   if (prvIsDemo() && phase == PHASE_DONE && initialised) return;
   prvFeedDemoInput();
+  prvUpdateObjects();
   prvUpdatePlacement();
+  if (!frozen && gameState == GAMESTATE_PLAY) prvUpdatePlay();
   prvUpdateTimeAlarm();
   if (runningSequence) runningSequence->Update();
 }
@@ -412,11 +466,48 @@ NdxiVirtualButtonType* const* SC_GameMain::GetActiveKeyTable() const {
   return keyTable;
 }
 
+// A finished player is still stepped so that its down sequence plays.
+void SC_GameMain::prvUpdateObjects() {
+  if (playerCtrl && (playerActs || playerCtrl->IsPlayerFinished()))
+    playerCtrl->Update(effectCtrl, enemyCtrls, GetActiveKeyTable(), map);
+  if (!enemiesAct) return;
+  float playerPos[2] = {0.0f, 0.0f};
+  if (playerCtrl) ObjectRegistry::GetPos(playerPos, playerCtrl->GetPlayerId());
+  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->Update(map, playerPos, effectCtrl);
+}
+
 void SC_GameMain::prvUpdatePlacement() {
   if (!map) return;
+  float focus[2];
+  if (playerCtrl && !playerCtrl->IsPlayerFinished() && playerCtrl->GetPlayerPos(focus)) map->UpdateCamera(focus);
   const float* scroll = map->GetScroll();
   const float at[2] = {scroll[0], scroll[1]};
+  if (playerCtrl) playerCtrl->UpdateScreenPosAll(at);
   if (effectCtrl) effectCtrl->Draw(at);
+  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->UpdateScreenPosAll(at);
+}
+
+// Play: the player falling out of the map, the enemies' attacks on the player, then the player's on them.
+void SC_GameMain::prvUpdatePlay() {
+  if (!initialised || !playerCtrl || !map || playerCtrl->IsPlayerFinished()) return;
+  const float* at = map->GetScroll();
+  const float scroll[2] = {at[0], at[1]};
+  const uint32_t id = playerCtrl->GetPlayerId();
+  std::vector<HitQuad> attacks;
+  if (!playerCtrl->KillIfFellBelowMap(map) && !ObjectRegistry::IsBlinking(id)) {
+    float centre[2] = {0.0f, 0.0f};
+    float radius = 0.0f;
+    ObjectRegistry::GetHitCircle(centre, &radius, id);
+    const size_t first = stEnemyAttackParity;
+    stEnemyAttackParity ^= 1;
+    for (size_t i = first; i < enemyCtrls.size(); i += 2) enemyCtrls[i]->CollectAttackQuadsNear(attacks, centre, radius);
+    playerCtrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
+  }
+  if (playerCtrl->IsPlayerFinished()) return;
+  attacks.clear();
+  playerCtrl->CollectAttackQuadsNear(attacks, nullptr, 0.0f);
+  if (attacks.empty()) return;
+  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
 }
 
 void SC_GameMain::prvUpdateTimeAlarm() {

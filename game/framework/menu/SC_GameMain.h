@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "A_EffectASQ_Words.h"
 #include "GameMainRules.h"
@@ -16,6 +17,8 @@
 class A_DemoWordCtrl;
 class A_EffectCtrl;
 class A_MapCtrl;
+class A_ObjCtrl_EnemyBase;
+class A_ObjCtrl_Player;
 class A_Window_YesNoMenu;
 struct NdxiVirtualButtonType;
 
@@ -72,6 +75,8 @@ class SC_GameMain : public WPGM006_SceneBase {
   uint8_t zoomIn = 1;
   IDirect3DVertexBuffer9* backgroundVB = nullptr;
   A_MapCtrl* map = nullptr;
+  A_ObjCtrl_Player* playerCtrl = nullptr;
+  std::vector<A_ObjCtrl_EnemyBase*> enemyCtrls;
   A_EffectCtrl* effectCtrl = nullptr;
   A_EffectASQCtrlBasePS* runningSequence = nullptr;
   A_EffectASQ_SayItCtrl* missWord = nullptr;
@@ -113,6 +118,12 @@ class SC_GameMain : public WPGM006_SceneBase {
   void prvSetupPauseWindows();
   void prvStepPhase(ChangeParam* request);
   void prvStepPlay();
+  void prvCreatePlayerCtrl(const PlayerStart& start);
+  void prvUpdateObjects();
+  void prvUpdatePlay();
+  bool prvAnyBossIntroRunning() const;
+  bool prvAnyBossAlive() const;
+  bool prvAllBossesFinished() const;
   void prvUpdatePlacement();
   void prvUpdateTimeAlarm();
   void prvFinish(ChangeParam* request, SceneEnum next);
