@@ -168,13 +168,14 @@ TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
   scene->playerCtrl->GetHp(hp);
   const int32_t playerHp = hp[0];
   bool struck = false, hit = false, swung = false;
-  for (int i = 0; i < 240 && !(struck && hit) && !scene->playerCtrl->IsPlayerFinished(); ++i) {
+  // First the enemy's turn (a swing could kill it before it strikes), then the player's.
+  for (int i = 0; i < 480 && !struck && !scene->playerCtrl->IsPlayerFinished(); ++i) {
     float at[2];
     enemy->GetPos(at);
     at[0] -= 24.0f;
     scene->playerCtrl->GetPlayer()->SetPos(at);
     ObjectRegistry::SetFacing(scene->playerCtrl->GetPlayerId(), 1);
-    if (i % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
+    if ((hit || i >= 240) && i % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
     Frame();
     swung = swung || scene->playerCtrl->GetIds().size() > 1;
     scene->playerCtrl->GetHp(hp);

@@ -171,6 +171,7 @@ TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle
   bench.ScreenShot();
   PressKey(bench, VK_RETURN);  // the stage menu
   run(60);
+  bench.ScreenShot();
   PressKey(bench, VK_RETURN);  // the first stage
   run(400);                    // the change, the set-up, the zoom and READY
   bench.ScreenShot();
@@ -185,7 +186,8 @@ TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle
   PressKey(bench, VK_UP);
   PressKey(bench, VK_RETURN);
   EXPECT_GE(bench.RunToEnd(400), 0) << "the title's quit row ends the run";
-  for (const char* name : {"SS_00000.bmp", "SS_00001.bmp"})
+  // The map, the open stage menu and the stage.
+  for (const char* name : {"SS_00000.bmp", "SS_00001.bmp", "SS_00002.bmp"})
     EXPECT_TRUE(std::filesystem::exists(bench.Folder().File((std::string("ScreenShot/") + name).c_str()))) << name;
   EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
 }
