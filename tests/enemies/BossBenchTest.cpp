@@ -1,9 +1,12 @@
 // The bosses on the stage bench with banks made here: the entrance (with no bubble images), facing, the
-// dying routine with its effects, and a beaten boss that stays dead.
+// dying routine with its effects, a beaten boss that stays dead, Pemsa's beam run and Ardun's attacks.
 #include <cmath>
+#include <map>
 
 #include "A_EffectCtrl.h"
 #include "A_ObjCtrl_Enemy_Boss.h"
+#include "A_Obj_Enemy_Boss_Ardun.h"
+#include "A_Obj_Enemy_Boss_Pemsa.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "EnemyBench.h"
@@ -125,5 +128,122 @@ TEST_F(BossBenchTest, ABeatenBossExplodesFadesWaitsForItsDeathEffectAndStaysDead
   EXPECT_TRUE(lurra->IsFinished());
   EXPECT_TRUE(ctrl->AllFinished());
   EXPECT_FALSE(ctrl->AnyEnemyAlive());
+}
+}  // namespace
+
+namespace {
+class PemsaBenchTest : public BossBenchTest {
+ protected:
+  void SetUp() override {
+    BossBenchTest::SetUp();
+    // Hover, glide, unused, wind-up (once), dying (once); the beam falls, then ends.
+    LoadBank("GM_BOSS_PEMSAWING", {2, 2, 2, 2, 4}, {true, true, true, false, false}, 80);
+    LoadMissileBank("GM_BOSS_PEMSAWING_BEAM", 128, 32);
+  }
+};
+
+TEST_F(PemsaBenchTest, ABeamRunDropsItsNineBeamsThatFallFasterAndAreReapedAndConfuseThePlayer) {
+  player->MoveTo(100.0f, 400.0f);
+  A_ObjCtrl_Enemy_BossBase* ctrl = MakeBoss(OBJ_BOSS_PEMSA, {{10, 5}});
+  ASSERT_NE(ctrl, nullptr);
+  auto* pemsa = static_cast<A_Obj_Enemy_Boss_Pemsa*>(Boss(ctrl));
+  EXPECT_EQ(pemsa->GetState(), A_Obj_Enemy_Boss_Pemsa::STATE_GLIDE);
+  EXPECT_EQ(RunEntrance(ctrl), 32);
+  pemsa->SetState(A_Obj_Enemy_Boss_Pemsa::STATE_BEAM, 0);
+
+  struct Seen {
+    float y, speed;
+  };
+  std::map<uint32_t, Seen> beams;
+  int hitsOnPlayer = 0;
+  bool sweepEndedAtCorner = false;
+  for (int f = 0; f < 240; ++f) {
+    const int32_t stateBefore = pemsa->GetState();
+    // The player stands in the way of the first beam well below the boss.
+    for (uint32_t id : ctrl->GetIds()) {
+      auto* beam = dynamic_cast<A_Obj_Enemy_Atk_PemsaBeam*>(ObjectRegistry::Get(id));
+      float at[2], boss[2];
+      if (beam == nullptr) continue;
+      beam->GetPos(at);
+      pemsa->GetPos(boss);
+      if (at[1] - boss[1] > 150.0f && hitsOnPlayer == 0) player->MoveTo(at[0], at[1]);
+    }
+    Step();
+    if (MissilesHitPlayer() == OBJ_MISSILE_PEMSA_BEAM) ++hitsOnPlayer;
+    if (stateBefore == A_Obj_Enemy_Boss_Pemsa::STATE_BEAM && pemsa->GetState() != stateBefore) {
+      float centre[2];
+      pemsa->GetOrbitCentre(centre);
+      sweepEndedAtCorner = (centre[0] == 0.0f || centre[0] == 640.0f) && centre[1] == 80.0f;
+    }
+    for (uint32_t id : ctrl->GetIds()) {
+      auto* beam = dynamic_cast<A_Obj_Enemy_Atk_PemsaBeam*>(ObjectRegistry::Get(id));
+      if (beam == nullptr) continue;
+      float at[2];
+      beam->GetPos(at);
+      auto it = beams.find(id);
+      if (it != beams.end()) {
+        EXPECT_GT(at[1], it->second.y) << "falls";
+        EXPECT_GT(beam->GetSpeed(), it->second.speed) << "speeds up";
+      }
+      beams[id] = Seen{at[1], beam->GetSpeed()};
+    }
+  }
+  EXPECT_EQ(beams.size(), 9u) << "one beam every 12 sweep frames";
+  EXPECT_EQ(CountMissiles(OBJ_MISSILE_PEMSA_BEAM), 0) << "every beam reaped below the map";
+  EXPECT_EQ(ctrl->GetIds().size(), 1u);
+  EXPECT_TRUE(sweepEndedAtCorner) << "the centre takes the far corner before the next glide";
+  EXPECT_GE(hitsOnPlayer, 1);
+  EXPECT_EQ(player->confusion, 480);
+  EXPECT_EQ(CountVoiceOf(pemsa, 2), 9) << "one beam sound each";
+}
+
+TEST_F(BossBenchTest, ArdunChargesToItsWallOrLeapsOverThePlayerToTheFarWall) {
+  LoadBank("GM_BOSS_ARDUN", std::vector<int>(11, 2), {true, false, false, true, false, true, true, true, true, true, false},
+           200);
+  // The player between Ardun and its own wall: a charge to that wall.
+  player->MoveTo(60.0f, 364.0f);
+  A_ObjCtrl_Enemy_BossBase* ctrl = MakeBoss(OBJ_BOSS_ARDUN, {{3, 10}});
+  ASSERT_NE(ctrl, nullptr);
+  auto* ardun = static_cast<A_Obj_Enemy_Boss_Ardun*>(Boss(ctrl));
+  float pos[2];
+  ardun->GetPos(pos);
+  EXPECT_EQ(pos[1], kArdunFloorY);
+  EXPECT_FALSE(ardun->HasTalk());
+  EXPECT_EQ(RunEntrance(ctrl), 32);
+  // A heavy hit ends the wait at its next choice.
+  ardun->AddHp(-3001, false, nullptr);
+  int f = 0;
+  while (ardun->GetState() == A_Obj_Enemy_Boss_Ardun::STATE_WAIT && f++ < 100) Step();
+  ASSERT_EQ(ardun->GetState(), A_Obj_Enemy_Boss_Ardun::STATE_CHARGE);
+  EXPECT_EQ(ardun->GetSide(), 1);
+  EXPECT_EQ(ardun->GetWallX(), 52.0f);
+  while (ardun->GetState() == A_Obj_Enemy_Boss_Ardun::STATE_CHARGE && f++ < 300) Step();
+  ardun->GetPos(pos);
+  EXPECT_EQ(pos[0], 52.0f);
+  EXPECT_EQ(pos[1], kArdunFloorY);
+
+  // From the left half with the player towards the centre: a leap over the player to the far wall.
+  player->MoveTo(300.0f, 364.0f);
+  ardun->AddHp(-3001, false, nullptr);
+  while (ardun->GetState() == A_Obj_Enemy_Boss_Ardun::STATE_WAIT && f++ < 600) Step();
+  ASSERT_EQ(ardun->GetState(), A_Obj_Enemy_Boss_Ardun::STATE_LEAP);
+  EXPECT_EQ(ardun->GetSide(), 0);
+  EXPECT_EQ(ardun->GetApproachX(), 300.0f - 68.0f);
+  player->MoveTo(500.0f, 364.0f);  // not followed during the wind-up
+  bool outOfSight = false;
+  float dashEnd = 0.0f;
+  while (ardun->GetState() == A_Obj_Enemy_Boss_Ardun::STATE_LEAP && f++ < 1200) {
+    Step();
+    ardun->GetPos(pos);
+    outOfSight = outOfSight || pos[1] == -256.0f;
+    if (ardun->GetSubState() == 4) dashEnd = pos[0];
+  }
+  EXPECT_EQ(dashEnd, 232.0f);
+  EXPECT_TRUE(outOfSight);
+  ardun->GetPos(pos);
+  EXPECT_EQ(pos[0], 588.0f);
+  EXPECT_EQ(pos[1], kArdunFloorY);
+  Step();
+  EXPECT_TRUE(Mirrored(ardun)) << "faces the player again";
 }
 }  // namespace
