@@ -1,5 +1,6 @@
 // The bosses on the stage bench with banks made here: the entrance (with no bubble images), facing, the
-// dying routine with its effects, a beaten boss that stays dead, Pemsa's beam run and Ardun's attacks.
+// dying routine with its effects, a beaten boss that stays dead, Pemsa's beam run, Ardun's attacks, Tovel's
+// glides and waits, and a boss without a player.
 #include <cmath>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "A_ObjCtrl_Enemy_Boss.h"
 #include "A_Obj_Enemy_Boss_Ardun.h"
 #include "A_Obj_Enemy_Boss_Pemsa.h"
+#include "A_Obj_Enemy_Boss_Tovel.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "EnemyBench.h"
@@ -40,6 +42,11 @@ class BossBenchTest : public EnemyBench {
     int n = 0;
     for (const GameSoundRequest& r : Sounds()) n += r.kind == GameSoundRequest::VOICE && r.voice == o->GetSeVoice(slot);
     return n;
+  }
+  static int32_t Animation(const A_ObjectBase* o) {
+    int32_t a = -1;
+    GetWorldSpriteCtrl()->GetAnimationIndex(&a, o->GetSprite());
+    return a;
   }
   static bool Mirrored(const A_ObjectBase* o) {
     bool flip = false;
@@ -245,5 +252,52 @@ TEST_F(BossBenchTest, ArdunChargesToItsWallOrLeapsOverThePlayerToTheFarWall) {
   EXPECT_EQ(pos[1], kArdunFloorY);
   Step();
   EXPECT_TRUE(Mirrored(ardun)) << "faces the player again";
+}
+}  // namespace
+
+namespace {
+TEST_F(BossBenchTest, TovelLandsOnItsTargetThenWaitsAndAHitCutsTheWaitShort) {
+  LoadBank("GM_BOSS_TOVEL", {2, 4, 2, 2, 2, 2, 2, 2, 4}, {true, false, true, true, true, true, true, true, false});
+  player->MoveTo(600.0f, 100.0f);
+  A_ObjCtrl_Enemy_BossBase* ctrl = MakeBoss(OBJ_BOSS_TOVEL, {{10, 8}});
+  ASSERT_NE(ctrl, nullptr);
+  auto* tovel = static_cast<A_Obj_Enemy_Boss_Tovel*>(Boss(ctrl));
+  RunEntrance(ctrl);
+  float target[2], pos[2];
+  tovel->GetMoveTo(target);
+  int f = 0;
+  while (tovel->GetState() == A_Obj_Enemy_Boss_Tovel::STATE_GLIDE && f++ < 100) Step();
+  tovel->GetPos(pos);
+  EXPECT_EQ(pos[0], target[0]) << "the glide ends on its target, not on the wait's values";
+  EXPECT_EQ(pos[1], target[1]);
+  EXPECT_EQ(Animation(tovel), 0) << "far from the player: idle";
+
+  // A hit during a pause ends it and leaves no pause to follow.
+  auto pausing = [&] { return tovel->GetState() == A_Obj_Enemy_Boss_Tovel::STATE_WAIT && tovel->GetSubState() == 1; };
+  while (!pausing() && f++ < 2000) Step();
+  ASSERT_TRUE(pausing());
+  tovel->AddHp(-100, false, nullptr);
+  Step();
+  EXPECT_EQ(tovel->GetSubState(), 0);
+  EXPECT_EQ(tovel->GetIdleBudget(), 0);
+  Step();
+  EXPECT_EQ(tovel->GetState(), A_Obj_Enemy_Boss_Tovel::STATE_GLIDE);
+
+  // The player within 96 pixels: the attack.
+  tovel->GetPos(pos);
+  player->MoveTo(pos[0] + 95.0f, pos[1]);
+  Step();
+  EXPECT_EQ(Animation(tovel), 2);
+}
+
+TEST_F(BossBenchTest, ABossWithoutAPlayerActsWithoutReadingOne) {
+  LoadBank("GM_BOSS_TOVEL", {2, 4, 2, 2, 2, 2, 2, 2, 4}, {true, false, true, true, true, true, true, true, false});
+  ASSERT_TRUE(GetEnemyCtrlFactory(OBJ_BOSS_TOVEL)(ctrls, nullptr, OBJ_BOSS_TOVEL, {{10, 8}}, 3));
+  A_ObjCtrl_EnemyBase* ctrl = ctrls.back();
+  RunEntrance(ctrl);
+  const bool mirrored = Mirrored(ctrl->GetEnemy(0));
+  for (int i = 0; i < 200; ++i) Step();
+  EXPECT_EQ(Mirrored(ctrl->GetEnemy(0)), mirrored) << "never turned";
+  EXPECT_EQ(Animation(ctrl->GetEnemy(0)), 1) << "its start animation stays";
 }
 }  // namespace
