@@ -293,7 +293,7 @@ TEST_F(EnemyBenchTest, ASingerThrowsNotesThatConfuseAndABubbleSingerLaunchesAVol
   EXPECT_GE(notes, 4);
   EXPECT_GE(bubbles, 6);
   EXPECT_GE(noteHits, 1);
-  EXPECT_EQ(GetHitStatusFrames(OBJ_MISSILE_ONPU), 300) << "what a note's hit gives the player";
+  EXPECT_EQ(player->confusion, 300) << "what a note's hit gives the player";
   // Every missile ends and is reaped; the enemies stay.
   player->MoveTo(5000.0f, 5000.0f);
   for (int f = 0; f < 600; ++f) Step();
@@ -362,9 +362,11 @@ TEST_F(EnemyBenchTest, TheSetUpMakesOneControllerPerKindAndABeatenBossVanishesTh
   lists[0] = {{5, 9}, {9, 9}};
   lists[6] = {{12, 9}};
   lists[7] = {{4, 4}};
-  lists[34] = {{10, 4}};  // no boss controller yet: skipped
+  lists[34] = {{10, 4}};
   ASSERT_TRUE(CreateEnemyCtrls(ctrls, player, lists, 3));
-  ASSERT_EQ(ctrls.size(), 3u);
+  ASSERT_EQ(ctrls.size(), 4u);
+  EXPECT_TRUE(ctrls[3]->IsBoss());
+  EXPECT_EQ(ctrls[3]->GetFirstKind(), 34);
   EXPECT_EQ(ctrls[0]->GetFirstKind(), 0);
   EXPECT_EQ(ctrls[0]->GetMainCount(), 2);
   EXPECT_EQ(ctrls[1]->GetFirstKind(), 6);
