@@ -18,7 +18,9 @@
 #include "A_ObjCtrlBase.h"
 #include "PlayerStatus.h"
 
+class A_CapsuleCtrl;
 class A_EffectCtrl;
+class A_ItemCtrl;
 class A_MapCtrl;
 class A_Obj_Player;
 class A_ObjCtrl_EnemyBase;
@@ -57,4 +59,6 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   bool IsInvincible();                     // false
   bool KillIfFellBelowMap(const StageMapGrid* map);  // false
   bool IsPlayerFinished();                 // false
+  bool TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
+                      bool keyCapsules);   // false
 };
