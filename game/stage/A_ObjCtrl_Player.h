@@ -10,6 +10,7 @@
 //   UpdateScreenPosAll(scroll)                   after the camera has moved (UpdateCamera(GetPlayerPos));
 //   KillIfFellBelowMap(map), KillPlayer()        falling out and the time-up;
 //   IsPlayerDown()                               the dying sequence has ended: ask for the retry;
+//   PickUpItems(items, effects, scroll)          once a frame in play: the player takes what it touches;
 //   GetHp / GetSp / GetStatus / GetPlayerPos / GetPlayerFacing / GetPlayerTilePos and the other queries;
 //   ReleaseAll() (or deletion)                   when the scene is released.
 #include <cstdint>
@@ -59,6 +60,9 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   bool IsInvincible();                     // false
   bool KillIfFellBelowMap(const StageMapGrid* map);  // false
   bool IsPlayerFinished();                 // false
+  void PickUpItems(A_ItemCtrl* items, A_EffectCtrl* effects, const float scroll[2]);
+  void StartPlayerInvincibility();         // the invincibility special: 300 frames
+  void StartPowerUp();
   bool TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
                       bool keyCapsules);   // false
 };

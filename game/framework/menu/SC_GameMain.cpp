@@ -2,10 +2,12 @@
 
 #include <new>
 
+#include "A_AddHpSpArea.h"
 #include "A_DemoWordCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_EffectCtrl.h"
+#include "A_ItemCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
@@ -189,12 +191,18 @@ void SC_GameMain::prvSetup() {
   Need(readyWord && readyWord->Create(mc_group, kWordDepth));
   clearWord = new (std::nothrow) A_EffectASQ_GantroCtrl();
   Need(clearWord && clearWord->Create(mc_group, kWordDepth));
+  itemCtrl = new (std::nothrow) A_ItemCtrl();
+  Need(itemCtrl && itemCtrl->Init());
 
   PlayerStart start;
   std::vector<std::vector<SpawnRecord>> spawnLists;
   ScanObjectLayer(*map, state, &start, &spawnLists);
   prvCreatePlayerCtrl(start);
   Need(CreateEnemyCtrls(enemyCtrls, playerCtrl->GetPlayer(), spawnLists, mc_group));
+  if (SetupHpSpBlockFlags(&state, stage)) {
+    blockCtrl = new (std::nothrow) A_AddHpSpAreaCtrl();
+    Need(blockCtrl && blockCtrl->Setup(stage.lists[kListHpUp], stage.lists[kListSpUp]));
+  }
 
   prvSetupPauseWindows();
 
@@ -230,6 +238,10 @@ void SC_GameMain::Release() {
     Destroy(&ctrl);
   }
   enemyCtrls.clear();
+  if (itemCtrl) itemCtrl->Clear();
+  Destroy(&itemCtrl);
+  if (blockCtrl) blockCtrl->Release();
+  Destroy(&blockCtrl);
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);
   SetSequence(nullptr);
@@ -480,10 +492,13 @@ NdxiVirtualButtonType* const* SC_GameMain::GetActiveKeyTable() const {
 void SC_GameMain::prvUpdateObjects() {
   if (playerCtrl && (playerActs || playerCtrl->IsPlayerFinished()))
     playerCtrl->Update(effectCtrl, enemyCtrls, GetActiveKeyTable(), map);
-  if (!enemiesAct) return;
-  float playerPos[2] = {0.0f, 0.0f};
-  if (playerCtrl) ObjectRegistry::GetPos(playerPos, playerCtrl->GetPlayerId());
-  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->Update(map, playerPos, effectCtrl);
+  if (enemiesAct) {
+    float playerPos[2] = {0.0f, 0.0f};
+    if (playerCtrl) ObjectRegistry::GetPos(playerPos, playerCtrl->GetPlayerId());
+    for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->Update(map, playerPos, effectCtrl);
+  }
+  if (itemsAct && itemCtrl) itemCtrl->FrameMove();
+  if (blockCtrl) blockCtrl->FrameMove();
 }
 
 void SC_GameMain::prvUpdatePlacement() {
@@ -494,6 +509,8 @@ void SC_GameMain::prvUpdatePlacement() {
   const float at[2] = {scroll[0], scroll[1]};
   if (playerCtrl) playerCtrl->UpdateScreenPosAll(at);
   if (effectCtrl) effectCtrl->Draw(at);
+  if (itemCtrl) itemCtrl->Draw(at);
+  if (blockCtrl) blockCtrl->Draw(at);
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->UpdateScreenPosAll(at);
 }
 

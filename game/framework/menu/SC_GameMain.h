@@ -14,10 +14,12 @@
 #include "StagePlayState.h"
 #include "WPGM006_SceneBase.h"
 
+class A_AddHpSpAreaCtrl;
 class A_DemoWordCtrl;
 class A_EffectASQ_GetSkillCtrl;
 class A_EffectASQ_UseSkillCtrl;
 class A_EffectCtrl;
+class A_ItemCtrl;
 class A_MapCtrl;
 class A_ObjCtrl_EnemyBase;
 class A_ObjCtrl_Player;
@@ -94,6 +96,8 @@ class SC_GameMain : public WPGM006_SceneBase {
   A_ObjCtrl_Player* playerCtrl = nullptr;
   std::vector<A_ObjCtrl_EnemyBase*> enemyCtrls;
   A_EffectCtrl* effectCtrl = nullptr;
+  A_ItemCtrl* itemCtrl = nullptr;
+  A_AddHpSpAreaCtrl* blockCtrl = nullptr;  // only on a stage with both kinds of block
   A_EffectASQCtrlBasePS* runningSequence = nullptr;
   A_EffectASQ_SayItCtrl* missWord = nullptr;
   A_EffectASQ_TimeUpCtrl* timeUpWord = nullptr;

@@ -1,6 +1,10 @@
 // The main game scene's game states: play resolves the frame's hits, pick-ups and key commands; door and
 // clear runs the dance at the exit door; new ability shows the ability banner until it is confirmed;
 // special skill plays the cut-in and then applies the skill.
+#include <algorithm>
+#include <iterator>
+
+#include "A_AddHpSpArea.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_MapCtrl.h"
@@ -38,16 +42,27 @@ void SC_GameMain::UpdatePlay() {
     const size_t first = enemyAttackParity;
     enemyAttackParity ^= 1;
     for (size_t i = first; i < enemyCtrls.size(); i += 2) enemyCtrls[i]->CollectAttackQuadsNear(attacks, centre, radius);
-    playerCtrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
+    playerCtrl->TestDamageAll(effectCtrl, itemCtrl, scroll, attacks);
   }
   if (playerCtrl->IsPlayerFinished()) return;
   // The player side's attacks on the enemies.
   attacks.clear();
   playerCtrl->CollectAttackQuadsNear(attacks, nullptr, 0.0f);
   if (!attacks.empty())
-    for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
+    for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->TestDamageAll(effectCtrl, itemCtrl, scroll, attacks);
+  if (blockCtrl) blockCtrl->CheckHit(itemCtrl, effectCtrl, attacks);
 
+  // The pick-ups; a friend that grants a special opens the new-ability state on a special stage.
   CommParamType* record = WPGM006::GetCommParam();
+  uint8_t owned[kSpecialCount] = {};
+  if (record) std::copy(std::begin(record->progress.ownedSpecial), std::end(record->progress.ownedSpecial), owned);
+  playerCtrl->PickUpItems(itemCtrl, effectCtrl, scroll);
+  if (abilityBanner && record && !std::equal(std::begin(owned), std::end(owned), record->progress.ownedSpecial)) {
+    SetGameState(GAMESTATE_GET_ABILITY, false);
+    playerActs = 0;
+    return;
+  }
+
   NdxiVirtualButtonType* const* keys = keyTable;
   // The operate key: the door, then capsules, then save points; the first that answers ends the step.
   if (Pushed(keys, KEY_OPERATE)) return;
@@ -152,6 +167,6 @@ void SC_GameMain::prvAreaStrike() {
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) {
     int32_t amount = RollSpecialDamage(GetRandom(), record->progress.level);
     if (ctrl->IsBoss()) amount = int32_t(float(amount) * GetBossSpecialDamageRatio());
-    ctrl->ApplyAreaHitAll(effectCtrl, nullptr, scroll, kAreaStrikeKind, -amount);
+    ctrl->ApplyAreaHitAll(effectCtrl, itemCtrl, scroll, kAreaStrikeKind, -amount);
   }
 }
