@@ -3,6 +3,8 @@
 #include <new>
 
 #include "A_AddHpSpArea.h"
+#include "A_CapsuleCtrl.h"
+#include "A_DancePartsCtrl.h"
 #include "A_DemoWordCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
@@ -203,6 +205,11 @@ void SC_GameMain::prvSetup() {
     blockCtrl = new (std::nothrow) A_AddHpSpAreaCtrl();
     Need(blockCtrl && blockCtrl->Setup(stage.lists[kListHpUp], stage.lists[kListSpUp]));
   }
+  if (!boss) {
+    dancePanel = new (std::nothrow) A_DancePartsCtrl();
+    Need(dancePanel && dancePanel->Create(mc_group, expectedDanceMarks, kDanceCapsules, 1000.0f));
+    Need(CreateCapsules(1500.0f, itemCtrl));
+  }
 
   prvSetupPauseWindows();
 
@@ -242,6 +249,8 @@ void SC_GameMain::Release() {
   Destroy(&itemCtrl);
   if (blockCtrl) blockCtrl->Release();
   Destroy(&blockCtrl);
+  Destroy(&capsuleCtrl);
+  Destroy(&dancePanel);
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);
   SetSequence(nullptr);
@@ -391,6 +400,7 @@ void SC_GameMain::prvStepPhase(ChangeParam* request) {
           next = SCENE_GAMEOVER;
           PlayStream(Music(), "JIN_GAMEOVER", false);
         }
+        if (capsuleCtrl) capsuleCtrl->StoreOpenedFlags(itemCtrl);
         prvFinish(request, next);
       }
       break;
@@ -402,6 +412,7 @@ void SC_GameMain::prvStepPhase(ChangeParam* request) {
       if (IsMusicStopped("JIN_STAGECLEAR")) {
         std::vector<StageItem>& exit = record->stages[GetStagePlayState().stageIndex].lists[kListExit];
         if (!exit.empty()) exit[0].flag = 1;
+        if (capsuleCtrl) capsuleCtrl->StoreOpenedFlags(itemCtrl);
         if (!prvIsDemo()) SaveGame(*record, ModuleDir.c_str());
         prvFinish(request, SCENE_STAGESELECT_BACK);
       }
@@ -499,6 +510,7 @@ void SC_GameMain::prvUpdateObjects() {
   }
   if (itemsAct && itemCtrl) itemCtrl->FrameMove();
   if (blockCtrl) blockCtrl->FrameMove();
+  if (capsuleCtrl) capsuleCtrl->FrameMove(itemCtrl);
 }
 
 void SC_GameMain::prvUpdatePlacement() {
@@ -511,6 +523,7 @@ void SC_GameMain::prvUpdatePlacement() {
   if (effectCtrl) effectCtrl->Draw(at);
   if (itemCtrl) itemCtrl->Draw(at);
   if (blockCtrl) blockCtrl->Draw(at);
+  if (capsuleCtrl) capsuleCtrl->Draw(at);
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->UpdateScreenPosAll(at);
 }
 
