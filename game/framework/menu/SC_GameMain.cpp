@@ -195,6 +195,10 @@ void SC_GameMain::prvSetup() {
   Need(clearWord && clearWord->Create(mc_group, kWordDepth));
   itemCtrl = new (std::nothrow) A_ItemCtrl();
   Need(itemCtrl && itemCtrl->Init());
+  if (!boss) {
+    dancePanel = new (std::nothrow) A_DancePartsCtrl();
+    Need(dancePanel && dancePanel->Create(mc_group, expectedDanceMarks, kDanceCapsules, 1000.0f));
+  }
 
   PlayerStart start;
   std::vector<std::vector<SpawnRecord>> spawnLists;
@@ -205,11 +209,7 @@ void SC_GameMain::prvSetup() {
     blockCtrl = new (std::nothrow) A_AddHpSpAreaCtrl();
     Need(blockCtrl && blockCtrl->Setup(stage.lists[kListHpUp], stage.lists[kListSpUp]));
   }
-  if (!boss) {
-    dancePanel = new (std::nothrow) A_DancePartsCtrl();
-    Need(dancePanel && dancePanel->Create(mc_group, expectedDanceMarks, kDanceCapsules, 1000.0f));
-    Need(CreateCapsules(1500.0f, itemCtrl));
-  }
+  if (!boss) Need(CreateCapsules(1500.0f, itemCtrl));
 
   prvSetupPauseWindows();
 
@@ -250,6 +250,7 @@ void SC_GameMain::Release() {
   if (blockCtrl) blockCtrl->Release();
   Destroy(&blockCtrl);
   Destroy(&capsuleCtrl);
+  if (dancePanel) dancePanel->Release();
   Destroy(&dancePanel);
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);

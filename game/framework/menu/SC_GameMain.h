@@ -104,8 +104,8 @@ class SC_GameMain : public WPGM006_SceneBase {
   A_EffectCtrl* effectCtrl = nullptr;
   A_ItemCtrl* itemCtrl = nullptr;
   A_AddHpSpAreaCtrl* blockCtrl = nullptr;  // only on a stage with both kinds of block
-  A_CapsuleCtrl* capsuleCtrl = nullptr;    // normal stages only
-  A_DancePartsCtrl* dancePanel = nullptr;  // normal stages only
+  A_CapsuleCtrl* capsuleCtrl = nullptr;      // normal stages only
+  A_DancePartsCtrl* dancePanel = nullptr;    // normal stages only
   A_EffectASQCtrlBasePS* runningSequence = nullptr;
   A_EffectASQ_SayItCtrl* missWord = nullptr;
   A_EffectASQ_TimeUpCtrl* timeUpWord = nullptr;
