@@ -19,6 +19,7 @@
 #include "A_ObjCtrlBase.h"
 #include "PlayerStatus.h"
 
+class A_CapsuleCtrl;
 class A_EffectCtrl;
 class A_ItemCtrl;
 class A_MapCtrl;
@@ -62,4 +63,6 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   void PickUpItems(A_ItemCtrl* items, A_EffectCtrl* effects, const float scroll[2]);
   void StartPlayerInvincibility();         // the invincibility special: 300 frames
   void StartPowerUp();
+  bool TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
+                      bool keyCapsules);   // false
 };

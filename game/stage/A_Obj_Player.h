@@ -9,6 +9,8 @@
 #include "PlayerStatus.h"
 
 class A_ActiveBarCtrl;
+class A_CapsuleCtrl;
+class A_EffectCtrl;
 class A_ItemBase;
 class A_OtherSelfCtrl;
 class A_StateEffectCtrl;
@@ -118,6 +120,10 @@ class A_Obj_Player : public A_ObjectBase {
   void Kill();
   // More than 240 pixels below the map's bottom.
   bool FellBelowMap(const StageMapGrid* map) const;
+  // Standing at a closed capsule's switch: opens a normal one for a key (keyCapsules) or a picture capsule
+  // once enough friends are rescued, and strikes the operate pose.
+  bool TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
+                      bool keyCapsules);
 
   const PlayerStatus& GetStatus() const { return mc_status; }
   int32_t GetState() const { return mc_state; }

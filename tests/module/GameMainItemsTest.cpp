@@ -8,6 +8,7 @@
 #include "A_EffectCtrl.h"
 #include "A_ItemBase.h"
 #include "A_ItemCtrl.h"
+#include "A_Item_TreBase.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_EnemyBase.h"
@@ -45,6 +46,13 @@ class GameMainItemsTest : public SceneBench {
     return s && s->GetId() == SCENE_GAMEMAIN ? static_cast<SC_GameMain*>(s) : nullptr;
   }
   A_Obj_Player* Player() { return scene->playerCtrl->GetPlayer(); }
+  // The items on the stage but the treasures waiting in its capsules.
+  std::vector<A_ItemBase*> Loose() const {
+    std::vector<A_ItemBase*> out;
+    for (const auto& entry : scene->itemCtrl->GetItems())
+      if (!dynamic_cast<A_Item_TreBase*>(entry.second)) out.push_back(entry.second);
+    return out;
+  }
   // One frame with the player held at pos facing +x, swinging every 20th frame when asked.
   void FrameAt(const float pos[2], bool swing) {
     Player()->SetPos(pos);
@@ -92,8 +100,8 @@ TEST_F(GameMainItemsTest, KilledEnemyDropsItsItemAndThePlayerTakesIt) {
     FrameAt(at, true);
   }
   ASSERT_NE(enemy->GetLifeState(), ENEMY_ACTIVE);
-  ASSERT_EQ(scene->itemCtrl->GetItems().size(), 1u) << "every table slot of the sample's killable kinds drops";
-  A_ItemBase* drop = scene->itemCtrl->GetItems().begin()->second;
+  ASSERT_EQ(Loose().size(), 1u) << "every table slot of the sample's killable kinds drops";
+  A_ItemBase* drop = Loose()[0];
   EXPECT_GE(drop->GetKind(), ITEM_COIN_1);
   EXPECT_LE(drop->GetKind(), ITEM_INVINCIBLE);
 
@@ -108,8 +116,8 @@ TEST_F(GameMainItemsTest, KilledEnemyDropsItsItemAndThePlayerTakesIt) {
     EXPECT_EQ(GetStagePlayState().keys, keys + 1);
   }
   // It leaves the stage once its rise has played.
-  for (int i = 0; i < kItemTakenFrames && !scene->itemCtrl->GetItems().empty(); ++i) Frame();
-  EXPECT_TRUE(scene->itemCtrl->GetItems().empty());
+  for (int i = 0; i < kItemTakenFrames && !Loose().empty(); ++i) Frame();
+  EXPECT_TRUE(Loose().empty());
 }
 
 TEST_F(GameMainItemsTest, BlockTakesNineStrikesAndItsItemRaisesTheMaximum) {
@@ -145,8 +153,8 @@ TEST_F(GameMainItemsTest, BlockTakesNineStrikesAndItsItemRaisesTheMaximum) {
   for (int i = 0; i < 30; ++i) FrameAt(at, true);
   EXPECT_EQ(block->GetHits(), 9);
 
-  ASSERT_EQ(scene->itemCtrl->GetItems().size(), 1u);
-  A_ItemBase* up = scene->itemCtrl->GetItems().begin()->second;
+  ASSERT_EQ(Loose().size(), 1u);
+  A_ItemBase* up = Loose()[0];
   ASSERT_EQ(up->GetKind(), ITEM_HP_MAX_UP);
   ASSERT_TRUE(TakeWithPlayer(up, 60));
   int32_t after[2];

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "A_AddHpSpArea.h"
+#include "A_CapsuleCtrl.h"
+#include "A_DancePartsCtrl.h"
 #include "A_DemoWordCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
@@ -193,6 +195,10 @@ void SC_GameMain::prvSetup() {
   Need(clearWord && clearWord->Create(mc_group, kWordDepth));
   itemCtrl = new (std::nothrow) A_ItemCtrl();
   Need(itemCtrl && itemCtrl->Init());
+  if (!boss) {
+    dancePanel = new (std::nothrow) A_DancePartsCtrl();
+    Need(dancePanel && dancePanel->Create(mc_group, expectedDanceMarks, kDanceCapsules, 1000.0f));
+  }
 
   PlayerStart start;
   std::vector<std::vector<SpawnRecord>> spawnLists;
@@ -203,6 +209,7 @@ void SC_GameMain::prvSetup() {
     blockCtrl = new (std::nothrow) A_AddHpSpAreaCtrl();
     Need(blockCtrl && blockCtrl->Setup(stage.lists[kListHpUp], stage.lists[kListSpUp]));
   }
+  if (!boss) Need(CreateCapsules(1500.0f, itemCtrl));
 
   prvSetupPauseWindows();
 
@@ -242,6 +249,9 @@ void SC_GameMain::Release() {
   Destroy(&itemCtrl);
   if (blockCtrl) blockCtrl->Release();
   Destroy(&blockCtrl);
+  Destroy(&capsuleCtrl);
+  if (dancePanel) dancePanel->Release();
+  Destroy(&dancePanel);
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);
   SetSequence(nullptr);
@@ -391,6 +401,7 @@ void SC_GameMain::prvStepPhase(ChangeParam* request) {
           next = SCENE_GAMEOVER;
           PlayStream(Music(), "JIN_GAMEOVER", false);
         }
+        if (capsuleCtrl) capsuleCtrl->StoreOpenedFlags(itemCtrl);
         prvFinish(request, next);
       }
       break;
@@ -402,6 +413,7 @@ void SC_GameMain::prvStepPhase(ChangeParam* request) {
       if (IsMusicStopped("JIN_STAGECLEAR")) {
         std::vector<StageItem>& exit = record->stages[GetStagePlayState().stageIndex].lists[kListExit];
         if (!exit.empty()) exit[0].flag = 1;
+        if (capsuleCtrl) capsuleCtrl->StoreOpenedFlags(itemCtrl);
         if (!prvIsDemo()) SaveGame(*record, ModuleDir.c_str());
         prvFinish(request, SCENE_STAGESELECT_BACK);
       }
@@ -499,6 +511,7 @@ void SC_GameMain::prvUpdateObjects() {
   }
   if (itemsAct && itemCtrl) itemCtrl->FrameMove();
   if (blockCtrl) blockCtrl->FrameMove();
+  if (capsuleCtrl) capsuleCtrl->FrameMove(itemCtrl);
 }
 
 void SC_GameMain::prvUpdatePlacement() {
@@ -511,6 +524,7 @@ void SC_GameMain::prvUpdatePlacement() {
   if (effectCtrl) effectCtrl->Draw(at);
   if (itemCtrl) itemCtrl->Draw(at);
   if (blockCtrl) blockCtrl->Draw(at);
+  if (capsuleCtrl) capsuleCtrl->Draw(at);
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->UpdateScreenPosAll(at);
 }
 

@@ -15,6 +15,8 @@
 #include "WPGM006_SceneBase.h"
 
 class A_AddHpSpAreaCtrl;
+class A_CapsuleCtrl;
+class A_DancePartsCtrl;
 class A_DemoWordCtrl;
 class A_EffectASQ_GetSkillCtrl;
 class A_EffectASQ_UseSkillCtrl;
@@ -89,6 +91,10 @@ class SC_GameMain : public WPGM006_SceneBase {
   void UpdateUseSpecial();
   // The key table the player side reads this frame: all keys released before play and while frozen.
   NdxiVirtualButtonType* const* GetActiveKeyTable() const;
+  // The stage's capsules from its record (SC_GameMain_Capsules.cpp).
+  bool CreateCapsules(float depth, A_ItemCtrl* items);
+  // The operate key at a capsule: a key capsule while keys are held, else a picture capsule.
+  bool TryOpenCapsules(const float scroll[2]);
 
   uint8_t zoomIn = 1;
   IDirect3DVertexBuffer9* backgroundVB = nullptr;
@@ -98,6 +104,8 @@ class SC_GameMain : public WPGM006_SceneBase {
   A_EffectCtrl* effectCtrl = nullptr;
   A_ItemCtrl* itemCtrl = nullptr;
   A_AddHpSpAreaCtrl* blockCtrl = nullptr;  // only on a stage with both kinds of block
+  A_CapsuleCtrl* capsuleCtrl = nullptr;      // normal stages only
+  A_DancePartsCtrl* dancePanel = nullptr;    // normal stages only
   A_EffectASQCtrlBasePS* runningSequence = nullptr;
   A_EffectASQ_SayItCtrl* missWord = nullptr;
   A_EffectASQ_TimeUpCtrl* timeUpWord = nullptr;

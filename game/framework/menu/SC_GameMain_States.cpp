@@ -65,7 +65,10 @@ void SC_GameMain::UpdatePlay() {
 
   NdxiVirtualButtonType* const* keys = keyTable;
   // The operate key: the door, then capsules, then save points; the first that answers ends the step.
-  if (Pushed(keys, KEY_OPERATE)) return;
+  if (Pushed(keys, KEY_OPERATE)) {
+    TryOpenCapsules(scroll);
+    return;
+  }
   // The specials: the special key after READY, else the selection keys.
   if (cleared || !record) return;
   int32_t& selected = record->selectedSpecial;
