@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "A_ObjCtrl_Enemy_Boss.h"
 #include "A_Obj_Enemy_Atk.h"
 #include "A_Obj_Enemy_TypeA.h"
 #include "A_Obj_Enemy_TypeB.h"
@@ -119,7 +120,10 @@ void A_ObjCtrl_EnemyBase::prvLaunch(A_Obj_EnemyBase* attacker) {
       prvLaunchShoot(attacker, attack, direction, rule.ceiling);
       break;
     }
-    default:  // the bosses' launches come with their controllers
+    case LAUNCH_PEMSA_BEAM:
+      prvLaunchPemsaBeam(attacker, attack);
+      break;
+    default:
       break;
   }
 }
@@ -173,11 +177,6 @@ bool MakeCtrl(std::vector<A_ObjCtrl_EnemyBase*>& ctrls, A_ObjectBase*, int32_t k
   ctrls.push_back(ctrl);
   return true;
 }
-
-bool MakeNothing(std::vector<A_ObjCtrl_EnemyBase*>&, A_ObjectBase*, int32_t, const std::vector<SpawnRecord>&,
-                 int32_t) {
-  return true;
-}
 }  // namespace
 
 EnemyCtrlFactory GetEnemyCtrlFactory(int32_t kind) {
@@ -186,7 +185,7 @@ EnemyCtrlFactory GetEnemyCtrlFactory(int32_t kind) {
     case ENEMY_CTRL_TYPE_A: return MakeCtrl<A_ObjCtrl_Enemy_TypeA>;
     case ENEMY_CTRL_TYPE_B: return MakeCtrl<A_ObjCtrl_Enemy_TypeB>;
     case ENEMY_CTRL_TYPE_C: return MakeCtrl<A_ObjCtrl_Enemy_TypeC>;
-    default: return MakeNothing;  // bosses
+    default: return GetBossCtrlFactory(kind);
   }
 }
 

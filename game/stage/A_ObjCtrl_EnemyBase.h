@@ -51,6 +51,7 @@ class A_ObjCtrl_EnemyBase : public A_ObjCtrlBase {
   void prvLaunchShoot(A_Obj_EnemyBase* attacker, int32_t attack, int32_t direction, bool ceiling);
   void prvLaunchOnpu(A_Obj_EnemyBase* attacker, int32_t attack, int32_t set);
   void prvLaunchBubbles(A_Obj_EnemyBase* attacker, int32_t attack, int32_t count);
+  void prvLaunchPemsaBeam(A_Obj_EnemyBase* attacker, int32_t attack);
 
   uint8_t mc_started;
 };
@@ -74,7 +75,7 @@ class A_ObjCtrl_Enemy_TypeC : public A_ObjCtrl_EnemyBase {
 };
 
 // The factory of a kind: appends a new controller made from the records to ctrls; false only when the
-// controller cannot be allocated. Boss kinds make nothing and answer true until the bosses exist.
+// controller cannot be allocated.
 typedef bool (*EnemyCtrlFactory)(std::vector<A_ObjCtrl_EnemyBase*>& ctrls, A_ObjectBase* player, int32_t kind,
                                  const std::vector<SpawnRecord>& records, int32_t screenGroup);
 EnemyCtrlFactory GetEnemyCtrlFactory(int32_t kind);  // null outside 0-62

@@ -68,7 +68,7 @@ class A_Obj_Player : public A_ObjectBase {
   int32_t GetEvasion() override;
   bool IsFinished() override;
 
-  void SetConfusion(int32_t frames);
+  void SetConfusion(int32_t frames) override;
   // In a control pose (and alive).
   bool CanControl();
   // In a control pose with the overlay at rest.

@@ -85,6 +85,7 @@ void A_ObjectBase::UpdateScreenPos(const float scroll[2]) {
 
 void A_ObjectBase::PlayHitSound() {}
 void A_ObjectBase::PlayGuardSound() {}
+void A_ObjectBase::SetConfusion(int32_t) {}
 int32_t A_ObjectBase::GetAttack() { return 0; }
 int32_t A_ObjectBase::GetDefense() { return 0; }
 int32_t A_ObjectBase::GetEvasion() { return 0; }

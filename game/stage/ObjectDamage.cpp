@@ -3,6 +3,7 @@
 #include "A_Effect_Tween.h"
 #include "A_ObjectBase.h"
 #include "AssetTables.h"
+#include "GameBalance.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "GameCommon.h"
 #include "GameServices.h"
@@ -76,8 +77,9 @@ bool A_ObjectBase::ApplyHit(A_EffectCtrl* effects, A_ItemCtrl* items, int32_t at
     if (mc_kind != OBJ_MISSILE_ZELKO) {
       for (int32_t wait : kSparkWaits) SpawnHitSpark(effects, hitPos, wait);
     }
-    // The player's own reaction to a missile (confusion) belongs to the player's class.
-    if (targetKind != OBJ_PLAYER) {
+    if (targetKind == OBJ_PLAYER) {
+      SetConfusion(GetHitStatusFrames(attackerKind));
+    } else {
       if (attackerKind == OBJ_SWORD) AddNewEffect<A_Effect_HitVSSlash>(effects, hitPos, 0.0f);
       if (attackerKind == OBJ_COMPANION_SHOT) AddNewEffect<A_Effect_HitKirraShoot>(effects, hitPos, 0.0f);
     }

@@ -362,9 +362,11 @@ TEST_F(EnemyBenchTest, TheSetUpMakesOneControllerPerKindAndABeatenBossVanishesTh
   lists[0] = {{5, 9}, {9, 9}};
   lists[6] = {{12, 9}};
   lists[7] = {{4, 4}};
-  lists[34] = {{10, 4}};  // no boss controller yet: skipped
+  lists[34] = {{10, 4}};
   ASSERT_TRUE(CreateEnemyCtrls(ctrls, player, lists, 3));
-  ASSERT_EQ(ctrls.size(), 3u);
+  ASSERT_EQ(ctrls.size(), 4u);
+  EXPECT_TRUE(ctrls[3]->IsBoss());
+  EXPECT_EQ(ctrls[3]->GetFirstKind(), 34);
   EXPECT_EQ(ctrls[0]->GetFirstKind(), 0);
   EXPECT_EQ(ctrls[0]->GetMainCount(), 2);
   EXPECT_EQ(ctrls[1]->GetFirstKind(), 6);

@@ -230,12 +230,12 @@ TEST_F(GameMainSceneTest, MissWithNoLifeLeftAsksForGameOver) {
   EXPECT_EQ(CountSounds("JIN_GAMEOVER"), 1);
 }
 
-// Map position 8 is the first boss's: no normal-stage bank, the boss phase first, and with no boss alive
-// it is won at once, cleared and saved.
+// Map position 17 is the second boss's, which the sample data leaves empty: no normal-stage bank, the boss
+// phase first, and with no boss alive it is won at once, cleared and saved.
 TEST_F(GameMainSceneTest, BossStageStartsInItsBossPhaseAndIsWon) {
-  ASSERT_TRUE(StartStage({8, 3, 0, 0}));
+  ASSERT_TRUE(StartStage({17, 3, 0, 0}));
   SC_GameMain* scene = Scene();
-  EXPECT_EQ(scene->bossIndex, 0);
+  EXPECT_EQ(scene->bossIndex, 1);
   EXPECT_EQ(scene->phase, SC_GameMain::PHASE_BOSS_ENTRANCE);
   EXPECT_EQ(scene->gameState, SC_GameMain::GAMESTATE_BOSS_ENTRANCE);
   EXPECT_EQ(Image("GM_CAPSULE_A_BACK"), nullptr);
