@@ -1,9 +1,14 @@
 // The bosses on the stage bench with banks made here: the entrance (with no bubble images), facing, the
-// dying routine with its effects, and a beaten boss that stays dead.
+// dying routine with its effects, a beaten boss that stays dead, Pemsa's beam run, Ardun's attacks, Tovel's
+// glides and waits, and a boss without a player.
 #include <cmath>
+#include <map>
 
 #include "A_EffectCtrl.h"
 #include "A_ObjCtrl_Enemy_Boss.h"
+#include "A_Obj_Enemy_Boss_Ardun.h"
+#include "A_Obj_Enemy_Boss_Pemsa.h"
+#include "A_Obj_Enemy_Boss_Tovel.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "EnemyBench.h"
@@ -37,6 +42,11 @@ class BossBenchTest : public EnemyBench {
     int n = 0;
     for (const GameSoundRequest& r : Sounds()) n += r.kind == GameSoundRequest::VOICE && r.voice == o->GetSeVoice(slot);
     return n;
+  }
+  static int32_t Animation(const A_ObjectBase* o) {
+    int32_t a = -1;
+    GetWorldSpriteCtrl()->GetAnimationIndex(&a, o->GetSprite());
+    return a;
   }
   static bool Mirrored(const A_ObjectBase* o) {
     bool flip = false;
@@ -125,5 +135,169 @@ TEST_F(BossBenchTest, ABeatenBossExplodesFadesWaitsForItsDeathEffectAndStaysDead
   EXPECT_TRUE(lurra->IsFinished());
   EXPECT_TRUE(ctrl->AllFinished());
   EXPECT_FALSE(ctrl->AnyEnemyAlive());
+}
+}  // namespace
+
+namespace {
+class PemsaBenchTest : public BossBenchTest {
+ protected:
+  void SetUp() override {
+    BossBenchTest::SetUp();
+    // Hover, glide, unused, wind-up (once), dying (once); the beam falls, then ends.
+    LoadBank("GM_BOSS_PEMSAWING", {2, 2, 2, 2, 4}, {true, true, true, false, false}, 80);
+    LoadMissileBank("GM_BOSS_PEMSAWING_BEAM", 128, 32);
+  }
+};
+
+TEST_F(PemsaBenchTest, ABeamRunDropsItsNineBeamsThatFallFasterAndAreReapedAndConfuseThePlayer) {
+  player->MoveTo(100.0f, 400.0f);
+  A_ObjCtrl_Enemy_BossBase* ctrl = MakeBoss(OBJ_BOSS_PEMSA, {{10, 5}});
+  ASSERT_NE(ctrl, nullptr);
+  auto* pemsa = static_cast<A_Obj_Enemy_Boss_Pemsa*>(Boss(ctrl));
+  EXPECT_EQ(pemsa->GetState(), A_Obj_Enemy_Boss_Pemsa::STATE_GLIDE);
+  EXPECT_EQ(RunEntrance(ctrl), 32);
+  pemsa->SetState(A_Obj_Enemy_Boss_Pemsa::STATE_BEAM, 0);
+
+  struct Seen {
+    float y, speed;
+  };
+  std::map<uint32_t, Seen> beams;
+  int hitsOnPlayer = 0;
+  bool sweepEndedAtCorner = false;
+  for (int f = 0; f < 240; ++f) {
+    const int32_t stateBefore = pemsa->GetState();
+    // The player stands in the way of the first beam well below the boss.
+    for (uint32_t id : ctrl->GetIds()) {
+      auto* beam = dynamic_cast<A_Obj_Enemy_Atk_PemsaBeam*>(ObjectRegistry::Get(id));
+      float at[2], boss[2];
+      if (beam == nullptr) continue;
+      beam->GetPos(at);
+      pemsa->GetPos(boss);
+      if (at[1] - boss[1] > 150.0f && hitsOnPlayer == 0) player->MoveTo(at[0], at[1]);
+    }
+    Step();
+    if (MissilesHitPlayer() == OBJ_MISSILE_PEMSA_BEAM) ++hitsOnPlayer;
+    if (stateBefore == A_Obj_Enemy_Boss_Pemsa::STATE_BEAM && pemsa->GetState() != stateBefore) {
+      float centre[2];
+      pemsa->GetOrbitCentre(centre);
+      sweepEndedAtCorner = (centre[0] == 0.0f || centre[0] == 640.0f) && centre[1] == 80.0f;
+    }
+    for (uint32_t id : ctrl->GetIds()) {
+      auto* beam = dynamic_cast<A_Obj_Enemy_Atk_PemsaBeam*>(ObjectRegistry::Get(id));
+      if (beam == nullptr) continue;
+      float at[2];
+      beam->GetPos(at);
+      auto it = beams.find(id);
+      if (it != beams.end()) {
+        EXPECT_GT(at[1], it->second.y) << "falls";
+        EXPECT_GT(beam->GetSpeed(), it->second.speed) << "speeds up";
+      }
+      beams[id] = Seen{at[1], beam->GetSpeed()};
+    }
+  }
+  EXPECT_EQ(beams.size(), 9u) << "one beam every 12 sweep frames";
+  EXPECT_EQ(CountMissiles(OBJ_MISSILE_PEMSA_BEAM), 0) << "every beam reaped below the map";
+  EXPECT_EQ(ctrl->GetIds().size(), 1u);
+  EXPECT_TRUE(sweepEndedAtCorner) << "the centre takes the far corner before the next glide";
+  EXPECT_GE(hitsOnPlayer, 1);
+  EXPECT_EQ(player->confusion, 480);
+  EXPECT_EQ(CountVoiceOf(pemsa, 2), 9) << "one beam sound each";
+}
+
+TEST_F(BossBenchTest, ArdunChargesToItsWallOrLeapsOverThePlayerToTheFarWall) {
+  LoadBank("GM_BOSS_ARDUN", std::vector<int>(11, 2), {true, false, false, true, false, true, true, true, true, true, false},
+           200);
+  // The player between Ardun and its own wall: a charge to that wall.
+  player->MoveTo(60.0f, 364.0f);
+  A_ObjCtrl_Enemy_BossBase* ctrl = MakeBoss(OBJ_BOSS_ARDUN, {{3, 10}});
+  ASSERT_NE(ctrl, nullptr);
+  auto* ardun = static_cast<A_Obj_Enemy_Boss_Ardun*>(Boss(ctrl));
+  float pos[2];
+  ardun->GetPos(pos);
+  EXPECT_EQ(pos[1], kArdunFloorY);
+  EXPECT_FALSE(ardun->HasTalk());
+  EXPECT_EQ(RunEntrance(ctrl), 32);
+  // A heavy hit ends the wait at its next choice.
+  ardun->AddHp(-3001, false, nullptr);
+  int f = 0;
+  while (ardun->GetState() == A_Obj_Enemy_Boss_Ardun::STATE_WAIT && f++ < 100) Step();
+  ASSERT_EQ(ardun->GetState(), A_Obj_Enemy_Boss_Ardun::STATE_CHARGE);
+  EXPECT_EQ(ardun->GetSide(), 1);
+  EXPECT_EQ(ardun->GetWallX(), 52.0f);
+  while (ardun->GetState() == A_Obj_Enemy_Boss_Ardun::STATE_CHARGE && f++ < 300) Step();
+  ardun->GetPos(pos);
+  EXPECT_EQ(pos[0], 52.0f);
+  EXPECT_EQ(pos[1], kArdunFloorY);
+
+  // From the left half with the player towards the centre: a leap over the player to the far wall.
+  player->MoveTo(300.0f, 364.0f);
+  ardun->AddHp(-3001, false, nullptr);
+  while (ardun->GetState() == A_Obj_Enemy_Boss_Ardun::STATE_WAIT && f++ < 600) Step();
+  ASSERT_EQ(ardun->GetState(), A_Obj_Enemy_Boss_Ardun::STATE_LEAP);
+  EXPECT_EQ(ardun->GetSide(), 0);
+  EXPECT_EQ(ardun->GetApproachX(), 300.0f - 68.0f);
+  player->MoveTo(500.0f, 364.0f);  // not followed during the wind-up
+  bool outOfSight = false;
+  float dashEnd = 0.0f;
+  while (ardun->GetState() == A_Obj_Enemy_Boss_Ardun::STATE_LEAP && f++ < 1200) {
+    Step();
+    ardun->GetPos(pos);
+    outOfSight = outOfSight || pos[1] == -256.0f;
+    if (ardun->GetSubState() == 4) dashEnd = pos[0];
+  }
+  EXPECT_EQ(dashEnd, 232.0f);
+  EXPECT_TRUE(outOfSight);
+  ardun->GetPos(pos);
+  EXPECT_EQ(pos[0], 588.0f);
+  EXPECT_EQ(pos[1], kArdunFloorY);
+  Step();
+  EXPECT_TRUE(Mirrored(ardun)) << "faces the player again";
+}
+}  // namespace
+
+namespace {
+TEST_F(BossBenchTest, TovelLandsOnItsTargetThenWaitsAndAHitCutsTheWaitShort) {
+  LoadBank("GM_BOSS_TOVEL", {2, 4, 2, 2, 2, 2, 2, 2, 4}, {true, false, true, true, true, true, true, true, false});
+  player->MoveTo(600.0f, 100.0f);
+  A_ObjCtrl_Enemy_BossBase* ctrl = MakeBoss(OBJ_BOSS_TOVEL, {{10, 8}});
+  ASSERT_NE(ctrl, nullptr);
+  auto* tovel = static_cast<A_Obj_Enemy_Boss_Tovel*>(Boss(ctrl));
+  RunEntrance(ctrl);
+  float target[2], pos[2];
+  tovel->GetMoveTo(target);
+  int f = 0;
+  while (tovel->GetState() == A_Obj_Enemy_Boss_Tovel::STATE_GLIDE && f++ < 100) Step();
+  tovel->GetPos(pos);
+  EXPECT_EQ(pos[0], target[0]) << "the glide ends on its target, not on the wait's values";
+  EXPECT_EQ(pos[1], target[1]);
+  EXPECT_EQ(Animation(tovel), 0) << "far from the player: idle";
+
+  // A hit during a pause ends it and leaves no pause to follow.
+  auto pausing = [&] { return tovel->GetState() == A_Obj_Enemy_Boss_Tovel::STATE_WAIT && tovel->GetSubState() == 1; };
+  while (!pausing() && f++ < 2000) Step();
+  ASSERT_TRUE(pausing());
+  tovel->AddHp(-100, false, nullptr);
+  Step();
+  EXPECT_EQ(tovel->GetSubState(), 0);
+  EXPECT_EQ(tovel->GetIdleBudget(), 0);
+  Step();
+  EXPECT_EQ(tovel->GetState(), A_Obj_Enemy_Boss_Tovel::STATE_GLIDE);
+
+  // The player within 96 pixels: the attack.
+  tovel->GetPos(pos);
+  player->MoveTo(pos[0] + 95.0f, pos[1]);
+  Step();
+  EXPECT_EQ(Animation(tovel), 2);
+}
+
+TEST_F(BossBenchTest, ABossWithoutAPlayerActsWithoutReadingOne) {
+  LoadBank("GM_BOSS_TOVEL", {2, 4, 2, 2, 2, 2, 2, 2, 4}, {true, false, true, true, true, true, true, true, false});
+  ASSERT_TRUE(GetEnemyCtrlFactory(OBJ_BOSS_TOVEL)(ctrls, nullptr, OBJ_BOSS_TOVEL, {{10, 8}}, 3));
+  A_ObjCtrl_EnemyBase* ctrl = ctrls.back();
+  RunEntrance(ctrl);
+  const bool mirrored = Mirrored(ctrl->GetEnemy(0));
+  for (int i = 0; i < 200; ++i) Step();
+  EXPECT_EQ(Mirrored(ctrl->GetEnemy(0)), mirrored) << "never turned";
+  EXPECT_EQ(Animation(ctrl->GetEnemy(0)), 1) << "its start animation stays";
 }
 }  // namespace

@@ -26,11 +26,14 @@ class StandInPlayer : public A_ObjectBase {
     hp += delta;
     return true;
   }
+  // What a missile's hit handed over.
+  void SetConfusion(int32_t frames) override { confusion = frames; }
   void MoveTo(float x, float y) {
     const float p[2] = {x, y};
     SetPos(p);
   }
   int32_t hp = 10000;
+  int32_t confusion = 0;
 };
 
 // A player-side attacker: the sword's attack boxes at a point.

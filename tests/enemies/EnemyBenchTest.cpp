@@ -293,7 +293,7 @@ TEST_F(EnemyBenchTest, ASingerThrowsNotesThatConfuseAndABubbleSingerLaunchesAVol
   EXPECT_GE(notes, 4);
   EXPECT_GE(bubbles, 6);
   EXPECT_GE(noteHits, 1);
-  EXPECT_EQ(GetHitStatusFrames(OBJ_MISSILE_ONPU), 300) << "what a note's hit gives the player";
+  EXPECT_EQ(player->confusion, 300) << "what a note's hit gives the player";
   // Every missile ends and is reaped; the enemies stay.
   player->MoveTo(5000.0f, 5000.0f);
   for (int f = 0; f < 600; ++f) Step();

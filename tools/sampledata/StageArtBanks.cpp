@@ -71,13 +71,13 @@ BuiltBank BuildEventImageBank() {
                          Image("GM_EV_SKILL_MIRETH_02", 512, 128)});
 }
 
-// The first boss: idle, start, attack, five more states and dying.
+// The first boss at its sprite size: idle, start, attack, five more states and dying.
 BuiltBank BuildBossImageBank() {
   std::vector<AnimationArt> tovel(9, AnimationArt{2, 8, true});
   tovel[1] = tovel[8] = AnimationArt{4, 6, false};
   return BuildAssetBank(
       "stgboss.nbn", kBossImageTable, std::size(kBossImageTable),
-      {Animated("GM_BOSS_TOVEL", 128, 128, tovel, HitBoxes::Both), Image("GM_BOSS_TALK_TOVEL_1", 256, 64)});
+      {Animated("GM_BOSS_TOVEL", 160, 112, tovel, HitBoxes::Both), Image("GM_BOSS_TALK_TOVEL_1", 256, 64)});
 }
 
 // Friend id's body animation and body image at entries 2 id and 2 id + 1, its face (icon and shaded
