@@ -25,6 +25,7 @@ A_ObjCtrl_EnemyBase::~A_ObjCtrl_EnemyBase() { A_ObjCtrl_EnemyBase::ReleaseAll();
 
 bool A_ObjCtrl_EnemyBase::IsBossIntroRunning() { return false; }
 bool A_ObjCtrl_EnemyBase::IsBoss() { return false; }
+void A_ObjCtrl_EnemyBase::LaunchZelkoBombs(A_Obj_EnemyBase*, int32_t) {}
 
 A_Obj_EnemyBase* A_ObjCtrl_EnemyBase::GetEnemy(int32_t i) const {
   if (i < 0 || i >= mc_mainCount || size_t(i) >= mc_ids.size()) return nullptr;
@@ -122,6 +123,9 @@ void A_ObjCtrl_EnemyBase::prvLaunch(A_Obj_EnemyBase* attacker) {
     }
     case LAUNCH_PEMSA_BEAM:
       prvLaunchPemsaBeam(attacker, attack);
+      break;
+    case LAUNCH_ZELKO_BOMBS:
+      LaunchZelkoBombs(attacker, attack);
       break;
     default:
       break;

@@ -34,6 +34,8 @@ class A_ObjCtrl_EnemyBase : public A_ObjCtrlBase {
   virtual bool IsBoss();
   // Some enemy is appearing or active.
   virtual bool AnyEnemyAlive();
+  // Zelko's volley; only its controller holds bombs.
+  virtual void LaunchZelkoBombs(A_Obj_EnemyBase* attacker, int32_t attack);
 
   // Takes every enemy out of play for good (a boss was beaten).
   void VanishAll();

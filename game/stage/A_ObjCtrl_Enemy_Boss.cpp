@@ -1,5 +1,6 @@
 #include "A_ObjCtrl_Enemy_Boss.h"
 
+#include "A_ObjCtrl_Enemy_Boss_Zelko.h"
 #include "EnemyTables.h"
 #include "ObjectRegistry.h"
 
@@ -43,21 +44,13 @@ void A_ObjCtrl_EnemyBase::prvLaunchPemsaBeam(A_Obj_EnemyBase* attacker, int32_t 
   prvAdopt(new (std::nothrow) A_Obj_Enemy_Atk_PemsaBeam(), &params);
 }
 
-namespace {
-// A boss kind whose controller this module does not make: the stage has no boss of it.
-bool MakeNoBoss(std::vector<A_ObjCtrl_EnemyBase*>&, A_ObjectBase*, int32_t, const std::vector<SpawnRecord>&,
-                int32_t) {
-  return true;
-}
-}  // namespace
-
 EnemyCtrlFactory GetBossCtrlFactory(int32_t kind) {
   switch (EnemyCtrlClassOfKind(kind)) {
     case ENEMY_CTRL_BOSS_TOVEL: return MakeBossCtrl<A_ObjCtrl_Enemy_Boss_Tovel>;
     case ENEMY_CTRL_BOSS_PEMSA: return MakeBossCtrl<A_ObjCtrl_Enemy_Boss_Pemsa>;
     case ENEMY_CTRL_BOSS_LURRA: return MakeBossCtrl<A_ObjCtrl_Enemy_Boss_Lurra>;
     case ENEMY_CTRL_BOSS_ARDUN: return MakeBossCtrl<A_ObjCtrl_Enemy_Boss_Ardun>;
-    case ENEMY_CTRL_BOSS_ZELKO: return MakeNoBoss;
+    case ENEMY_CTRL_BOSS_ZELKO: return MakeBossCtrl<A_ObjCtrl_Enemy_Boss_Zelko>;
     default: return nullptr;
   }
 }

@@ -9,6 +9,7 @@
 #include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
+#include "A_ObjCtrl_Enemy_Boss_Zelko.h"
 #include "A_ObjCtrl_Player.h"
 #include "GameBalance.h"
 #include "GameServices.h"
@@ -48,6 +49,8 @@ void SC_GameMain::UpdatePlay() {
   // The player side's attacks on the enemies.
   attacks.clear();
   playerCtrl->CollectAttackQuadsNear(attacks, nullptr, 0.0f);
+  // On Zelko's stage its exploding bombs strike with them.
+  if (bossIndex == 3) CollectZelkoBombAttacks(enemyCtrls, attacks);
   if (!attacks.empty())
     for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->TestDamageAll(effectCtrl, itemCtrl, scroll, attacks);
   if (blockCtrl) blockCtrl->CheckHit(itemCtrl, effectCtrl, attacks);
