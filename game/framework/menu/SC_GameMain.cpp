@@ -104,17 +104,12 @@ bool SC_GameMain::prvAllBossesFinished() const {
 }
 
 bool SC_GameMain::Init(uint32_t) {
-  try {
-    prvSetup();
-    initialised = 1;
-    return true;
-  } catch (NException<bool>* failure) {
-    const bool result = failure->Value();
-    delete failure;
-    leaving = 1;
-    Release();
-    return result;
-  }
+  return SetUpOrRelease(
+      [this] {
+        prvSetup();
+        initialised = 1;
+      },
+      [this] { leaving = 1; });
 }
 
 void SC_GameMain::prvSetup() {
