@@ -82,7 +82,7 @@ bool SceneBench::Frame() {
   const bool wasRunning = game.GetState() == BenchGame::STATE_RUN;
   const bool running = game.FrameMove(0);
   if (wasRunning && game.GetState() == BenchGame::STATE_FADE_OUT) requests.push_back({frame, game.GetNextScene()});
-  if (running) game.Render();
+  if (running && render) game.Render();
   ++frame;
   EndKeyFrame();
   return running;
