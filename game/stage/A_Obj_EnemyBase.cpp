@@ -1,5 +1,8 @@
 #include "A_Obj_EnemyBase.h"
 
+#include <new>
+
+#include "A_ActiveBarCtrl.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NAniPlayerCtrl.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
@@ -14,6 +17,7 @@ namespace {
 // The smoke's appear animation covers the enemy until this cell.
 const int32_t kAppearCell = 12;
 const char kSmokeBank[] = "COMM_MC_EN_SMOKE";
+const int32_t kHpBarColourRow = 2;
 
 const ObjectKindParam& ParamOf(int32_t kind) {
   static const ObjectKindParam kNone = {};
@@ -43,12 +47,15 @@ A_Obj_EnemyBase::A_Obj_EnemyBase(int32_t kind)
 A_Obj_EnemyBase::~A_Obj_EnemyBase() { A_Obj_EnemyBase::Release(); }
 
 void A_Obj_EnemyBase::Release() {
+  delete mc_hpBar;
+  mc_hpBar = nullptr;
   if (NdxgLSpriteCtrl* sprites = GetWorldSpriteCtrl()) sprites->DeleteSprite(&mc_smokeSprite);
   A_ObjectBase::Release();
 }
 
-// The floating HP bar is drawn by the active bar of the stage's HUD, which is not built yet.
-void A_Obj_EnemyBase::ShowHpBar() {}
+void A_Obj_EnemyBase::ShowHpBar() {
+  if (mc_hpBar) mc_hpBar->Show();
+}
 
 int32_t A_Obj_EnemyBase::GetBlinkFrames() { return ParamOf(mc_kind).blinkFrames; }
 int32_t A_Obj_EnemyBase::GetAttack() { return StatsOf(mc_kind).attack; }
@@ -61,6 +68,7 @@ bool A_Obj_EnemyBase::AddHp(int32_t delta, bool mayDie, A_ItemCtrl* items) {
   mc_hp += delta;
   if (!mayDie || mc_hp > 0) return true;
   if (items != nullptr) DropItem(items);
+  if (mc_hpBar) mc_hpBar->Hide();
   mc_lifeState = ENEMY_DYING;
   return false;
 }
@@ -91,6 +99,17 @@ int32_t A_Obj_EnemyBase::GetShotDirection() const { return -1; }
 
 float A_Obj_EnemyBase::GetBodyDepth(int32_t subIndex) const {
   return float(double(GetObjectDepthBase()) - 100.0 - double(mc_kind * 1000 + subIndex + 1) * double(0.001f));
+}
+
+bool A_Obj_EnemyBase::CreateHpBar(int32_t screenGroup, int32_t subIndex, float yOffset, bool showNow) {
+  delete mc_hpBar;
+  mc_hpBar = new (std::nothrow) A_ActiveBarCtrl();
+  if (!mc_hpBar) return false;
+  // Each enemy of a list gets its own depth, later spawns slightly nearer, like the bodies.
+  const float depth = float(double(GetHpBarDepthBase()) - double(mc_kind * 1000 + subIndex + 1) * double(0.001f));
+  mc_hpBar->Init(screenGroup, yOffset, depth, kHpBarColourRow);
+  if (showNow) mc_hpBar->SetValue(mc_hp);
+  return true;
 }
 
 int32_t A_Obj_EnemyBase::RespawnDelay() { return DrawRespawnDelay(ParamOf(mc_kind).respawnFrames, GetRandom()); }
@@ -175,6 +194,7 @@ void A_Obj_EnemyBase::ForceVanish() {
     sprites->SetVisible(mc_smokeSprite, false);
     mc_smokeShown = 0;
   }
+  if (mc_hpBar) mc_hpBar->Hide();
 }
 
 void A_Obj_EnemyBase::Update(const A_MapCtrl* map, const void* context) {
@@ -209,6 +229,7 @@ void A_Obj_EnemyBase::Update(const A_MapCtrl* map, const void* context) {
       mc_lifeState = ENEMY_VANISH;
       break;
     case ENEMY_VANISH:
+      if (mc_hpBar) mc_hpBar->Hide();
       if (mc_smokeSprite >= 0 && sprites->IsAnimationFinished(mc_smokeSprite)) return;
       mc_smokeShown = 0;
       mc_respawnTimer = RespawnDelay();
@@ -218,6 +239,7 @@ void A_Obj_EnemyBase::Update(const A_MapCtrl* map, const void* context) {
       if (!CanRespawn()) return;
       if (--mc_respawnTimer < 0) {
         BeginAppear();
+        if (mc_hpBar) mc_hpBar->SetValue(mc_hp);
         mc_lifeState = ENEMY_APPEAR;
       }
       break;
@@ -242,6 +264,7 @@ void A_Obj_EnemyBase::UpdateScreenPos(const float scroll[2]) {
       sprites->SetAngleDeg(mc_sprite, mc_angle);
       mc_appliedAngle = mc_angle;
     }
+    if (mc_hpBar) mc_hpBar->Update(screen, mc_hp, StatsOf(mc_kind).maxHp);
   }
   if (mc_smokeSprite >= 0) {
     if (mc_smokeShown) {

@@ -5,6 +5,8 @@
 
 #include "A_ObjectBase.h"
 
+class A_ActiveBarCtrl;
+
 // What the controller hands every enemy each frame.
 struct EnemyStepContext {
   const float* playerPos;  // the player's world position
@@ -62,6 +64,9 @@ class A_Obj_EnemyBase : public A_ObjectBase {
   virtual int32_t GetShotDirection() const;
 
   float GetBodyDepth(int32_t subIndex) const;
+  // The floating HP bar in the screen group, 22 + yOffset pixels below the enemy; showNow gives it the
+  // current HP at once, otherwise it starts working when the enemy appears. False when it cannot be made.
+  bool CreateHpBar(int32_t screenGroup, int32_t subIndex, float yOffset, bool showNow);
   bool CreateSmoke(const float offset[2], int32_t extraDelay);
   void LoadSounds(const char* hitSound, const char* deathSound);
   int32_t RespawnDelay();
@@ -74,6 +79,7 @@ class A_Obj_EnemyBase : public A_ObjectBase {
   int32_t GetRespawnTimer() const { return mc_respawnTimer; }
   NLSPRITEID GetSmokeSprite() const { return mc_smokeSprite; }
   bool IsSmokeShown() const { return mc_smokeShown != 0; }
+  const A_ActiveBarCtrl* GetHpBar() const { return mc_hpBar; }
 
  protected:
   // A hidden world sprite of the bank (image and animation) at the enemy's depth, its player finished.
@@ -95,4 +101,5 @@ class A_Obj_EnemyBase : public A_ObjectBase {
   float mc_angle;
   int32_t mc_lifeState;
   uint8_t mc_attackRequest;
+  A_ActiveBarCtrl* mc_hpBar = nullptr;
 };

@@ -44,6 +44,7 @@ bool A_Obj_Enemy_TypeA::Create(const void* spawn) {
   mc_spawnRow = p->row;
   mc_flags |= row.flags;
   prvCreateBody(16, row.bank, float(param ? param->spriteW / 2 : 0), row.originY, p->index);
+  CreateHpBar(p->screenGroup, p->index, row.hpBarY, false);
   const float smoke[2] = {0.0f, row.useSmokeY ? row.smokeY : -float(mc_hitH) / 2.0f};
   CreateSmoke(smoke, mc_subtype == 33 ? (p->index + 3) * 20 : 0);
   LoadSounds(nullptr, nullptr);

@@ -28,6 +28,7 @@ bool A_Obj_Enemy_TypeB::Create(const void* spawn) {
   mc_spawnRow = p->row;
   prvCreateBody(17, GetTypeBSubtype(mc_subtype).bank, float(param ? param->spriteW / 2 : 0), float(mc_hitH / 2),
                 p->index);
+  CreateHpBar(p->screenGroup, p->index, GetTypeBSubtype(mc_subtype).hpBarY, false);
   const float smoke[2] = {0.0f, -float(mc_hitH) / 2.0f};
   CreateSmoke(smoke, 0);
   LoadSounds(nullptr, nullptr);

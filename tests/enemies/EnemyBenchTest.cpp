@@ -2,16 +2,19 @@
 // their sound and coming back, with the sample banks and banks made here.
 #include <cmath>
 
+#include "A_ActiveBarCtrl.h"
 #include "A_Obj_Enemy_Atk.h"
 #include "A_Obj_Enemy_TypeA.h"
 #include "A_Obj_Enemy_TypeB.h"
 #include "A_Obj_Enemy_TypeC.h"
+#include "AssetTables.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "EnemyBench.h"
 #include "EnemyTables.h"
 #include "GameBalance.h"
 #include "GameCommon.h"
+#include "NQV_FW_SceneServices.h"
 #include "ObjectRegistry.h"
 
 namespace {
@@ -121,6 +124,57 @@ TEST_F(EnemyBenchTest, SwordHitsKillWithTheDeathSoundAndTheyComeBackWithFullHp) 
   ASSERT_LE(StepUntilActive(stalk, int(v) * 2), int(v) * 2);
   EXPECT_EQ(stalk->GetHp(), GetObjectKindStats(1)->maxHp);
   EXPECT_TRUE(BodyVisible(stalk));
+}
+
+// A hit shows the bar under the enemy at its share of the maximum for 119 frames; a kill hides it at once.
+TEST_F(EnemyBenchTest, AHitShowsTheHpBarUnderTheEnemyForItsFrames) {
+  ASSERT_TRUE(LoadGameDataBank(RESOURCE_GROUP_STAGE, "gm0.nbn", kStageTable0, 28, "gm0"));  // the bar's image
+  LoadMap(kRoom);
+  player->MoveTo(300.0f, 100.0f);
+  A_ObjCtrl_EnemyBase* frogs = Make(0, {{9, 9}});
+  ASSERT_NE(frogs, nullptr);
+  A_Obj_EnemyBase* frog = frogs->GetEnemy(0);
+  ASSERT_LE(StepUntilActive(frog, 2000), 2000);
+  const A_ActiveBarCtrl* bar = frog->GetHpBar();
+  ASSERT_NE(bar, nullptr);
+  NdxgTLSpriteCtrl* screen = GetScreenSpriteCtrl();
+  auto shown = [&] { return screen->IsVisible(bar->GetBackSprite()) && screen->IsVisible(bar->GetBarSprite()); };
+  for (int f = 0; f < 5; ++f) Step();
+  EXPECT_FALSE(shown()) << "appearing with full HP shows no bar";
+
+  // Far more HP than one strike takes: the bar stays full (a value above the maximum shows a full bar).
+  frog->AddHp(20000, false, nullptr);
+  for (int f = 0; f < 120; ++f) Step();
+  ASSERT_FALSE(shown());
+  float pos[2];
+  frog->GetPos(pos);
+  const int32_t hp = frog->GetHp();
+  Strike(pos[0], pos[1] - 16.0f);
+  ASSERT_LT(frog->GetHp(), hp);
+  for (int f = 1; f <= 119; ++f) {
+    Step();
+    ASSERT_TRUE(shown()) << f;
+  }
+  frog->GetPos(pos);
+  float at[2], scale[2];
+  screen->GetPositionVec(at, bar->GetBarSprite());
+  screen->GetScaleVec(scale, bar->GetBarSprite());
+  EXPECT_FLOAT_EQ(at[0], pos[0] - scroll[0] - 16.0f);
+  EXPECT_FLOAT_EQ(at[1], pos[1] - scroll[1] + 22.0f + GetTypeASubtype(TypeASubtypeOfKind(0)).hpBarY);
+  EXPECT_FLOAT_EQ(scale[0], 1.0f);
+  Step();
+  EXPECT_FALSE(shown()) << "hidden on the 120th frame";
+
+  // Down to a quarter: the bar shows that share; the killing blow hides it at once.
+  frog->AddHp(GetObjectKindStats(0)->maxHp / 4 - frog->GetHp(), true, nullptr);
+  Step();
+  ASSERT_TRUE(shown());
+  screen->GetScaleVec(scale, bar->GetBarSprite());
+  EXPECT_FLOAT_EQ(scale[0], 0.25f);
+  EXPECT_FALSE(frog->AddHp(-frog->GetHp(), true, nullptr));
+  EXPECT_FALSE(shown());
+  Step();
+  EXPECT_FALSE(shown()) << "a dying enemy shows no bar";
 }
 
 TEST_F(EnemyBenchTest, AWormBouncesInsideTheMapAndAnIronBallIsThereAtOnceAndTakesNoDamage) {

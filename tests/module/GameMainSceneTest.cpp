@@ -1,6 +1,7 @@
 // The main game scene on the scene bench: a stage of the sample data set up as the first scene, its phases
 // frame by frame (READY, the time limit with its alarm, time-up, retry and game over, the boss stage's
 // clear), the pause menu, the layer order of its drawing, a failed set-up, and demo playback.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,9 @@
 #include <memory>
 
 #include "A_DemoWordCtrl.h"
+#include "A_EffectASQ_GetSkillCtrl.h"
+#include "A_GmS_HpSpBar.h"
+#include "A_GmStateCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
@@ -19,12 +23,14 @@
 #include "DirectX/Graphics/NdxgCamera.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
+#include "GameCommon.h"
 #include "GameServices.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
 #include "ObjectRegistry.h"
 #include "SC_GameMain.h"
 #include "SaveGame.h"
+#include "SceneChecks.h"
 #include "GraphicsBench.h"
 #include "SceneBench.h"
 #include "StageInfo.h"
@@ -155,8 +161,127 @@ TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
   EXPECT_TRUE(anyAlive());
 }
 
+// Stage 0 shows its HUD over the stage: the HP gauge follows the player's HP, on the sprite and in the
+// picture. The first enemy to appear stands at its spawn cell and is drawn there. The picture is kept as
+// "scene_shots/stage0_hud_enemies.bmp".
+TEST_F(GameMainSceneTest, HudFollowsThePlayerAndEnemiesAppearAtTheirCells) {
+  ASSERT_TRUE(StartStage({}));
+  SC_GameMain* scene = Scene();
+  A_GmStateCtrl* hud = scene->hud;
+  ASSERT_NE(hud, nullptr);
+  for (const void* panel : {(const void*)hud->mc_hpSpBar, (const void*)hud->mc_key, (const void*)hud->mc_time,
+                            (const void*)hud->mc_coin, (const void*)hud->mc_dance, (const void*)hud->mc_helpFriend})
+    EXPECT_NE(panel, nullptr) << "a normal stage has every panel";
+  NdxgTLSpriteCtrl* screen = DirectXPac->GetTLSpriteCtrl();
+  EXPECT_TRUE(screen->IsVisible(hud->mc_backdrop));
+  const NTLSPRITEID gauge = hud->mc_hpSpBar->mc_hpGauge;
+  auto gaugeFollowsHp = [&] {
+    int32_t hp[2] = {0, 0};
+    scene->playerCtrl->GetHp(hp);
+    float scale[2] = {0.0f, 0.0f};
+    screen->GetScaleVec(scale, gauge);
+    EXPECT_FLOAT_EQ(scale[0], CalcGaugeScale(nullptr, hp[0], hp[1], 174));
+    return hp[0];
+  };
+
+  // The first enemy to become active in view (it has not acted yet).
+  auto inView = [scene](A_Obj_EnemyBase* e) {
+    float p[2];
+    e->GetPos(p);
+    const float x = p[0] - scene->map->GetScroll()[0], y = p[1] - scene->map->GetScroll()[1];
+    return e->GetLifeState() == ENEMY_ACTIVE && x > 64.0f && x < 576.0f && y > 128.0f && y < 416.0f;
+  };
+  A_Obj_EnemyBase* enemy = nullptr;
+  for (int i = 0; i < 300 && !enemy; ++i) {
+    Frame();
+    for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
+      for (int32_t e = 0; e < ctrl->GetMainCount() && !enemy; ++e)
+        if (inView(ctrl->GetEnemy(e))) enemy = ctrl->GetEnemy(e);
+  }
+  ASSERT_NE(enemy, nullptr);
+  const int32_t fullHp = gaugeFollowsHp();
+  const Shot full = TakeShot(game);
+
+  // Half the HP gone: the gauge's right half leaves the picture, its left end stays.
+  scene->playerCtrl->GetPlayer()->AddHp(-fullHp / 2, false, nullptr);
+  Frame();
+  EXPECT_LT(gaugeFollowsHp(), fullHp);
+  const Shot hurt = TakeShot(game, "stage0_hud_enemies.bmp");
+  ASSERT_EQ(hurt.width, 640);
+  ASSERT_EQ(full.width, 640);
+  EXPECT_EQ(hurt.At(86, 27), full.At(86, 27));
+  EXPECT_NE(hurt.At(250, 27), full.At(250, 27));
+
+  // The enemy at a spawn cell of the stage's object layer, and its picture there.
+  PlayerStart start;
+  std::vector<std::vector<SpawnRecord>> lists;
+  ScanObjectLayer(*scene->map, GetStagePlayState(), &start, &lists);
+  float pos[2];
+  enemy->GetPos(pos);
+  bool atCell = false;
+  for (const SpawnRecord& cell : lists[size_t(enemy->GetKind())]) {
+    float centre[2];
+    TileToWorld(centre, cell.column, cell.row);
+    atCell = atCell || (std::fabs(pos[0] - centre[0]) < 8.0f && std::fabs(pos[1] - centre[1]) < 8.0f);
+  }
+  EXPECT_TRUE(atCell) << pos[0] << ", " << pos[1];
+  GetWorldSpriteCtrl()->SetVisible(enemy->GetSprite(), false);
+  const Shot without = TakeShot(game);
+  const int sx = int(pos[0] - scene->map->GetScroll()[0]), sy = int(pos[1] - scene->map->GetScroll()[1]);
+  int inside = 0, outside = 0;
+  for (int y = 64; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool around = std::abs(x - sx) < 64 && std::abs(y - sy) < 64;
+      (around ? inside : outside) += hurt.At(x, y) != without.At(x, y);
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
+}
+
+// Only the first special stage has banner images: its banner slides in with the new-ability state and goes on
+// enter. The second special stage sets up without one. Both have the skill cut-in.
+TEST_F(GameMainSceneTest, NewAbilityBannerOnTheFirstSpecialStageOnly) {
+  Stage s;
+  s.mapPosition = 12;
+  ASSERT_TRUE(StartStage(s));
+  EXPECT_EQ(Scene()->specialSlot, 1);
+  EXPECT_EQ(Scene()->abilityBanner, nullptr);
+  EXPECT_NE(Scene()->skillCutIn, nullptr);
+  game.Release();
+
+  s.mapPosition = 3;
+  s.benchKeys = true;
+  ASSERT_TRUE(StartStage(s));
+  SC_GameMain* scene = Scene();
+  ASSERT_EQ(scene->specialSlot, 0);
+  A_EffectASQ_GetSkillCtrl* banner = scene->abilityBanner;
+  ASSERT_NE(banner, nullptr);
+  EXPECT_NE(scene->skillCutIn, nullptr);
+  ASSERT_TRUE(RunToPhase(SC_GameMain::PHASE_PLAY, 100));
+  scene->SetGameState(SC_GameMain::GAMESTATE_GET_ABILITY, false);
+  scene->playerActs = 0;
+  for (int i = 0; i < 47; ++i) Frame();
+  ASSERT_EQ(banner->mc_request, A_EffectASQ_GetSkillCtrl::REQUEST_IN);
+  for (int i = 0; i < 200 && banner->mc_request != A_EffectASQ_GetSkillCtrl::REQUEST_NONE; ++i) Frame();
+  ASSERT_EQ(banner->mc_request, A_EffectASQ_GetSkillCtrl::REQUEST_NONE);
+  const int32_t held = scene->timeLeft;
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(scene->gameState, SC_GameMain::GAMESTATE_GET_ABILITY) << "held until enter";
+  EXPECT_EQ(scene->timeLeft, held) << "no time runs meanwhile";
+  PushKey(kEnter);
+  Frame();
+  Frame();
+  EXPECT_EQ(banner->mc_request, A_EffectASQ_GetSkillCtrl::REQUEST_OUT);
+  for (int i = 0; i < 200 && scene->gameState != SC_GameMain::GAMESTATE_PLAY; ++i) Frame();
+  EXPECT_EQ(scene->gameState, SC_GameMain::GAMESTATE_PLAY);
+  EXPECT_EQ(scene->playerActs, 1);
+  EXPECT_EQ(scene->pauseAllowed, 1);
+}
+
 // Kept just left of an active enemy, facing it and swinging, the player strikes it and is struck by it.
 TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
+  // The parity runs on across stages; from 0 the enemy's strikes meet its test frames whatever ran before.
+  SC_GameMain::enemyAttackParity = 0;
   Stage s;
   s.benchKeys = true;
   ASSERT_TRUE(StartStage(s));

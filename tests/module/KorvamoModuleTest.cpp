@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <string>
@@ -70,13 +71,54 @@ void PressKey(ModuleBench& bench, WORD key) {
 
 // The screenshot (a 24-bit bottom-up bitmap of 640 x 480) shows the title picture, its large white name
 // at the top, and the main menu's dark panel at the lower left with the white cursor beside its first row.
-void ExpectTitleAndMenu(const std::string& shot) {
-  const std::vector<uint8_t> bmp = ReadBytes(shot);
-  ASSERT_EQ(bmp.size(), 54u + 640u * 480u * 3u);
-  auto pixel = [&](int x, int y) {
+// A screenshot's pixels as 0xRRGGBB; empty unless it is a 24-bit bottom-up bitmap of 640 x 480.
+struct ShotPixels {
+  explicit ShotPixels(const std::string& path) : bmp(ReadBytes(path)) {
+    if (bmp.size() != 54u + 640u * 480u * 3u) bmp.clear();
+  }
+  bool Valid() const { return !bmp.empty(); }
+  uint32_t operator()(int x, int y) const {
     const size_t at = 54 + (size_t(479 - y) * 640 + size_t(x)) * 3;
     return uint32_t(bmp[at + 2]) << 16 | uint32_t(bmp[at + 1]) << 8 | bmp[at];
-  };
+  }
+  std::vector<uint8_t> bmp;
+};
+
+// The mean of red, green and blue over a rectangle.
+int Brightness(const ShotPixels& pixel, int x0, int y0, int x1, int y1) {
+  int64_t sum = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t c = pixel(x, y);
+      sum += (c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16);
+    }
+  return int(sum / (3 * int64_t(x1 - x0) * (y1 - y0)));
+}
+
+// The mean column of the player's green body (with its HP bar) in the stage below the HUD; -1 if none.
+int PlayerColumn(const ShotPixels& pixel) {
+  if (!pixel.Valid()) return -1;
+  int64_t sum = 0, count = 0;
+  for (int y = 64; y < 416; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const int r = pixel(x, y) >> 16 & 0xFF, g = pixel(x, y) >> 8 & 0xFF, b = pixel(x, y) & 0xFF;
+      if (g > r + 30 && g > b + 30) {
+        sum += x;
+        ++count;
+      }
+    }
+  return count > 100 ? int(sum / count) : -1;
+}
+
+std::string Shot(const ModuleBench& bench, int number) {
+  char name[40];
+  std::snprintf(name, sizeof name, "ScreenShot/SS_%05d.bmp", number);
+  return bench.Folder().File(name);
+}
+
+void ExpectTitleAndMenu(const std::string& shot) {
+  const ShotPixels pixel(shot);
+  ASSERT_TRUE(pixel.Valid()) << shot;
   const uint32_t background = pixel(600, 300);
   EXPECT_EQ(pixel(600, 450), background);
   EXPECT_EQ(pixel(20, 440), background);
@@ -155,7 +197,7 @@ TEST_F(StartedModule, FadesIntoTheTitleAndQuitsFromItsMenu) {
 }
 
 // A new game from the title, as a player starts one: the game start, the stage select, its stage menu and
-// the first stage. The stage's pause menu quits to the title, whose quit row ends the run: the run can only
+// the first stage, where the right key runs the player right. The stage's pause menu quits to the title, whose quit row ends the run: the run can only
 // end so if every scene on the way came and went. Frames are paced so that the start jingle can end.
 TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle) {
   auto run = [&](int frames) {
@@ -175,6 +217,14 @@ TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle
   PressKey(bench, VK_RETURN);  // the first stage
   run(400);                    // the change, the set-up, the zoom and READY
   bench.ScreenShot();
+  ASSERT_TRUE(SendKey(VK_RIGHT, true));  // the player runs right through the real input path
+  run(40);
+  ASSERT_TRUE(SendKey(VK_RIGHT, false));
+  bench.ScreenShot();
+  run(1);
+  const int before = PlayerColumn(ShotPixels(Shot(bench, 2))), after = PlayerColumn(ShotPixels(Shot(bench, 3)));
+  EXPECT_GE(before, 0);
+  EXPECT_GT(after, before + 16) << "the player ran right";
   PressKey(bench, VK_ESCAPE);  // pause
   run(40);
   PressKey(bench, VK_UP);  // quit?
@@ -186,9 +236,33 @@ TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle
   PressKey(bench, VK_UP);
   PressKey(bench, VK_RETURN);
   EXPECT_GE(bench.RunToEnd(400), 0) << "the title's quit row ends the run";
-  // The map, the open stage menu and the stage.
-  for (const char* name : {"SS_00000.bmp", "SS_00001.bmp", "SS_00002.bmp"})
+  // The map, the open stage menu and the stage before and after the run.
+  for (const char* name : {"SS_00000.bmp", "SS_00001.bmp", "SS_00002.bmp", "SS_00003.bmp"})
     EXPECT_TRUE(std::filesystem::exists(bench.Folder().File((std::string("ScreenShot/") + name).c_str()))) << name;
+  EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
+}
+
+// Left alone, the title plays a demonstration: the first stage under its caption; enter ends it and the
+// title comes back with its menu. The title's idle time (1200 frames) is most of the run.
+TEST_F(StartedModule, TheIdleTitlePlaysTheDemoWithItsCaptionUntilEnter) {
+  bench.Activate();
+  const int stillTitle = kTitleReady + 1100;
+  EXPECT_EQ(bench.RunToEnd(stillTitle + 1, stillTitle), -1);
+  EXPECT_EQ(bench.RunToEnd(260, 259), -1);  // the cross-fade, the set-up and the zoom
+  EXPECT_EQ(bench.RunToEnd(1), -1);
+  ExpectTitleAndMenu(Shot(bench, 0));
+  const ShotPixels demo(Shot(bench, 1));
+  ASSERT_TRUE(demo.Valid());
+  // The stage under the HUD's black band, the caption a lighter box below the band.
+  int black = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 640; ++x) black += demo(x, y) == 0;
+  EXPECT_GT(black, 2000) << "the HUD's band";
+  EXPECT_LT(Brightness(demo, 200, 100, 440, 120) + 15, Brightness(demo, 200, 70, 440, 90)) << "the caption";
+  PressKey(bench, VK_RETURN);
+  EXPECT_EQ(bench.RunToEnd(120, 119), -1);
+  EXPECT_EQ(bench.RunToEnd(1), -1);
+  ExpectTitleAndMenu(Shot(bench, 2));
   EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
 }
 

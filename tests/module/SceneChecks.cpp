@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "Bank/NBNCtrl.h"
 #include "Bank/NBNWriter.h"
+#include "DirectX/Graphics/NdxGraphics.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
 #include "GameDataTestUtil.h"
@@ -32,14 +34,24 @@ int32_t CountIn(const Ctrl* sprites, int32_t group) {
 }
 }  // namespace
 
-Shot TakeShot(WPGM006& game) {
+Shot TakeShot(WPGM006& game, const char* keepAs) {
   Shot shot;
   TempFolder folder;
   const std::string savedDir = ModuleDir;
   ModuleDir = folder.Dir();
+  DirectXPac->GetGraphics()->SetNextScreenShotNumber(0);
   game.ScreenShot();
   game.Render();
   ModuleDir = savedDir;
+  if (keepAs) {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    const std::filesystem::path kept = std::filesystem::path(exe).parent_path() / "scene_shots";
+    std::error_code ignored;
+    std::filesystem::create_directories(kept, ignored);
+    std::filesystem::copy_file(folder.File("ScreenShot/SS_00000.bmp"), kept / keepAs,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+  }
   const std::vector<uint8_t> bmp = ReadBytes(folder.File("ScreenShot/SS_00000.bmp"));
   // The writer's form: a 54-byte header, 24-bit rows bottom-up, each padded to four bytes.
   if (bmp.size() < 54 || bmp[0] != 'B' || bmp[1] != 'M') return shot;

@@ -13,8 +13,9 @@ struct Shot {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
   uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
-// Asks the game for a screenshot and draws the frame it is taken of; empty when none was written.
-Shot TakeShot(WPGM006& game);
+// Asks the game for a screenshot and draws the frame it is taken of; empty when none was written. With
+// keepAs, the picture is also kept under that name in "scene_shots/" beside the test program.
+Shot TakeShot(WPGM006& game, const char* keepAs = nullptr);
 
 // Pixel (x, y) of level 0 of frame `frame` of the named image set as 0xAARRGGBB; 0 when it cannot be read.
 uint32_t TexturePixel(const char* image, int32_t frame, int32_t x, int32_t y);

@@ -59,6 +59,7 @@ void SceneBench::SetUp() {
   SetForegroundWindow(window);
   SetFocus(window);
   SetGameSoundLog(&soundLog);
+  for (int i = 0; i < kKeyCount; ++i) mc_keyTable[i] = &mc_keys[i];
 }
 
 void SceneBench::TearDown() {
@@ -94,12 +95,16 @@ bool SceneBench::Frame() {
   lastUpdateMs = moved - start;
   lastRenderMs = NowMs() - moved;
   ++frame;
+  EndKeyFrame();
+  return running;
+}
+
+void SceneBench::EndKeyFrame() {
   for (int i = 0; i < kKeyCount; ++i) {
     mc_keys[i].pushed = mc_keys[i].repeat = 0;
     if (mc_releaseAfterFrame[i]) mc_keys[i].held = 0;
     mc_releaseAfterFrame[i] = false;
   }
-  return running;
 }
 
 int SceneBench::RunToEnd(int limit) {
@@ -124,7 +129,7 @@ SceneEnum SceneBench::CurrentScene() {
 
 void SceneBench::UseBenchKeys() {
   ASSERT_NE(KeyStateTable, nullptr);
-  for (int i = 0; i < kKeyCount; ++i) KeyStateTable[i] = &mc_keys[i];
+  for (int i = 0; i < kKeyCount; ++i) KeyStateTable[i] = mc_keyTable[i];
   mc_benchKeys = true;
 }
 

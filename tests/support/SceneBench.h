@@ -60,6 +60,10 @@ class SceneBench : public ::testing::Test {
   void HoldKey(int key, bool down);
   // Exact state for the next frame; pushed and repeat last that one frame, held stays.
   void SetKey(int key, bool held, bool pushed, bool repeat);
+  // The bench's 17 key states as a table, for parts that take their keys directly.
+  NdxiVirtualButtonType* const* BenchKeys() const { return mc_keyTable; }
+  // Ends a frame's keys: pushed and repeat clear, pushed keys are released.
+  void EndKeyFrame();
 
   // Sounds asked for since Start; with name, only those of that name.
   std::vector<GameSoundRequest> Sounds(const char* name = nullptr) const;
@@ -78,6 +82,7 @@ class SceneBench : public ::testing::Test {
 
  private:
   NdxiVirtualButtonType mc_keys[kKeyCount] = {};
+  NdxiVirtualButtonType* mc_keyTable[kKeyCount] = {};
   bool mc_releaseAfterFrame[kKeyCount] = {};
   bool mc_benchKeys = false;
 };

@@ -12,18 +12,16 @@
 
 void WidgetBench::SetUp() {
   SceneBench::SetUp();
-  for (int i = 0; i < kKeyCount; ++i) mc_keyTable[i] = &mc_keyStates[i];
   ASSERT_TRUE(Start(SCENE_GAMEOVER));
+  UseBenchKeys();
   ASSERT_TRUE(LoadGameDataBank(kGroup, "stgsel.nbn", kStageSelectTable, int32_t(std::size(kStageSelectTable)),
                                "stage select"));
 }
 
 void WidgetBench::Step() {
   SetGameSoundLogFrame(++frame);
-  for (NdxiVirtualButtonType& key : mc_keyStates) key.held = key.pushed = key.repeat = 0;
+  EndKeyFrame();
 }
-
-void WidgetBench::Press(int key) { mc_keyStates[key].held = mc_keyStates[key].pushed = mc_keyStates[key].repeat = 1; }
 
 NdxgTLSpriteCtrl* WidgetBench::Sprites() { return DirectXPac->GetTLSpriteCtrl(); }
 

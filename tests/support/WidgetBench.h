@@ -30,16 +30,12 @@ class WidgetBench : public SceneBench {
  protected:
   void SetUp() override;
 
-  // Ends a widget frame: the sound log's frame moves on and one-frame key flags are cleared.
+  // Ends a widget frame: the sound log's frame moves on and pushed keys are released.
   void Step();
   // The key is pushed (held, pushed, repeat) until the next Step.
-  void Press(int key);
-  NdxiVirtualButtonType* const* Keys() const { return mc_keyTable; }
+  void Press(int key) { PushKey(key); }
+  NdxiVirtualButtonType* const* Keys() const { return BenchKeys(); }
 
   // Draws the widgets' group over clear (0xRRGGBB) and reads the picture into pixels.
   static bool Snapshot(uint32_t clear, GraphicsBench& pixels);
-
- private:
-  NdxiVirtualButtonType mc_keyStates[kKeyCount] = {};
-  NdxiVirtualButtonType* mc_keyTable[kKeyCount] = {};
 };

@@ -62,7 +62,7 @@ NTLSPRITEID MakeSprite(int32_t group, const char* image, int32_t frame, float x,
 }  // namespace
 
 bool SC_Gallery::Init(uint32_t) {
-  try {
+  return SetUpOrRelease([this] {
     Release();
     if (!LoadGameDataBank(mc_group, "gal.nbn", kGalleryTable, kBankEntries, "ギャラリー")) NThrow(false);
     mc_background = MakeSprite(mc_group, "GAL_BACK", 0, 320.0f, 240.0f, 320.0f, 240.0f, 580.0f, true);
@@ -87,13 +87,7 @@ bool SC_Gallery::Init(uint32_t) {
     PlayStream(DirectXPac->GetSoundStream(), "BGM_GALLERY", true);
     mc_initialised = 1;
     prvSetState(START);
-    return true;
-  } catch (NException<bool>* failure) {
-    const bool result = failure->Value();
-    delete failure;
-    Release();
-    return result;
-  }
+  });
 }
 
 void SC_Gallery::Release() {

@@ -9,6 +9,7 @@
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_EffectCtrl.h"
+#include "A_GmStateCtrl.h"
 #include "A_ItemCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
@@ -23,6 +24,7 @@
 #include "DirectX/Sound/NdxSoundStream.h"
 #include "Format/Ncmp/NcmpDecode.h"
 #include "GameCommon.h"
+#include "GameMainHud.h"
 #include "GameServices.h"
 #include "GameSound.h"
 #include "GameSprite.h"
@@ -38,6 +40,9 @@ const int32_t kCommonGroup = 15;
 const char* const kBossAmbienceNames[5] = {"BGM_ENV_WIND_2", "BGM_ENV_FOREST", "BGM_ENV_FOREST", "BGM_ENV_FOREST",
                                            "BGM_ENV_FOREST"};
 const float kWordDepth = 500.0f;
+const float kBannerDepth = 400.0f;
+const float kCutInDepth = 300.0f;
+const float kHudDepth = 1100.0f;
 const float kPauseDepth = -500.0f;
 // World sprite groups: 16 between the chip layers, 17-19 above the front layer.
 const int32_t kWorldGroupBack = 16;
@@ -107,17 +112,12 @@ bool SC_GameMain::prvAllBossesFinished() const {
 }
 
 bool SC_GameMain::Init(uint32_t) {
-  try {
-    prvSetup();
-    initialised = 1;
-    return true;
-  } catch (NException<bool>* failure) {
-    const bool result = failure->Value();
-    delete failure;
-    leaving = 1;
-    Release();
-    return result;
-  }
+  return SetUpOrRelease(
+      [this] {
+        prvSetup();
+        initialised = 1;
+      },
+      [this] { leaving = 1; });
 }
 
 void SC_GameMain::prvSetup() {
@@ -184,6 +184,17 @@ void SC_GameMain::prvSetup() {
   Need(map && map->Load("stgd0.nbn", state.stageIndex, boss));
   effectCtrl = new (std::nothrow) A_EffectCtrl();
   Need(effectCtrl && effectCtrl->Init());
+  // Only the first special slot has banner images: the other special stages set up without a banner.
+  const AssetTable bannerImages = GetEventImageTable(specialSlot);
+  if (bannerImages.count == 3) {
+    abilityBanner = new (std::nothrow) A_EffectASQ_GetSkillCtrl();
+    Need(abilityBanner && abilityBanner->Create(mc_group, bannerImages.rows[0].name, bannerImages.rows[1].name,
+                                                bannerImages.rows[2].name, kBannerDepth));
+  }
+  // A cut-in that cannot be built is dropped: specials then work without one.
+  skillCutIn = new (std::nothrow) A_EffectASQ_UseSkillCtrl();
+  Need(skillCutIn != nullptr);
+  if (!skillCutIn->Create(mc_group, "COMM_EFF_USE_SKILL_SET", kCutInDepth)) Destroy(&skillCutIn);
 
   missWord = new (std::nothrow) A_EffectASQ_SayItCtrl();
   Need(missWord && missWord->Create(mc_group, kWordDepth));
@@ -212,6 +223,8 @@ void SC_GameMain::prvSetup() {
   if (!boss) Need(CreateCapsules(1500.0f, itemCtrl));
 
   prvSetupPauseWindows();
+  hud = new (std::nothrow) A_GmStateCtrl();
+  Need(hud && hud->Create(int32_t(record->mapPosition), mc_group, kHudDepth, &record->progress, &state, boss));
 
   Update(4);
   if (boss) {
@@ -263,6 +276,7 @@ void SC_GameMain::Release() {
   Destroy(&skillCutIn);
   if (map) map->Release();
   Destroy(&map);
+  Destroy(&hud);
   Destroy(&demoStream);
   Destroy(&demoCaption);
   if (pauseWindows) {
@@ -512,6 +526,10 @@ void SC_GameMain::prvUpdateObjects() {
   if (itemsAct && itemCtrl) itemCtrl->FrameMove();
   if (blockCtrl) blockCtrl->FrameMove();
   if (capsuleCtrl) capsuleCtrl->FrameMove(itemCtrl);
+  if (hud) {
+    HudPlayerStatus status;
+    hud->FrameMove(ReadHudPlayerStatus(playerCtrl, &status) ? &status : nullptr, Record(), timeLeft);
+  }
 }
 
 void SC_GameMain::prvUpdatePlacement() {

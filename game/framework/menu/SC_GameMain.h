@@ -21,6 +21,7 @@ class A_DemoWordCtrl;
 class A_EffectASQ_GetSkillCtrl;
 class A_EffectASQ_UseSkillCtrl;
 class A_EffectCtrl;
+class A_GmStateCtrl;
 class A_ItemCtrl;
 class A_MapCtrl;
 class A_ObjCtrl_EnemyBase;
@@ -113,6 +114,7 @@ class SC_GameMain : public WPGM006_SceneBase {
   A_EffectASQ_GantroCtrl* clearWord = nullptr;
   A_EffectASQ_GetSkillCtrl* abilityBanner = nullptr;
   A_EffectASQ_UseSkillCtrl* skillCutIn = nullptr;
+  A_GmStateCtrl* hud = nullptr;
   int32_t expectedDanceMarks[kDanceCapsules] = {};
   DemoStream* demoStream = nullptr;
   A_DemoWordCtrl* demoCaption = nullptr;

@@ -8,7 +8,7 @@
 #include "WPGM006.h"
 
 bool SC_PictureScene::Init(uint32_t) {
-  try {
+  return SetUpOrRelease([this] {
     Release();
     if (!LoadGameDataBank(mc_group, mc_picture.file, mc_picture.table, mc_picture.entries, mc_picture.label))
       NThrow(false);
@@ -16,13 +16,7 @@ bool SC_PictureScene::Init(uint32_t) {
     if (!FullPictureRecord(sprite, mc_group, mc_picture.image)) NThrow(false);
     sprite.sourceRect = mc_picture.source;
     if (!CreateFullPicture(&mc_background, sprite)) NThrow(false);
-    return true;
-  } catch (NException<bool>* failure) {
-    const bool result = failure->Value();
-    delete failure;
-    Release();
-    return result;
-  }
+  });
 }
 
 void SC_PictureScene::Release() {

@@ -56,7 +56,7 @@ void ReleaseAndDelete(T*& part) {
 }  // namespace
 
 bool SC_StageSelect::Init(uint32_t) {
-  try {
+  return SetUpOrRelease([this] {
     Release();
     mc_state = STATE_MAP;
     mc_counter = mc_currentWorld = mc_targetWorld = 0;
@@ -64,13 +64,7 @@ bool SC_StageSelect::Init(uint32_t) {
     CommParamType* record = WPGM006::GetCommParam();
     Check(record && DirectXPac);
     prvBuild(record);
-    return true;
-  } catch (NException<bool>* failure) {
-    const bool result = failure->Value();
-    delete failure;
-    Release();
-    return result;
-  }
+  });
 }
 
 void SC_StageSelect::prvBuild(CommParamType* record) {

@@ -47,16 +47,10 @@ const int32_t kHiddenCommandKeys[kHiddenCommandLength] = {
     KEY_ACTION_LEFT, KEY_ACTION_RIGHT, KEY_JUMP,        KEY_ATTACK,      KEY_JUMP,        KEY_ATTACK};
 
 bool SC_Title::Init(uint32_t) {
-  try {
+  return SetUpOrRelease([this] {
     Release();
     prvBuild();
-    return true;
-  } catch (NException<bool>* failure) {
-    const bool result = failure->Value();
-    delete failure;
-    Release();
-    return result;
-  }
+  });
 }
 
 void SC_Title::prvBuild() {

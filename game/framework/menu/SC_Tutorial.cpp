@@ -40,16 +40,10 @@ NActSeqStepType ZoomStep(int32_t from, int32_t to, uint32_t frames, uint32_t sca
 }  // namespace
 
 bool SC_Tutorial::Init(uint32_t) {
-  try {
+  return SetUpOrRelease([this] {
     Release();
     prvBuild();
-    return true;
-  } catch (NException<bool>* failure) {
-    const bool result = failure->Value();
-    delete failure;
-    Release();
-    return result;
-  }
+  });
 }
 
 void SC_Tutorial::prvBuild() {
