@@ -8,6 +8,7 @@
 #include "A_ItemBase.h"
 #include "A_ItemCtrl.h"
 #include "A_Item_Drop.h"
+#include "A_Item_TreBase.h"
 #include "A_Obj_Player.h"
 #include "AssetTables.h"
 #include "CommParam.h"
@@ -160,6 +161,13 @@ bool A_Obj_Player::TakeItem(A_EffectCtrl* effects, A_ItemBase* item) {
     case ITEM_PICTURE:
       PlaySe(SE_GETITEM_DEF, 0.75f);
       return true;
+    case ITEM_FRIEND: {
+      // Items of this kind are made only as A_Item_TreFriend.
+      float at[2];
+      item->GetPos(at);
+      RescueFriend(effects, at, static_cast<const A_Item_TreFriend*>(item)->GetFriendNumber());
+      return true;
+    }
     case ITEM_HP_MAX_UP:
     case ITEM_SP_MAX_UP: {
       // Items of these kinds are made only as A_Item_SpeHpSpUp.
@@ -171,7 +179,11 @@ bool A_Obj_Player::TakeItem(A_EffectCtrl* effects, A_ItemBase* item) {
       return true;
     }
     default:
-      return false;
+      if (kind < ITEM_DANCE_FIRST || kind > ITEM_DANCE_LAST) return false;
+      // Items of these kinds are made only as A_Item_TreDance.
+      PlaySe(SE_GETITEM_DEF, 1.0f);
+      RecordDanceMark(&mc_status, static_cast<const A_Item_TreDance*>(item)->GetDanceIndex(), kind);
+      return true;
   }
 }
 

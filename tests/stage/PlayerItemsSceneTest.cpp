@@ -7,6 +7,7 @@
 #include "A_EffectCtrl.h"
 #include "A_ItemCtrl.h"
 #include "A_Item_Drop.h"
+#include "A_Item_TreBase.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_Player.h"
@@ -194,5 +195,36 @@ TEST_F(PlayerItemsSceneTest, RescuedFriendThanksAndLevelsUpOnce) {
   EXPECT_TRUE(effects.HasKind(EFFECT_THANKS)) << "thanks again";
   EXPECT_FALSE(effects.HasKind(EFFECT_LV_UP)) << "but no more points";
   EXPECT_EQ(record->progress.level, 1u);
+}
+
+// A capsule's treasures are the player's like any item: a dance mark, taken by the pick-up pass, records
+// its direction in its slot with the item sound; a friend (whose pick-up boxes come with the stage's friend
+// images) thanks and counts as rescued.
+TEST_F(PlayerItemsSceneTest, TreasuresTakenRecordTheirMarkOrRescueTheirFriend) {
+  float pos[2];
+  players.GetPlayerPos(pos);
+  pos[1] -= 24.0f;
+  A_Item_TreDance* mark = new A_Item_TreDance(ITEM_DANCE_FIRST + 1);
+  const TreDanceParam dance{0.0f, 2};
+  ASSERT_TRUE(mark->Setup(pos, &dance));
+  items.Add(mark);
+  mark->Reveal();  // as its capsule does once open
+  for (int i = 0; i < 30 && mark->GetState() != ITEM_TAKEN; ++i) Step();
+  EXPECT_EQ(mark->GetState(), ITEM_TAKEN);
+  EXPECT_EQ(stage.danceMarks[2], ITEM_DANCE_FIRST + 1);
+  EXPECT_EQ(CountVoice(SE_GETITEM_DEF), 1);
+
+  StageItem entry;
+  entry.value = 7;
+  record->stages[stage.stageIndex].lists[kListFriends] = {entry};
+  stage.friends[0].id = 7;
+  A_Item_TreFriend person;
+  const TreFriendParam rescue{7, 0.0f};
+  ASSERT_TRUE(person.Setup(pos, &rescue));
+  EXPECT_TRUE(Player()->TakeItem(&effects, &person));
+  EXPECT_EQ(stage.friends[0].rescued, 1);
+  EXPECT_EQ(CountSounds("SE_HELP_FRIEND"), 1);
+  EXPECT_TRUE(effects.HasKind(EFFECT_THANKS));
+  person.Release();
 }
 }  // namespace
