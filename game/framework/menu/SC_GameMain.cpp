@@ -3,6 +3,7 @@
 #include <new>
 
 #include "A_DemoWordCtrl.h"
+#include "A_DoorCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_EffectCtrl.h"
@@ -10,6 +11,7 @@
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_Player.h"
+#include "A_SavePointCtrl.h"
 #include "A_Window_YesNoMenu.h"
 #include "AssetTables.h"
 #include "Base/NException.h"
@@ -195,6 +197,10 @@ void SC_GameMain::prvSetup() {
   ScanObjectLayer(*map, state, &start, &spawnLists);
   prvCreatePlayerCtrl(start);
   Need(CreateEnemyCtrls(enemyCtrls, playerCtrl->GetPlayer(), spawnLists, mc_group));
+  if (!boss) {
+    Need(CreateSavePoints(1800.0f));
+    Need(CreateDoor(2000.0f));
+  }
 
   prvSetupPauseWindows();
 
@@ -221,6 +227,20 @@ void SC_GameMain::prvCreatePlayerCtrl(const PlayerStart& start) {
   playerCtrl->ShowPlayer(true);
 }
 
+bool SC_GameMain::CreateSavePoints(float depth) {
+  savePointCtrl = new (std::nothrow) A_SavePointCtrl();
+  const StagePlayState& state = GetStagePlayState();
+  const int32_t respawn[2] = {state.respawnX, state.respawnY};
+  return savePointCtrl &&
+         savePointCtrl->Setup(GetStageRecord(*Record(), state.stageIndex).lists[kListSavePoints], respawn, depth);
+}
+
+bool SC_GameMain::CreateDoor(float depth) {
+  doorCtrl = new (std::nothrow) A_DoorCtrl();
+  const DoorPlacement door = GetDoorPlacement(GetStageRecord(*Record(), GetStagePlayState().stageIndex));
+  return doorCtrl && doorCtrl->Init(&door, depth, door.cleared);
+}
+
 void SC_GameMain::Release() {
   if (DirectXPac && DirectXPac->GetCamera()) DirectXPac->GetCamera()->RemoveState(kCameraName);
   if (playerCtrl) playerCtrl->ReleaseAll();
@@ -232,6 +252,10 @@ void SC_GameMain::Release() {
   enemyCtrls.clear();
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);
+  if (savePointCtrl) savePointCtrl->Release();
+  Destroy(&savePointCtrl);
+  if (doorCtrl) doorCtrl->Release();
+  Destroy(&doorCtrl);
   SetSequence(nullptr);
   Destroy(&missWord);
   Destroy(&timeUpWord);
@@ -309,6 +333,8 @@ void SC_GameMain::SetGameState(int32_t state, bool run) {
 }
 
 void SC_GameMain::PlayStageBgm() { PlayStream(Music(), bgmName.c_str(), true); }
+
+void SC_GameMain::FadeOutStageBgm(int32_t ms) { FadeOutStream(Music(), bgmName.c_str(), ms); }
 
 void SC_GameMain::PlayBossAmbience() {
   if (bossIndex >= 0 && bossIndex < 5) PlayStream(Music(), kBossAmbienceNames[bossIndex], true);
@@ -480,10 +506,12 @@ NdxiVirtualButtonType* const* SC_GameMain::GetActiveKeyTable() const {
 void SC_GameMain::prvUpdateObjects() {
   if (playerCtrl && (playerActs || playerCtrl->IsPlayerFinished()))
     playerCtrl->Update(effectCtrl, enemyCtrls, GetActiveKeyTable(), map);
-  if (!enemiesAct) return;
-  float playerPos[2] = {0.0f, 0.0f};
-  if (playerCtrl) ObjectRegistry::GetPos(playerPos, playerCtrl->GetPlayerId());
-  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->Update(map, playerPos, effectCtrl);
+  if (enemiesAct) {
+    float playerPos[2] = {0.0f, 0.0f};
+    if (playerCtrl) ObjectRegistry::GetPos(playerPos, playerCtrl->GetPlayerId());
+    for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->Update(map, playerPos, effectCtrl);
+  }
+  if (doorCtrl) doorCtrl->FrameMove();
 }
 
 void SC_GameMain::prvUpdatePlacement() {
@@ -494,6 +522,8 @@ void SC_GameMain::prvUpdatePlacement() {
   const float at[2] = {scroll[0], scroll[1]};
   if (playerCtrl) playerCtrl->UpdateScreenPosAll(at);
   if (effectCtrl) effectCtrl->Draw(at);
+  if (savePointCtrl) savePointCtrl->Draw(at);
+  if (doorCtrl) doorCtrl->Draw(at);
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->UpdateScreenPosAll(at);
 }
 

@@ -15,12 +15,14 @@
 #include "WPGM006_SceneBase.h"
 
 class A_DemoWordCtrl;
+class A_DoorCtrl;
 class A_EffectASQ_GetSkillCtrl;
 class A_EffectASQ_UseSkillCtrl;
 class A_EffectCtrl;
 class A_MapCtrl;
 class A_ObjCtrl_EnemyBase;
 class A_ObjCtrl_Player;
+class A_SavePointCtrl;
 class A_Window_YesNoMenu;
 struct NdxiVirtualButtonType;
 
@@ -77,6 +79,7 @@ class SC_GameMain : public WPGM006_SceneBase {
   void SetSequence(A_EffectASQCtrlBasePS* sequence);
   void SetGameState(int32_t state, bool run);
   void PlayStageBgm();
+  void FadeOutStageBgm(int32_t ms);
   void PlayBossAmbience();
   void FadeOutBossAmbience();
   bool IsDemoFinished() const;
@@ -94,6 +97,10 @@ class SC_GameMain : public WPGM006_SceneBase {
   A_ObjCtrl_Player* playerCtrl = nullptr;
   std::vector<A_ObjCtrl_EnemyBase*> enemyCtrls;
   A_EffectCtrl* effectCtrl = nullptr;
+  A_SavePointCtrl* savePointCtrl = nullptr;  // normal stages only
+  A_DoorCtrl* doorCtrl = nullptr;            // normal stages only
+  // The icons of the marks entered on the dance panel, which the player dances in front of the door.
+  std::vector<int32_t> danceIcons;
   A_EffectASQCtrlBasePS* runningSequence = nullptr;
   A_EffectASQ_SayItCtrl* missWord = nullptr;
   A_EffectASQ_TimeUpCtrl* timeUpWord = nullptr;
@@ -141,6 +148,8 @@ class SC_GameMain : public WPGM006_SceneBase {
   void prvStepPhase(ChangeParam* request);
   void prvStepPlay();
   void prvCreatePlayerCtrl(const PlayerStart& start);
+  bool CreateSavePoints(float depth);
+  bool CreateDoor(float depth);
   void prvUpdateObjects();
   void prvAreaStrike();
   bool prvAnyBossIntroRunning() const;
