@@ -173,3 +173,15 @@ bool A_ObjCtrl_Player::KillIfFellBelowMap(const StageMapGrid* map) {
 }
 
 bool A_ObjCtrl_Player::IsPlayerFinished() { return !mc_ids.empty() && ObjectRegistry::IsFinished(mc_ids[0]); }
+
+void A_ObjCtrl_Player::PickUpItems(A_ItemCtrl* items, A_EffectCtrl* effects, const float scroll[2]) {
+  if (A_Obj_Player* p = GetPlayer()) p->PickUpItems(items, effects, scroll);
+}
+
+void A_ObjCtrl_Player::StartPlayerInvincibility() {
+  if (A_Obj_Player* p = GetPlayer()) p->StartInvincibility(1);
+}
+
+void A_ObjCtrl_Player::StartPowerUp() {
+  if (A_Obj_Player* p = GetPlayer()) p->SetPoweredUp();
+}

@@ -12,6 +12,7 @@
 //   IsPlayerDown()                               the dying sequence has ended: ask for the retry;
 //   TryEnterDoor / RequestDance / IsDanceDone / ReleaseDanceHold / StartExit / IsExitDone, CheckWashtubHit
 //   and ResumePlayerControl                      the door state; TryActivateSavePoint on the operate key;
+//   PickUpItems(items, effects, scroll)          once a frame in play: the player takes what it touches;
 //   GetHp / GetSp / GetStatus / GetPlayerPos / GetPlayerFacing / GetPlayerTilePos and the other queries;
 //   ReleaseAll() (or deletion)                   when the scene is released.
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "A_ObjCtrlBase.h"
 #include "PlayerStatus.h"
 
+class A_CapsuleCtrl;
 class A_DoorCtrl;
 class A_EffectCtrl;
 class A_ItemCtrl;
@@ -62,6 +64,11 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   bool IsInvincible();                     // false
   bool KillIfFellBelowMap(const StageMapGrid* map);  // false
   bool IsPlayerFinished();                 // false
+  void PickUpItems(A_ItemCtrl* items, A_EffectCtrl* effects, const float scroll[2]);
+  void StartPlayerInvincibility();         // the invincibility special: 300 frames
+  void StartPowerUp();
+  bool TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
+                      bool keyCapsules);   // false
 
   // Devices, the clear dance and the exit (A_ObjCtrl_Player_Contact.cpp).
   bool TryActivateSavePoint(uint8_t* respawnFacing, int32_t respawnTile[2], A_SavePointCtrl* savePoints,

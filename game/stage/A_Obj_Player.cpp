@@ -37,20 +37,6 @@ const float kBelowMapMargin = 240.0f;
 // The dying body drops out of the sequence this far below the screen's lower edge (sprite space).
 const float kDyingExitY = -128.0f;
 
-enum SeSlot : int32_t {
-  SE_FOOT,
-  SE_JUMP,
-  SE_GETITEM_DEF,
-  SE_GETKEY,
-  SE_BEGIN_INVINCIBLE,
-  SE_END_INVINCIBLE,
-  SE_GETCOIN,
-  SE_HP_RECOVERY,
-  SE_SP_RECOVERY,
-  SE_HPSPMAXUP,
-  SE_TRAIHIT1,
-  SE_SLOT_COUNT
-};
 const char* const kSeNames[SE_SLOT_COUNT] = {"SE_FOOT",          "SE_JUMP",           "SE_GETITEM_DEF",
                                              "SE_GETKEY",        "SE_BEGIN_INVINCIBLE", "SE_END_INVINCIBLE",
                                              "SE_GETCOIN",       "SE_HP_RECOVERY",    "SE_SP_RECOVERY",

@@ -10,7 +10,10 @@
 #include "PlayerStatus.h"
 
 class A_ActiveBarCtrl;
+class A_CapsuleCtrl;
 class A_DoorCtrl;
+class A_EffectCtrl;
+class A_ItemBase;
 class A_SavePointCtrl;
 class A_OtherSelfCtrl;
 class A_StateEffectCtrl;
@@ -55,6 +58,22 @@ enum PlayerKey : int32_t {
 
 enum PlayerState : int32_t { PLAYER_STATE_CONTROL = 0, PLAYER_STATE_CLEAR = 1, PLAYER_STATE_DYING = 2 };
 
+// The player's sound-effect slots.
+enum PlayerSeSlot : int32_t {
+  SE_FOOT,
+  SE_JUMP,
+  SE_GETITEM_DEF,
+  SE_GETKEY,
+  SE_BEGIN_INVINCIBLE,
+  SE_END_INVINCIBLE,
+  SE_GETCOIN,
+  SE_HP_RECOVERY,
+  SE_SP_RECOVERY,
+  SE_HPSPMAXUP,
+  SE_TRAIHIT1,
+  SE_SLOT_COUNT
+};
+
 class A_Obj_Player : public A_ObjectBase {
  public:
   A_Obj_Player();
@@ -74,6 +93,24 @@ class A_Obj_Player : public A_ObjectBase {
   int32_t GetDefense() override;
   int32_t GetEvasion() override;
   bool IsFinished() override;
+  // The invincibility glow and its end, else the hit blink.
+  void UpdateBlink() override;
+
+  // Status, items and pick-ups (A_Obj_Player_Items.cpp).
+  // source 1: the invincibility special (300 frames); any other: the item (600 frames).
+  void StartInvincibility(int32_t source);
+  void SetPoweredUp() { mc_poweredUp = 1; }
+  // Pays the special's SP; false, with nothing paid, when the SP is short.
+  bool PaySpCost(int32_t special);
+  void AddLevelPoints(A_EffectCtrl* effects, uint32_t points);
+  // At most one item a frame: the first whose pick-up rectangle meets the body's damage rectangles and
+  // that the pick-up rule accepts.
+  void PickUpItems(A_ItemCtrl* items, A_EffectCtrl* effects, const float scroll[2]);
+  // The pick-up rule: the item's effect on the player; false when refused.
+  bool TakeItem(A_EffectCtrl* effects, A_ItemBase* item);
+  // A friend's rescue from its capsule's item at pos: the sound, the level points of a first rescue, the
+  // THANKS picture.
+  void RescueFriend(A_EffectCtrl* effects, const float pos[2], int32_t friendNumber);
 
   void SetConfusion(int32_t frames);
   // In a control pose (and alive).
@@ -90,6 +127,10 @@ class A_Obj_Player : public A_ObjectBase {
   void Kill();
   // More than 240 pixels below the map's bottom.
   bool FellBelowMap(const StageMapGrid* map) const;
+  // Standing at a closed capsule's switch: opens a normal one for a key (keyCapsules) or a picture capsule
+  // once enough friends are rescued, and strikes the operate pose.
+  bool TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
+                      bool keyCapsules);
 
   // Contact with the stage's devices while standing, and the washtub (A_Obj_Player_Contact.cpp).
   bool TryActivateSavePoint(uint8_t* respawnFacing, int32_t respawnTile[2], A_SavePointCtrl* savePoints,
@@ -133,6 +174,12 @@ class A_Obj_Player : public A_ObjectBase {
   // still answers its keys.
   int32_t prvBodyAnimation() const;
   void prvProbe(float v[2], const StageMapGrid* map) const;
+  // The body's colour operation and colour.
+  void prvSetBodyColour(uint32_t colorOp, const float rgba[4]);
+  // A caption (1UP, LV UP, HP UP, SP UP) over the player after delay frames.
+  void prvAddCaption(A_EffectCtrl* effects, int32_t kind, int32_t delay);
+  // The stage record of the stage being played; null without one.
+  StageRecord* prvStageRecord();
 
   NLSPRITEID mc_overlaySprite;
   A_OtherSelfCtrl* mc_trail = nullptr;

@@ -1,9 +1,12 @@
 // The exit door, its washtub and the save points in a sample stage on the scene bench: a right dance opens
 // the door and clears the stage, a wrong one brings the washtub down on the player, a save point becomes
 // the retry's start; and the sample door's entry box lies within the washtub's reach.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 
+#include "A_DancePartsCtrl.h"
 #include "A_DoorCtrl.h"
 #include "A_EffectBase.h"
 #include "A_EffectCtrl.h"
@@ -26,6 +29,8 @@ const int kOperateKey = SC_GameMain::KEY_OPERATE;
 // The sample stages' door and save point cells.
 const int32_t kDoorCell[2] = {57, 12};
 const int32_t kSaveCell[2] = {30, 12};
+// The panel's keys for the marks up, right, down, left.
+const int kMarkKeys[4] = {2, 5, 3, 4};
 
 int32_t Animation(NLSPRITEID sprite) {
   int32_t a = -1;
@@ -62,8 +67,9 @@ class DoorSceneTest : public SceneBench {
     for (int i = 0; i < 4; ++i) Frame();
     ASSERT_EQ(Body(), PLAYER_POSE_STAND);
   }
-  // Operates the door and lets the door state dance the marks with the judgement given.
-  void EnterDoorAndDance(bool right, const std::vector<int32_t>& icons) {
+  // Operates the door and enters the marks on the dance panel, the stage expecting up, right, down, left, up,
+  // right.
+  void EnterDoorAndDance(const std::vector<int32_t>& icons) {
     StandOn(kDoorCell);
     PushKey(kOperateKey);
     Frame();
@@ -71,10 +77,16 @@ class DoorSceneTest : public SceneBench {
     EXPECT_EQ(Player()->GetState(), PLAYER_STATE_CLEAR);
     EXPECT_EQ(Scene()->enemiesAct, 0);
     EXPECT_EQ(Sounds().back().kind, GameSoundRequest::MUSIC_FADE);
-    // The panel's part: the judgement and the entered marks.
-    Scene()->stateStep = 10;
-    Scene()->danceRight = right ? 1 : 0;
-    Scene()->danceIcons = icons;
+    const int32_t expected[kDanceCapsules] = {8, 9, 10, 11, 8, 9};
+    std::copy(std::begin(expected), std::end(expected), Scene()->expectedDanceMarks);
+    A_DancePartsCtrl* panel = Scene()->dancePanel;
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 60 && panel->state != A_DancePartsCtrl::STATE_INPUT; ++i) Frame();
+    ASSERT_EQ(panel->state, A_DancePartsCtrl::STATE_INPUT);
+    for (int32_t icon : icons) {
+      PushKey(kMarkKeys[icon - 8]);
+      Frame();
+    }
   }
   // Voice requests of a slot of the door.
   int CountDoorVoice(int32_t slot) const {
@@ -91,7 +103,7 @@ TEST_F(DoorSceneTest, RightDanceOpensTheDoorAndTheStageClears) {
   StartStage();
   std::remove((ModuleDir + kSaveFileName).c_str());
   game.followRequests = false;
-  EnterDoorAndDance(true, {8, 9, 10, 11, 8, 9});
+  EnterDoorAndDance({8, 9, 10, 11, 8, 9});
   A_DoorCtrl* door = Scene()->doorCtrl;
   std::vector<int32_t> moves;
   int32_t last = Body();
@@ -132,7 +144,7 @@ TEST_F(DoorSceneTest, RightDanceOpensTheDoorAndTheStageClears) {
   std::remove((ModuleDir + kSaveFileName).c_str());
 }
 
-// A wrong dance (with two marks that are no direction: empty moves) lights the refusal, runs the machine,
+// A wrong dance lights the refusal, runs the machine,
 // hangs the washtub, drops it on the player for 500 HP and retracts it. With HP to spare control returns.
 // A player out of its way (set aside after entering) is struck all the same once the washtub is 480
 // pixels down; at 400 HP it dies.
@@ -142,7 +154,7 @@ TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
     StartStage();
     if (aside) Player()->AddHp(400 - Player()->GetStatus().hp, false, nullptr);
     const int32_t hp = Player()->GetStatus().hp;
-    EnterDoorAndDance(false, {8, 9, 3, 18, 10, 11});
+    EnterDoorAndDance({9, 8, 10, 11, 8, 9});
     if (aside) {
       float at[2];
       Player()->GetPos(at);

@@ -12,6 +12,8 @@ namespace {
 std::vector<AnimationArt> OneCellEach(uint32_t count) {
   return std::vector<AnimationArt>(count, AnimationArt{1, 8, true});
 }
+// A capsule's front: closed, then the opening, which ends and stays on its last cell.
+const std::vector<AnimationArt> kCapsuleFront = {{1, 8, true}, {4, 4, false}};
 }  // namespace
 
 BuiltBank BuildStageCommonBank() {
@@ -51,12 +53,13 @@ BuiltBank BuildStageCommonBank() {
 
 BuiltBank BuildStageNormalBank() {
   return BuildAssetBank("gm1.nbn", kStageTable1, std::size(kStageTable1),
-                        {Image("GM_CAPSULE_A_BACK", 64, 64),
-                         Animated("GM_CAPSULE_A_FRONT", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
-                         Animated("GM_CAPSULE_A_SWITCH", 32, 32, {{1, 8, true}, {2, 4, false}}, HitBoxes::Damage),
-                         Image("GM_CAPSULE_B_BACK", 64, 64),
-                         Animated("GM_CAPSULE_B_FRONT", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
-                         Animated("GM_CAPSULE_B_SWITCH", 32, 32, {{1, 8, true}, {2, 4, false}}, HitBoxes::Damage),
+                        {Image("GM_CAPSULE_A_BACK", 128, 128),
+                         Animated("GM_CAPSULE_A_FRONT", 64, 128, kCapsuleFront),
+                         Animated("GM_CAPSULE_A_SWITCH", 32, 64, {{1, 8, true}}, HitBoxes::Attack),
+                         Image("GM_CAPSULE_B_BACK", 128, 128),
+                         Animated("GM_CAPSULE_B_FRONT", 64, 128, kCapsuleFront),
+                         // One animation per picture: the switch shows which one the capsule holds.
+                         Animated("GM_CAPSULE_B_SWITCH", 32, 64, OneCellEach(kGalleryPictureCount), HitBoxes::Attack),
                          // The door's entry box (its pivot is 48 pixels in, on the floor) lies under the
                          // washtub's box (pivot at its centre), so whoever entered is under the washtub.
                          AnimatedWithHits("GM_EXIT_DOOR", 128, 128, {{1, 8, true}, {4, 6, false}, {1, 8, true}},
@@ -66,7 +69,7 @@ BuiltBank BuildStageNormalBank() {
                          Animated("GM_EXIT_DOOR_PATRS", 128, 32,
                                   {{1, 8, true}, {4, 10, false}, {4, 40, false}, {2, 8, true}, {4, 8, false}}),
                          AnimatedWithHits("GM_TARAI", 64, 32, {{1, 8, true}}, {{"ATCK", {{8, 8, 56, 32}}}}),
-                         Image("GM_DANCE_WINDOW", 256, 128),
+                         Image("GM_DANCE_WINDOW", 512, 256),
                          Image("GM_DANCE_WINDOW_PARTS", 32, 32, 4),
                          Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Attack),
                          Image("GM_DEMONSTRATION", 256, 32)});

@@ -61,8 +61,10 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
     d.At(4, pit - 1, kFloorRow - 1) = d.At(4, pit + 2, kFloorRow - 1) = 2;
   }
   d.Fill(kStepColumn, kFloorRow - 2, 1, 2);
-  // A platform of three chips under every dance capsule; from below it is a ceiling.
-  for (const StageItem& capsule : stage.lists[kListDance]) d.Fill(capsule.x - 1u, capsule.y + 1u, 3, 1);
+  // A platform of three chips under every dance and picture capsule; from below it is a ceiling.
+  for (int list : {kListDance, kListPictures}) {
+    for (const StageItem& capsule : stage.lists[list]) d.Fill(capsule.x - 1u, capsule.y + 1u, 3, 1);
+  }
   d.Paint();
   d.At(2, 2, kFloorRow - 1) = kSampleStartCell;
   for (int j = 0; j < 3; ++j) {
@@ -112,7 +114,7 @@ StageRecord MakeSampleStage(int index) {
     s.lists[kListHpUp].push_back(Cell(20 + 2 * k, 5));
     s.lists[kListSpUp].push_back(Cell(42 + 2 * k, 5));
   }
-  s.lists[kListHpCapsules].push_back(Cell(45, row, 1));
+  s.lists[kListHpCapsules].push_back(Cell(45, row, uint8_t(3 + index % 3)));  // +1000, +2000 or full HP
   if (index % 3 == 2 && index / 3 < kGalleryPictures) s.lists[kListPictures].push_back(Cell(50, 8, uint8_t(index / 3)));
   return s;
 }

@@ -2,11 +2,14 @@
 
 #include <new>
 
+#include "A_AddHpSpArea.h"
+#include "A_DancePartsCtrl.h"
 #include "A_DemoWordCtrl.h"
 #include "A_DoorCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_EffectCtrl.h"
+#include "A_ItemCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
@@ -191,12 +194,22 @@ void SC_GameMain::prvSetup() {
   Need(readyWord && readyWord->Create(mc_group, kWordDepth));
   clearWord = new (std::nothrow) A_EffectASQ_GantroCtrl();
   Need(clearWord && clearWord->Create(mc_group, kWordDepth));
+  itemCtrl = new (std::nothrow) A_ItemCtrl();
+  Need(itemCtrl && itemCtrl->Init());
+  if (!boss) {
+    dancePanel = new (std::nothrow) A_DancePartsCtrl();
+    Need(dancePanel && dancePanel->Create(mc_group, expectedDanceMarks, kDanceCapsules, 1000.0f));
+  }
 
   PlayerStart start;
   std::vector<std::vector<SpawnRecord>> spawnLists;
   ScanObjectLayer(*map, state, &start, &spawnLists);
   prvCreatePlayerCtrl(start);
   Need(CreateEnemyCtrls(enemyCtrls, playerCtrl->GetPlayer(), spawnLists, mc_group));
+  if (SetupHpSpBlockFlags(&state, stage)) {
+    blockCtrl = new (std::nothrow) A_AddHpSpAreaCtrl();
+    Need(blockCtrl && blockCtrl->Setup(stage.lists[kListHpUp], stage.lists[kListSpUp]));
+  }
   if (!boss) {
     Need(CreateSavePoints(1800.0f));
     Need(CreateDoor(2000.0f));
@@ -250,12 +263,18 @@ void SC_GameMain::Release() {
     Destroy(&ctrl);
   }
   enemyCtrls.clear();
+  if (itemCtrl) itemCtrl->Clear();
+  Destroy(&itemCtrl);
+  if (blockCtrl) blockCtrl->Release();
+  Destroy(&blockCtrl);
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);
   if (savePointCtrl) savePointCtrl->Release();
   Destroy(&savePointCtrl);
   if (doorCtrl) doorCtrl->Release();
   Destroy(&doorCtrl);
+  if (dancePanel) dancePanel->Release();
+  Destroy(&dancePanel);
   SetSequence(nullptr);
   Destroy(&missWord);
   Destroy(&timeUpWord);
@@ -511,6 +530,8 @@ void SC_GameMain::prvUpdateObjects() {
     if (playerCtrl) ObjectRegistry::GetPos(playerPos, playerCtrl->GetPlayerId());
     for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->Update(map, playerPos, effectCtrl);
   }
+  if (itemsAct && itemCtrl) itemCtrl->FrameMove();
+  if (blockCtrl) blockCtrl->FrameMove();
   if (doorCtrl) doorCtrl->FrameMove();
 }
 
@@ -522,6 +543,8 @@ void SC_GameMain::prvUpdatePlacement() {
   const float at[2] = {scroll[0], scroll[1]};
   if (playerCtrl) playerCtrl->UpdateScreenPosAll(at);
   if (effectCtrl) effectCtrl->Draw(at);
+  if (itemCtrl) itemCtrl->Draw(at);
+  if (blockCtrl) blockCtrl->Draw(at);
   if (savePointCtrl) savePointCtrl->Draw(at);
   if (doorCtrl) doorCtrl->Draw(at);
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->UpdateScreenPosAll(at);

@@ -14,11 +14,14 @@
 #include "StagePlayState.h"
 #include "WPGM006_SceneBase.h"
 
+class A_AddHpSpAreaCtrl;
+class A_DancePartsCtrl;
 class A_DemoWordCtrl;
 class A_DoorCtrl;
 class A_EffectASQ_GetSkillCtrl;
 class A_EffectASQ_UseSkillCtrl;
 class A_EffectCtrl;
+class A_ItemCtrl;
 class A_MapCtrl;
 class A_ObjCtrl_EnemyBase;
 class A_ObjCtrl_Player;
@@ -97,10 +100,11 @@ class SC_GameMain : public WPGM006_SceneBase {
   A_ObjCtrl_Player* playerCtrl = nullptr;
   std::vector<A_ObjCtrl_EnemyBase*> enemyCtrls;
   A_EffectCtrl* effectCtrl = nullptr;
+  A_ItemCtrl* itemCtrl = nullptr;
+  A_AddHpSpAreaCtrl* blockCtrl = nullptr;  // only on a stage with both kinds of block
   A_SavePointCtrl* savePointCtrl = nullptr;  // normal stages only
   A_DoorCtrl* doorCtrl = nullptr;            // normal stages only
-  // The icons of the marks entered on the dance panel, which the player dances in front of the door.
-  std::vector<int32_t> danceIcons;
+  A_DancePartsCtrl* dancePanel = nullptr;    // normal stages only
   A_EffectASQCtrlBasePS* runningSequence = nullptr;
   A_EffectASQ_SayItCtrl* missWord = nullptr;
   A_EffectASQ_TimeUpCtrl* timeUpWord = nullptr;
@@ -150,6 +154,7 @@ class SC_GameMain : public WPGM006_SceneBase {
   void prvCreatePlayerCtrl(const PlayerStart& start);
   bool CreateSavePoints(float depth);
   bool CreateDoor(float depth);
+  std::vector<int32_t> prvEnteredDanceIcons() const;
   void prvUpdateObjects();
   void prvAreaStrike();
   bool prvAnyBossIntroRunning() const;

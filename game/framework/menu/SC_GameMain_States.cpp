@@ -1,6 +1,11 @@
 // The main game scene's game states: play resolves the frame's hits, pick-ups and key commands; door and
 // clear runs the dance at the exit door; new ability shows the ability banner until it is confirmed;
 // special skill plays the cut-in and then applies the skill.
+#include <algorithm>
+#include <iterator>
+
+#include "A_AddHpSpArea.h"
+#include "A_DancePartsCtrl.h"
 #include "A_DoorCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
@@ -41,16 +46,27 @@ void SC_GameMain::UpdatePlay() {
     const size_t first = enemyAttackParity;
     enemyAttackParity ^= 1;
     for (size_t i = first; i < enemyCtrls.size(); i += 2) enemyCtrls[i]->CollectAttackQuadsNear(attacks, centre, radius);
-    playerCtrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
+    playerCtrl->TestDamageAll(effectCtrl, itemCtrl, scroll, attacks);
   }
   if (playerCtrl->IsPlayerFinished()) return;
   // The player side's attacks on the enemies.
   attacks.clear();
   playerCtrl->CollectAttackQuadsNear(attacks, nullptr, 0.0f);
   if (!attacks.empty())
-    for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
+    for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->TestDamageAll(effectCtrl, itemCtrl, scroll, attacks);
+  if (blockCtrl) blockCtrl->CheckHit(itemCtrl, effectCtrl, attacks);
 
+  // The pick-ups; a friend that grants a special opens the new-ability state on a special stage.
   CommParamType* record = WPGM006::GetCommParam();
+  uint8_t owned[kSpecialCount] = {};
+  if (record) std::copy(std::begin(record->progress.ownedSpecial), std::end(record->progress.ownedSpecial), owned);
+  playerCtrl->PickUpItems(itemCtrl, effectCtrl, scroll);
+  if (abilityBanner && record && !std::equal(std::begin(owned), std::end(owned), record->progress.ownedSpecial)) {
+    SetGameState(GAMESTATE_GET_ABILITY, false);
+    playerActs = 0;
+    return;
+  }
+
   NdxiVirtualButtonType* const* keys = keyTable;
   // The operate key: the door, then capsules, then save points; the first that answers ends the step.
   if (Pushed(keys, KEY_OPERATE)) {
@@ -87,8 +103,29 @@ void SC_GameMain::UpdateDoorClear() {
   switch (stateStep) {
     case 0:
       stateCounter = 0;
-      // The dance panel opens here; until it exists the door is left as if the dance were cancelled.
-      stateStep = doorCtrl->IsCleared() ? 40 : 100;
+      if (doorCtrl->IsCleared()) {
+        stateStep = 40;
+      } else if (dancePanel) {
+        dancePanel->Open();
+        stateStep = 1;
+      } else {
+        stateStep = 100;
+      }
+      break;
+    case 1:
+      dancePanel->FrameMove(keyTable);
+      switch (dancePanel->GetResult()) {
+        case A_DancePartsCtrl::RESULT_CANCELLED:
+          stateStep = 100;
+          break;
+        case A_DancePartsCtrl::RESULT_WRONG:
+        case A_DancePartsCtrl::RESULT_RIGHT:
+          danceRight = dancePanel->GetResult() == A_DancePartsCtrl::RESULT_RIGHT ? 1 : 0;
+          stateStep = 10;
+          break;
+        default:
+          break;
+      }
       break;
     case 10:
       PlayStream(music, "JIN_DANCE", false);
@@ -96,7 +133,7 @@ void SC_GameMain::UpdateDoorClear() {
       [[fallthrough]];
     case 11:
       if (++stateCounter > 160) {
-        playerCtrl->RequestDance(danceIcons);
+        playerCtrl->RequestDance(prvEnteredDanceIcons());
         PlayStream(music, "JIN_DANCE", true);
         stateStep = 12;
         stateCounter = 0;
@@ -176,6 +213,14 @@ void SC_GameMain::UpdateDoorClear() {
       gameState = GAMESTATE_PLAY;
       break;
   }
+}
+
+// The icons of the marks entered on the dance panel, in slot order.
+std::vector<int32_t> SC_GameMain::prvEnteredDanceIcons() const {
+  std::vector<int32_t> icons;
+  if (dancePanel)
+    for (const A_DanceParts* mark : dancePanel->GetMarks()) icons.push_back(mark ? mark->GetIcon() : -1);
+  return icons;
 }
 
 // State 4: the new ability's banner, held until enter is pushed.
@@ -266,6 +311,6 @@ void SC_GameMain::prvAreaStrike() {
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) {
     int32_t amount = RollSpecialDamage(GetRandom(), record->progress.level);
     if (ctrl->IsBoss()) amount = int32_t(float(amount) * GetBossSpecialDamageRatio());
-    ctrl->ApplyAreaHitAll(effectCtrl, nullptr, scroll, kAreaStrikeKind, -amount);
+    ctrl->ApplyAreaHitAll(effectCtrl, itemCtrl, scroll, kAreaStrikeKind, -amount);
   }
 }

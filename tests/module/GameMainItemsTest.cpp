@@ -1,0 +1,161 @@
+// Items and HP/SP blocks in the main game scene on sample stage 0, state read back frame by frame: a
+// killed enemy's drop lies on the stage and the player takes it; the HP block takes its strikes with
+// their sounds, breaks into its item, and that item's pick-up raises the maximum HP by its step and flags
+// the stage record.
+#include <vector>
+
+#include "A_AddHpSpArea.h"
+#include "A_EffectCtrl.h"
+#include "A_ItemBase.h"
+#include "A_ItemCtrl.h"
+#include "A_ObjCtrl_EnemyBase.h"
+#include "A_ObjCtrl_Player.h"
+#include "A_Obj_EnemyBase.h"
+#include "A_Obj_Player.h"
+#include "DirectX/Graphics/NdxgSpriteDraw.h"
+#include "GameCommon.h"
+#include "GameServices.h"
+#include "NQV_FW_Globals.h"
+#include "ObjectRegistry.h"
+#include "SC_GameMain.h"
+#include "SceneBench.h"
+#include "StageInfo.h"
+
+namespace {
+class GameMainItemsTest : public SceneBench {
+ protected:
+  // Stage 0 set up as the first scene, the bench's keys in its key table, played past READY.
+  void SetUp() override {
+    SceneBench::SetUp();
+    render = false;
+    ASSERT_TRUE(Start(SCENE_GAMEMAIN));
+    UseBenchKeys();
+    CommParamType* record = WPGM006::GetCommParam();
+    ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
+    record->mapPosition = 0;
+    record->lives = 3;
+    ASSERT_TRUE(Frame());
+    scene = Scene();
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 200 && scene->readyState != 2; ++i) Frame();
+    SeedRandom(11);
+  }
+  static SC_GameMain* Scene() {
+    WPGM006::SceneBase* s = WPGM006::GetCurrentScene();
+    return s && s->GetId() == SCENE_GAMEMAIN ? static_cast<SC_GameMain*>(s) : nullptr;
+  }
+  A_Obj_Player* Player() { return scene->playerCtrl->GetPlayer(); }
+  // One frame with the player held at pos facing +x, swinging every 20th frame when asked.
+  void FrameAt(const float pos[2], bool swing) {
+    Player()->SetPos(pos);
+    ObjectRegistry::SetFacing(scene->playerCtrl->GetPlayerId(), 1);
+    if (swing && frame % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
+    Frame();
+  }
+  // Frames with the player on the item until it is taken, at most limit; whether it was.
+  bool TakeWithPlayer(A_ItemBase* item, int limit) {
+    for (int i = 0; i < limit && item->GetState() != ITEM_TAKEN; ++i) {
+      float pos[2];
+      item->GetPos(pos);
+      pos[1] += 24.0f;
+      FrameAt(pos, false);
+    }
+    return item->GetState() == ITEM_TAKEN;
+  }
+  int CountVoice(const A_Core* owner, int32_t slot) const {
+    int n = 0;
+    const NMEMSNDID voice = owner->GetSeVoice(slot);
+    for (const GameSoundRequest& r : soundLog) n += r.kind == GameSoundRequest::VOICE && r.voice == voice && voice >= 0;
+    return n;
+  }
+
+  SC_GameMain* scene = nullptr;
+};
+
+TEST_F(GameMainItemsTest, KilledEnemyDropsItsItemAndThePlayerTakesIt) {
+  ASSERT_NE(scene->itemCtrl, nullptr);
+  A_Obj_EnemyBase* enemy = nullptr;
+  for (int i = 0; i < 300 && !enemy; ++i) {
+    Frame();
+    for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
+      for (int32_t k = 0; k < ctrl->GetMainCount() && !enemy; ++k)
+        if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k); e && e->GetLifeState() == ENEMY_ACTIVE && e->GetHp() < 100000)
+          enemy = e;
+  }
+  ASSERT_NE(enemy, nullptr);
+  // Invincible, the player strikes without being struck.
+  scene->playerCtrl->StartPlayerInvincibility();
+  for (int i = 0; i < 300 && enemy->GetLifeState() == ENEMY_ACTIVE; ++i) {
+    float at[2];
+    enemy->GetPos(at);
+    at[0] -= 24.0f;
+    FrameAt(at, true);
+  }
+  ASSERT_NE(enemy->GetLifeState(), ENEMY_ACTIVE);
+  ASSERT_EQ(scene->itemCtrl->GetItems().size(), 1u) << "every table slot of the sample's killable kinds drops";
+  A_ItemBase* drop = scene->itemCtrl->GetItems().begin()->second;
+  EXPECT_GE(drop->GetKind(), ITEM_COIN_1);
+  EXPECT_LE(drop->GetKind(), ITEM_INVINCIBLE);
+
+  CommParamType* record = WPGM006::GetCommParam();
+  const uint32_t coins = record->coins;
+  const int32_t keys = GetStagePlayState().keys;
+  ASSERT_TRUE(TakeWithPlayer(drop, 60));
+  if (drop->GetKind() <= ITEM_COIN_10) {
+    EXPECT_GT(record->coins, coins);
+  }
+  if (drop->GetKind() == ITEM_KEY) {
+    EXPECT_EQ(GetStagePlayState().keys, keys + 1);
+  }
+  // It leaves the stage once its rise has played.
+  for (int i = 0; i < kItemTakenFrames && !scene->itemCtrl->GetItems().empty(); ++i) Frame();
+  EXPECT_TRUE(scene->itemCtrl->GetItems().empty());
+}
+
+TEST_F(GameMainItemsTest, BlockTakesNineStrikesAndItsItemRaisesTheMaximum) {
+  ASSERT_NE(scene->blockCtrl, nullptr);
+  for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls) ctrl->VanishAll();
+  A_AddHpSpArea* block = scene->blockCtrl->GetBlock(0);
+  ASSERT_TRUE(block->IsActive());
+  StageRecord& stage = WPGM006::GetCommParam()->stages[GetStagePlayState().stageIndex];
+  ASSERT_EQ(stage.lists[kListHpUp].at(0).flag, 0);
+  const int32_t column = int16_t(stage.lists[kListHpUp][0].x), row = int16_t(stage.lists[kListHpUp][0].y);
+  float at[2];
+  TileToWorld(at, column, row);
+  at[0] -= 24.0f;
+  int32_t hp[2];
+  scene->playerCtrl->GetHp(hp);
+  const uint32_t level = WPGM006::GetCommParam()->progress.hpLevel;
+
+  // Strikes count at most every 10 frames; eight play the hit, the ninth breaks the block.
+  std::vector<int> strikeFrames;
+  for (int i = 0; i < 400 && block->IsActive(); ++i) {
+    const int32_t hits = block->GetHits();
+    FrameAt(at, true);
+    if (block->GetHits() != hits) strikeFrames.push_back(frame);
+  }
+  ASSERT_FALSE(block->IsActive());
+  ASSERT_EQ(strikeFrames.size(), 9u);
+  for (size_t i = 1; i < strikeFrames.size(); ++i) EXPECT_GE(strikeFrames[i] - strikeFrames[i - 1], 10);
+  EXPECT_EQ(CountVoice(block, 1), 8);
+  EXPECT_EQ(CountVoice(block, 0), 1);
+  EXPECT_TRUE(scene->effectCtrl->HasKind(EFFECT_HIT_FLASH));
+  EXPECT_TRUE(GetWorldSpriteCtrl()->IsVisible(block->GetSmokeSprite()));
+  // Further swings do nothing; the item, released where the player stands, is taken as it comes to lie.
+  for (int i = 0; i < 30; ++i) FrameAt(at, true);
+  EXPECT_EQ(block->GetHits(), 9);
+
+  ASSERT_EQ(scene->itemCtrl->GetItems().size(), 1u);
+  A_ItemBase* up = scene->itemCtrl->GetItems().begin()->second;
+  ASSERT_EQ(up->GetKind(), ITEM_HP_MAX_UP);
+  ASSERT_TRUE(TakeWithPlayer(up, 60));
+  int32_t after[2];
+  scene->playerCtrl->GetHp(after);
+  EXPECT_EQ(after[1], hp[1] + 100);
+  EXPECT_EQ(WPGM006::GetCommParam()->progress.hpLevel, level + 1);
+  EXPECT_EQ(stage.lists[kListHpUp][0].flag, 1);
+  EXPECT_EQ(GetStagePlayState().hpBlockTaken, 1);
+  EXPECT_EQ(CountVoice(Player(), SE_HPSPMAXUP), 1);
+  EXPECT_TRUE(scene->effectCtrl->HasKind(EFFECT_HP_UP));
+}
+}  // namespace
