@@ -40,6 +40,8 @@ int32_t Animation(NLSPRITEID sprite) {
 
 class DoorSceneTest : public SceneBench {
  protected:
+  // State is read back; nothing is drawn.
+  DoorSceneTest() { render = false; }
   // Stage 0 with the bench's keys, run until READY has gone.
   void StartStage() {
     ASSERT_TRUE(Start(SCENE_GAMEMAIN));
