@@ -10,6 +10,7 @@
 #include "A_DoorCtrl.h"
 #include "A_EffectBase.h"
 #include "A_EffectCtrl.h"
+#include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_Player.h"
 #include "A_SavePointCtrl.h"
@@ -50,7 +51,15 @@ class DoorSceneTest : public SceneBench {
     ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
     record->mapPosition = 0;
     record->lives = 3;
-    for (int i = 0; i < 300 && (!Scene() || Scene()->readyState != 2); ++i) Frame();
+    ASSERT_TRUE(Frame());
+    ASSERT_NE(Scene(), nullptr);
+    // The stage without its enemies: none strikes the player while it stands at the devices.
+    for (A_ObjCtrl_EnemyBase* ctrl : Scene()->enemyCtrls) {
+      ctrl->ReleaseAll();
+      delete ctrl;
+    }
+    Scene()->enemyCtrls.clear();
+    for (int i = 0; i < 300 && Scene()->readyState != 2; ++i) Frame();
     ASSERT_NE(Scene(), nullptr);
     ASSERT_EQ(Scene()->readyState, 2);
     ASSERT_NE(Scene()->doorCtrl, nullptr);
