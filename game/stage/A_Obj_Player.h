@@ -144,7 +144,6 @@ class A_Obj_Player : public A_ObjectBase {
   void StartExit() { mc_exitReleased = 1; }
   bool IsExitReleased() const { return mc_exitReleased != 0; }
   void ResumeControl();
-  int32_t GetClearStep() const { return mc_clearStep; }
 
   const PlayerStatus& GetStatus() const { return mc_status; }
   int32_t GetState() const { return mc_state; }
