@@ -120,9 +120,8 @@ TEST_F(DoorSceneTest, RightDanceOpensTheDoorAndTheStageClears) {
   int32_t last = Body();
   int leaveFrame = -1, rightFrame = -1, openFrame = -1;
   std::vector<float> alphas;
-  for (int i = 0; i < 1500 && requests.empty(); ++i) {
+  for (int i = 0; i < 1500 && !Scene()->cleared; ++i) {
     Frame();
-    if (!Scene()) break;
     const int32_t body = Body();
     if (body != last && body >= 7 && body <= 12) moves.push_back(body);
     last = body;
@@ -147,6 +146,8 @@ TEST_F(DoorSceneTest, RightDanceOpensTheDoorAndTheStageClears) {
   for (size_t k = 0; k < 30; ++k) EXPECT_NEAR(alphas[k], 1.0f - float(k) / 30.0f, 1e-4f) << k;
   EXPECT_EQ(alphas[30], 0.0f);
   EXPECT_EQ(CountSounds("JIN_STAGECLEAR"), 1);
+  // The clear phases wait for the jingle, which plays in real time while frames run undrawn.
+  RunUntilRequest(20000);
   ASSERT_EQ(LastRequest(), SCENE_STAGESELECT_BACK);
   const CommParamType* record = WPGM006::GetCommParam();
   EXPECT_EQ(record->savedSecond, Player()->GetStatus().sp) << "the carried SP is kept for the next stage";
