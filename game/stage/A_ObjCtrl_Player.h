@@ -10,6 +10,8 @@
 //   UpdateScreenPosAll(scroll)                   after the camera has moved (UpdateCamera(GetPlayerPos));
 //   KillIfFellBelowMap(map), KillPlayer()        falling out and the time-up;
 //   IsPlayerDown()                               the dying sequence has ended: ask for the retry;
+//   TryEnterDoor / RequestDance / IsDanceDone / ReleaseDanceHold / StartExit / IsExitDone, CheckWashtubHit
+//   and ResumePlayerControl                      the door state; TryActivateSavePoint on the operate key;
 //   PickUpItems(items, effects, scroll)          once a frame in play: the player takes what it touches;
 //   GetHp / GetSp / GetStatus / GetPlayerPos / GetPlayerFacing / GetPlayerTilePos and the other queries;
 //   ReleaseAll() (or deletion)                   when the scene is released.
@@ -20,8 +22,10 @@
 #include "PlayerStatus.h"
 
 class A_CapsuleCtrl;
+class A_DoorCtrl;
 class A_EffectCtrl;
 class A_ItemCtrl;
+class A_SavePointCtrl;
 class A_MapCtrl;
 class A_Obj_Player;
 class A_ObjCtrl_EnemyBase;
@@ -65,4 +69,18 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   void StartPowerUp();
   bool TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
                       bool keyCapsules);   // false
+
+  // Devices, the clear dance and the exit (A_ObjCtrl_Player_Contact.cpp).
+  bool TryActivateSavePoint(uint8_t* respawnFacing, int32_t respawnTile[2], A_SavePointCtrl* savePoints,
+                            A_EffectCtrl* effects);  // false
+  bool TryEnterDoor(A_DoorCtrl* door);       // false
+  bool CheckWashtubHit(A_DoorCtrl* door, A_EffectCtrl* effects, A_ItemCtrl* items,
+                       const float scroll[2]);  // false
+  // markIcons: the icons of the marks entered on the dance panel, in order.
+  void RequestDance(const std::vector<int32_t>& markIcons);
+  bool IsDanceDone();                      // true
+  void ResumePlayerControl();
+  void ReleaseDanceHold();
+  void StartExit();
+  bool IsExitDone();                       // true
 };

@@ -232,6 +232,9 @@ void A_Obj_Player::Update(const A_MapCtrl* map, const void* context) {
       prvUpdateControl(keys, map);
       break;
     }
+    case PLAYER_STATE_CLEAR:
+      prvUpdateClearSequence();
+      break;
     case PLAYER_STATE_DYING:
       prvUpdateDying();
       break;

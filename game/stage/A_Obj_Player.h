@@ -3,6 +3,7 @@
 // are owned, collides with the tile map, wears a weapon overlay, an HP bar, a confusion marker and an
 // afterimage trail, carries the sound listener, and dies. Owned and driven by A_ObjCtrl_Player.
 #include <cstdint>
+#include <vector>
 
 #include "A_ObjectBase.h"
 #include "PlayerPhysics.h"
@@ -10,8 +11,10 @@
 
 class A_ActiveBarCtrl;
 class A_CapsuleCtrl;
+class A_DoorCtrl;
 class A_EffectCtrl;
 class A_ItemBase;
+class A_SavePointCtrl;
 class A_OtherSelfCtrl;
 class A_StateEffectCtrl;
 class CommParamType;
@@ -33,6 +36,10 @@ enum PlayerPose : int32_t {
   PLAYER_POSE_STRUCK = 3,
   PLAYER_POSE_DYING = 4,
   PLAYER_POSE_FALLING = 5,
+  PLAYER_POSE_CLEAR = 6,
+  PLAYER_POSE_DANCE_END = 13,
+  PLAYER_POSE_TUB_HIT = 14,
+  PLAYER_POSE_LEAVE = 15,
   PLAYER_POSE_OPERATE = 16,
   PLAYER_POSE_DASH = 19,
   PLAYER_POSE_DASH_AIR = 20
@@ -125,6 +132,19 @@ class A_Obj_Player : public A_ObjectBase {
   bool TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
                       bool keyCapsules);
 
+  // Contact with the stage's devices while standing, and the washtub (A_Obj_Player_Contact.cpp).
+  bool TryActivateSavePoint(uint8_t* respawnFacing, int32_t respawnTile[2], A_SavePointCtrl* savePoints,
+                            A_EffectCtrl* effects);
+  bool TryEnterDoor(A_DoorCtrl* door);
+  bool CheckWashtubHit(A_DoorCtrl* door, A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2]);
+  // The clear dance with the icons of the entered marks; the exit walk once released.
+  void RequestDance(const std::vector<int32_t>& markIcons);
+  bool IsDanceRequested() const { return mc_danceRequested != 0; }
+  void ReleaseDanceHold() { mc_danceHold = 0; }
+  void StartExit() { mc_exitReleased = 1; }
+  bool IsExitReleased() const { return mc_exitReleased != 0; }
+  void ResumeControl();
+
   const PlayerStatus& GetStatus() const { return mc_status; }
   int32_t GetState() const { return mc_state; }
   bool IsDown() const { return mc_down != 0; }
@@ -145,6 +165,9 @@ class A_Obj_Player : public A_ObjectBase {
   bool prvUpdateWeaponOverlay(const float p[2]);
   void prvResetWeaponOverlay();
   void prvStartDying();
+  void prvUpdateClearSequence();
+  bool prvCanOperate();
+  void prvPlayBody(int32_t animation);
   void prvUpdateDying();
   // The body's animation; the stand pose when the body sprite is missing, so a player without a sprite
   // still answers its keys.
@@ -170,6 +193,10 @@ class A_Obj_Player : public A_ObjectBase {
   int32_t mc_invincibleFrames = 0;
   uint8_t mc_poweredUp = 0;
   uint8_t mc_exitReleased = 0;
+  int32_t mc_clearStep = 0, mc_clearCounter = 0;
+  uint8_t mc_danceRequested = 0;
+  uint8_t mc_danceHold = 0;
+  std::vector<int32_t> mc_danceIcons;
   int32_t mc_dyingStep = 0, mc_dyingCounter = 0;
   float mc_dyingVy = 0.0f;
   uint8_t mc_down = 0;

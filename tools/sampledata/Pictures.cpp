@@ -16,6 +16,7 @@ const char* kAttack = "ATCK";
 const char* kDamage = "DAMG";
 
 std::vector<NaniHitGroup> HitGroupsFor(const SpriteArt& art) {
+  if (!art.ownHits.empty()) return art.ownHits;
   const int32_t w = int32_t(art.width), h = int32_t(art.height);
   std::vector<NaniHitGroup> groups;
   if (art.hits == HitBoxes::Damage || art.hits == HitBoxes::Both) {
@@ -58,6 +59,13 @@ SpriteArt Animated(std::string name, uint32_t width, uint32_t height, std::vecto
   SpriteArt a = Image(std::move(name), width, height);
   a.animations = std::move(animations);
   a.hits = hits;
+  return a;
+}
+
+SpriteArt AnimatedWithHits(std::string name, uint32_t width, uint32_t height, std::vector<AnimationArt> animations,
+                           std::vector<NaniHitGroup> hits) {
+  SpriteArt a = Animated(std::move(name), width, height, std::move(animations));
+  a.ownHits = std::move(hits);
   return a;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Bank.h"
 #include "Canvas.h"
+#include "MapAnimEncode.h"
 
 struct NBNEntryData;
 
@@ -33,6 +34,7 @@ struct SpriteArt {
   uint32_t frames = 1;                  // for image-only names; animated names count their cells
   std::vector<AnimationArt> animations;  // empty: the name is an image set only
   HitBoxes hits = HitBoxes::None;
+  std::vector<NaniHitGroup> ownHits;    // when given, every cell's hit groups in place of hits'
   DrawFrame draw;                       // null: the labelled placeholder
 
   uint32_t FrameCount() const;
@@ -41,6 +43,9 @@ struct SpriteArt {
 SpriteArt Image(std::string name, uint32_t width, uint32_t height, uint32_t frames = 1, DrawFrame draw = nullptr);
 SpriteArt Animated(std::string name, uint32_t width, uint32_t height, std::vector<AnimationArt> animations,
                    HitBoxes hits = HitBoxes::None);
+// The same with hit groups of its own on every cell.
+SpriteArt AnimatedWithHits(std::string name, uint32_t width, uint32_t height, std::vector<AnimationArt> animations,
+                           std::vector<NaniHitGroup> hits);
 
 // Draws every frame: the labelled placeholder in the name's tint unless the art draws its own.
 std::vector<Canvas> DrawFrames(const SpriteArt& art);

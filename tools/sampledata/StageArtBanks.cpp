@@ -60,11 +60,18 @@ BuiltBank BuildStageNormalBank() {
                          Animated("GM_CAPSULE_B_FRONT", 64, 128, kCapsuleFront),
                          // One animation per picture: the switch shows which one the capsule holds.
                          Animated("GM_CAPSULE_B_SWITCH", 32, 64, OneCellEach(kGalleryPictureCount), HitBoxes::Attack),
-                         Animated("GM_EXIT_DOOR", 64, 96, {{1, 8, true}, {4, 6, false}, {1, 8, true}}),
-                         Animated("GM_EXIT_DOOR_PATRS", 64, 64, {{1, 8, true}, {4, 6, false}}),
-                         Animated("GM_TARAI", 64, 64, {{1, 8, true}, {4, 6, true}}), Image("GM_DANCE_WINDOW", 512, 256),
+                         // The door's entry box (its pivot is 48 pixels in, on the floor) lies under the
+                         // washtub's box (pivot at its centre), so whoever entered is under the washtub.
+                         AnimatedWithHits("GM_EXIT_DOOR", 128, 128, {{1, 8, true}, {4, 6, false}, {1, 8, true}},
+                                          {{"ATCK", {{32, 64, 64, 128}}}}),
+                         // Closed, right, wrong (the machine sounds on its 120th tick), washtub out,
+                         // retracting.
+                         Animated("GM_EXIT_DOOR_PATRS", 128, 32,
+                                  {{1, 8, true}, {4, 10, false}, {4, 40, false}, {2, 8, true}, {4, 8, false}}),
+                         AnimatedWithHits("GM_TARAI", 64, 32, {{1, 8, true}}, {{"ATCK", {{8, 8, 56, 32}}}}),
+                         Image("GM_DANCE_WINDOW", 512, 256),
                          Image("GM_DANCE_WINDOW_PARTS", 32, 32, 4),
-                         Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Damage),
+                         Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Attack),
                          Image("GM_DEMONSTRATION", 256, 32)});
 }
 

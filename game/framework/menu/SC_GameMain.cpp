@@ -6,6 +6,7 @@
 #include "A_CapsuleCtrl.h"
 #include "A_DancePartsCtrl.h"
 #include "A_DemoWordCtrl.h"
+#include "A_DoorCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_EffectCtrl.h"
@@ -15,6 +16,7 @@
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_Player.h"
+#include "A_SavePointCtrl.h"
 #include "A_Window_YesNoMenu.h"
 #include "AssetTables.h"
 #include "Base/NException.h"
@@ -220,7 +222,11 @@ void SC_GameMain::prvSetup() {
     blockCtrl = new (std::nothrow) A_AddHpSpAreaCtrl();
     Need(blockCtrl && blockCtrl->Setup(stage.lists[kListHpUp], stage.lists[kListSpUp]));
   }
-  if (!boss) Need(CreateCapsules(1500.0f, itemCtrl));
+  if (!boss) {
+    Need(CreateSavePoints(1800.0f));
+    Need(CreateCapsules(1500.0f, itemCtrl));
+    Need(CreateDoor(2000.0f));
+  }
 
   prvSetupPauseWindows();
   hud = new (std::nothrow) A_GmStateCtrl();
@@ -249,6 +255,20 @@ void SC_GameMain::prvCreatePlayerCtrl(const PlayerStart& start) {
   playerCtrl->ShowPlayer(true);
 }
 
+bool SC_GameMain::CreateSavePoints(float depth) {
+  savePointCtrl = new (std::nothrow) A_SavePointCtrl();
+  const StagePlayState& state = GetStagePlayState();
+  const int32_t respawn[2] = {state.respawnX, state.respawnY};
+  return savePointCtrl &&
+         savePointCtrl->Setup(GetStageRecord(*Record(), state.stageIndex).lists[kListSavePoints], respawn, depth);
+}
+
+bool SC_GameMain::CreateDoor(float depth) {
+  doorCtrl = new (std::nothrow) A_DoorCtrl();
+  const DoorPlacement door = GetDoorPlacement(GetStageRecord(*Record(), GetStagePlayState().stageIndex));
+  return doorCtrl && doorCtrl->Init(&door, depth, door.cleared);
+}
+
 void SC_GameMain::Release() {
   if (DirectXPac && DirectXPac->GetCamera()) DirectXPac->GetCamera()->RemoveState(kCameraName);
   if (playerCtrl) playerCtrl->ReleaseAll();
@@ -262,11 +282,16 @@ void SC_GameMain::Release() {
   Destroy(&itemCtrl);
   if (blockCtrl) blockCtrl->Release();
   Destroy(&blockCtrl);
-  Destroy(&capsuleCtrl);
-  if (dancePanel) dancePanel->Release();
-  Destroy(&dancePanel);
   if (effectCtrl) effectCtrl->Clear();
   Destroy(&effectCtrl);
+  if (capsuleCtrl) capsuleCtrl->Release();
+  Destroy(&capsuleCtrl);
+  if (savePointCtrl) savePointCtrl->Release();
+  Destroy(&savePointCtrl);
+  if (doorCtrl) doorCtrl->Release();
+  Destroy(&doorCtrl);
+  if (dancePanel) dancePanel->Release();
+  Destroy(&dancePanel);
   SetSequence(nullptr);
   Destroy(&missWord);
   Destroy(&timeUpWord);
@@ -345,6 +370,8 @@ void SC_GameMain::SetGameState(int32_t state, bool run) {
 }
 
 void SC_GameMain::PlayStageBgm() { PlayStream(Music(), bgmName.c_str(), true); }
+
+void SC_GameMain::FadeOutStageBgm(int32_t ms) { FadeOutStream(Music(), bgmName.c_str(), ms); }
 
 void SC_GameMain::PlayBossAmbience() {
   if (bossIndex >= 0 && bossIndex < 5) PlayStream(Music(), kBossAmbienceNames[bossIndex], true);
@@ -526,6 +553,7 @@ void SC_GameMain::prvUpdateObjects() {
   if (itemsAct && itemCtrl) itemCtrl->FrameMove();
   if (blockCtrl) blockCtrl->FrameMove();
   if (capsuleCtrl) capsuleCtrl->FrameMove(itemCtrl);
+  if (doorCtrl) doorCtrl->FrameMove();
   if (hud) {
     HudPlayerStatus status;
     hud->FrameMove(ReadHudPlayerStatus(playerCtrl, &status) ? &status : nullptr, Record(), timeLeft);
@@ -543,6 +571,8 @@ void SC_GameMain::prvUpdatePlacement() {
   if (itemCtrl) itemCtrl->Draw(at);
   if (blockCtrl) blockCtrl->Draw(at);
   if (capsuleCtrl) capsuleCtrl->Draw(at);
+  if (savePointCtrl) savePointCtrl->Draw(at);
+  if (doorCtrl) doorCtrl->Draw(at);
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->UpdateScreenPosAll(at);
 }
 

@@ -18,6 +18,7 @@ class A_AddHpSpAreaCtrl;
 class A_CapsuleCtrl;
 class A_DancePartsCtrl;
 class A_DemoWordCtrl;
+class A_DoorCtrl;
 class A_EffectASQ_GetSkillCtrl;
 class A_EffectASQ_UseSkillCtrl;
 class A_EffectCtrl;
@@ -26,6 +27,7 @@ class A_ItemCtrl;
 class A_MapCtrl;
 class A_ObjCtrl_EnemyBase;
 class A_ObjCtrl_Player;
+class A_SavePointCtrl;
 class A_Window_YesNoMenu;
 struct NdxiVirtualButtonType;
 
@@ -82,6 +84,7 @@ class SC_GameMain : public WPGM006_SceneBase {
   void SetSequence(A_EffectASQCtrlBasePS* sequence);
   void SetGameState(int32_t state, bool run);
   void PlayStageBgm();
+  void FadeOutStageBgm(int32_t ms);
   void PlayBossAmbience();
   void FadeOutBossAmbience();
   bool IsDemoFinished() const;
@@ -106,6 +109,8 @@ class SC_GameMain : public WPGM006_SceneBase {
   A_ItemCtrl* itemCtrl = nullptr;
   A_AddHpSpAreaCtrl* blockCtrl = nullptr;  // only on a stage with both kinds of block
   A_CapsuleCtrl* capsuleCtrl = nullptr;      // normal stages only
+  A_SavePointCtrl* savePointCtrl = nullptr;  // normal stages only
+  A_DoorCtrl* doorCtrl = nullptr;            // normal stages only
   A_DancePartsCtrl* dancePanel = nullptr;    // normal stages only
   A_EffectASQCtrlBasePS* runningSequence = nullptr;
   A_EffectASQ_SayItCtrl* missWord = nullptr;
@@ -155,6 +160,9 @@ class SC_GameMain : public WPGM006_SceneBase {
   void prvStepPhase(ChangeParam* request);
   void prvStepPlay();
   void prvCreatePlayerCtrl(const PlayerStart& start);
+  bool CreateSavePoints(float depth);
+  bool CreateDoor(float depth);
+  std::vector<int32_t> prvEnteredDanceIcons() const;
   void prvUpdateObjects();
   void prvAreaStrike();
   bool prvAnyBossIntroRunning() const;

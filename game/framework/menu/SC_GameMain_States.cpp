@@ -5,15 +5,19 @@
 #include <iterator>
 
 #include "A_AddHpSpArea.h"
+#include "A_DancePartsCtrl.h"
+#include "A_DoorCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Enemy_Boss_Zelko.h"
 #include "A_ObjCtrl_Player.h"
+#include "A_SavePointCtrl.h"
 #include "GameBalance.h"
 #include "GameServices.h"
 #include "GameSound.h"
+#include "NQV_DirectXPac.h"
 #include "ObjectRegistry.h"
 #include "SC_GameMain.h"
 #include "WPGM006.h"
@@ -69,7 +73,20 @@ void SC_GameMain::UpdatePlay() {
   NdxiVirtualButtonType* const* keys = keyTable;
   // The operate key: the door, then capsules, then save points; the first that answers ends the step.
   if (Pushed(keys, KEY_OPERATE)) {
-    TryOpenCapsules(scroll);
+    if (readyState == 2 && doorCtrl && playerCtrl->TryEnterDoor(doorCtrl)) {
+      SetGameState(GAMESTATE_DOOR_CLEAR, false);
+      FadeOutStageBgm(1000);
+      return;
+    }
+    if (TryOpenCapsules(scroll)) return;
+    if (savePointCtrl) {
+      StagePlayState& state = GetStagePlayState();
+      int32_t respawn[2] = {state.respawnX, state.respawnY};
+      if (playerCtrl->TryActivateSavePoint(&state.respawnFacing, respawn, savePointCtrl, effectCtrl)) {
+        state.respawnX = respawn[0];
+        state.respawnY = respawn[1];
+      }
+    }
     return;
   }
   // The specials: the special key after READY, else the selection keys.
@@ -82,8 +99,133 @@ void SC_GameMain::UpdatePlay() {
   if (selected != before) PlaySe(GetSoundMemory(), "SE_SELECT_SPECIAL", 1.0f);
 }
 
-// State 3: the dance at the exit door.
-void SC_GameMain::UpdateDoorClear() { SetGameState(GAMESTATE_PLAY, true); }
+// State 3: the dance at the exit door, judged by the door; a wrong dance brings the washtub down, a right
+// one ends the stage with the player walking in. Without a door (or a player) it returns to play.
+void SC_GameMain::UpdateDoorClear() {
+  NdxSoundStream* music = DirectXPac ? DirectXPac->GetSoundStream() : nullptr;
+  if ((!doorCtrl || !playerCtrl) && stateStep < 100) stateStep = 100;
+  switch (stateStep) {
+    case 0:
+      stateCounter = 0;
+      if (doorCtrl->IsCleared()) {
+        stateStep = 40;
+      } else if (dancePanel) {
+        dancePanel->Open();
+        stateStep = 1;
+      } else {
+        stateStep = 100;
+      }
+      break;
+    case 1:
+      dancePanel->FrameMove(keyTable);
+      switch (dancePanel->GetResult()) {
+        case A_DancePartsCtrl::RESULT_CANCELLED:
+          stateStep = 100;
+          break;
+        case A_DancePartsCtrl::RESULT_WRONG:
+        case A_DancePartsCtrl::RESULT_RIGHT:
+          danceRight = dancePanel->GetResult() == A_DancePartsCtrl::RESULT_RIGHT ? 1 : 0;
+          stateStep = 10;
+          break;
+        default:
+          break;
+      }
+      break;
+    case 10:
+      PlayStream(music, "JIN_DANCE", false);
+      stateStep = 11;
+      [[fallthrough]];
+    case 11:
+      if (++stateCounter > 160) {
+        playerCtrl->RequestDance(prvEnteredDanceIcons());
+        PlayStream(music, "JIN_DANCE", true);
+        stateStep = 12;
+        stateCounter = 0;
+      }
+      break;
+    case 12:
+      if (!playerCtrl->IsDanceDone()) break;
+      if (danceRight) {
+        doorCtrl->ShowRightAnswer();
+        stateStep = 30;
+      } else {
+        doorCtrl->ShowWrongAnswer();
+        stateStep = 20;
+      }
+      stateCounter = 0;
+      break;
+    case 20:
+      if (doorCtrl->UpdateWrongAnswer()) stateStep = 21;
+      break;
+    case 21: {
+      const float* at = map->GetScroll();
+      const float scroll[2] = {at[0], at[1]};
+      if (playerCtrl->CheckWashtubHit(doorCtrl, effectCtrl, nullptr, scroll)) {
+        doorCtrl->RetractWashtub();
+        stateStep = 22;
+      }
+      break;
+    }
+    case 22:
+      if (playerCtrl->IsPlayerAnimationFinished()) {
+        PlaySe(GetSoundMemory(), "SE_TRAIHIT2", 1.0f);
+        stateStep = 100;
+      }
+      break;
+    case 30:
+      if (doorCtrl->IsRightAnswerDone()) {
+        playerCtrl->ReleaseDanceHold();
+        PlayStream(music, "JIN_STAGECLEAR", false);
+        SetSequence(clearWord);
+        stateStep = 31;
+      }
+      break;
+    case 31:
+      if (!runningSequence || !runningSequence->Play()) {
+        stateStep = 32;
+        stateCounter = 0;
+      }
+      break;
+    case 32:
+      if (++stateCounter > 20) {
+        doorCtrl->OpenDoor();
+        stateStep = 33;
+        stateCounter = 0;
+      }
+      break;
+    case 33:
+      if (doorCtrl->UpdateOpenDoor()) stateStep = 40;
+      break;
+    case 40:
+      playerCtrl->HidePlayerHpBar();
+      playerCtrl->StartExit();
+      stateStep = 41;
+      break;
+    case 41:
+      if (playerCtrl->IsExitDone()) {
+        cleared = 1;
+        stateStep = 200;
+      }
+      break;
+    case 100:
+      if (playerCtrl) playerCtrl->ResumePlayerControl();
+      pauseAllowed = enemiesAct = itemsAct = 1;
+      PlayStageBgm();
+      stateStep = 200;
+      break;
+    default:
+      gameState = GAMESTATE_PLAY;
+      break;
+  }
+}
+
+// The icons of the marks entered on the dance panel, in slot order.
+std::vector<int32_t> SC_GameMain::prvEnteredDanceIcons() const {
+  std::vector<int32_t> icons;
+  if (dancePanel)
+    for (const A_DanceParts* mark : dancePanel->GetMarks()) icons.push_back(mark ? mark->GetIcon() : -1);
+  return icons;
+}
 
 // State 4: the new ability's banner, held until enter is pushed.
 void SC_GameMain::UpdateGetAbility() {
