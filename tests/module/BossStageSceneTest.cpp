@@ -112,7 +112,8 @@ TEST_F(BossStageSceneTest, TheFirstBossSpeaksFightsIsBeatenInExplosionsAndTheSta
   EXPECT_TRUE(scene->effectCtrl->HasKind(EFFECT_BOSS_DIE));
   for (int i = 0; i < 15; ++i) ASSERT_TRUE(Frame());
   GraphicsBench pixels;
-  const int xs[3] = {8, 320, 630}, ys[3] = {8, 470, 240};
+  // Away from the HUD, which is drawn over the world.
+  const int xs[3] = {160, 320, 630}, ys[3] = {300, 470, 240};
   ASSERT_TRUE(Draw(&pixels));
   int whiteBefore = 0;
   for (int k = 0; k < 3; ++k) whiteBefore += White(pixels.Pixel(xs[k], ys[k]));

@@ -165,6 +165,7 @@ TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
 // picture. The first enemy to appear stands at its spawn cell and is drawn there. The picture is kept as
 // "scene_shots/stage0_hud_enemies.bmp".
 TEST_F(GameMainSceneTest, HudFollowsThePlayerAndEnemiesAppearAtTheirCells) {
+  render = true;  // the camera steps as it draws
   ASSERT_TRUE(StartStage({}));
   SC_GameMain* scene = Scene();
   A_GmStateCtrl* hud = scene->hud;
