@@ -21,10 +21,7 @@
 namespace {
 class BossStageSceneTest : public SceneBench {
  protected:
-  static SC_GameMain* Scene() {
-    WPGM006::SceneBase* scene = WPGM006::GetCurrentScene();
-    return scene && scene->GetId() == SCENE_GAMEMAIN ? static_cast<SC_GameMain*>(scene) : nullptr;
-  }
+  static SC_GameMain* Scene() { return StageScene(); }
   static A_ObjCtrl_Enemy_BossBase* BossCtrl(SC_GameMain* scene) {
     for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
       if (ctrl->IsBoss()) return static_cast<A_ObjCtrl_Enemy_BossBase*>(ctrl);
@@ -49,12 +46,8 @@ class BossStageSceneTest : public SceneBench {
 
 TEST_F(BossStageSceneTest, TheFirstBossSpeaksFightsIsBeatenInExplosionsAndTheStageIsCleared) {
   render = false;
-  ASSERT_TRUE(Start(SCENE_GAMEMAIN));
-  UseBenchKeys();
+  ASSERT_TRUE(StartStage(8, true));
   CommParamType* record = WPGM006::GetCommParam();
-  ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
-  record->mapPosition = 8;
-  ASSERT_TRUE(Frame());
   SC_GameMain* scene = Scene();
   ASSERT_NE(scene, nullptr);
   ASSERT_EQ(scene->bossIndex, 0);

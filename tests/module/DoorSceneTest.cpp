@@ -45,14 +45,7 @@ class DoorSceneTest : public SceneBench {
   DoorSceneTest() { render = false; }
   // Stage 0 with the bench's keys, run until READY has gone.
   void StartStage() {
-    ASSERT_TRUE(Start(SCENE_GAMEMAIN));
-    UseBenchKeys();
-    CommParamType* record = WPGM006::GetCommParam();
-    ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
-    record->mapPosition = 0;
-    record->lives = 3;
-    ASSERT_TRUE(Frame());
-    ASSERT_NE(Scene(), nullptr);
+    ASSERT_TRUE(SceneBench::StartStage(0, true, [](CommParamType& record) { record.lives = 3; }));
     // The stage without its enemies: none strikes the player while it stands at the devices.
     for (A_ObjCtrl_EnemyBase* ctrl : Scene()->enemyCtrls) {
       ctrl->ReleaseAll();
@@ -65,11 +58,7 @@ class DoorSceneTest : public SceneBench {
     ASSERT_NE(Scene()->doorCtrl, nullptr);
     ASSERT_NE(Scene()->savePointCtrl, nullptr);
   }
-  static SC_GameMain* Scene() {
-    WPGM006::SceneBase* scene = WPGM006::GetCurrentScene();
-    const bool stage = scene && (scene->GetId() == SCENE_GAMEMAIN || scene->GetId() == SCENE_GAMEMAIN_RETRY);
-    return stage ? static_cast<SC_GameMain*>(scene) : nullptr;
-  }
+  static SC_GameMain* Scene() { return StageScene(); }
   static A_Obj_Player* Player() { return Scene()->playerCtrl->GetPlayer(); }
   static int32_t Body() { return Animation(Player()->GetSprite()); }
   // The player set down on a cell, then standing still there for a few frames.

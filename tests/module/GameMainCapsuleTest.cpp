@@ -18,15 +18,8 @@ class GameMainCapsuleTest : public SceneBench {
   void SetUp() override {
     SceneBench::SetUp();
     render = false;
-    ASSERT_TRUE(Start(SCENE_GAMEMAIN));
-    UseBenchKeys();
-    CommParamType* record = WPGM006::GetCommParam();
-    ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
-    record->mapPosition = 0;
-    ASSERT_TRUE(Frame());
-    WPGM006::SceneBase* s = WPGM006::GetCurrentScene();
-    ASSERT_TRUE(s && s->GetId() == SCENE_GAMEMAIN);
-    scene = static_cast<SC_GameMain*>(s);
+    ASSERT_TRUE(StartStage(0, true));
+    scene = StageScene();
     for (int i = 0; i < 200 && scene->readyState != 2; ++i) Frame();
   }
   int CountVoice(const A_Core& owner, int32_t slot) const {

@@ -29,21 +29,10 @@ class GameMainItemsTest : public SceneBench {
   void SetUp() override {
     SceneBench::SetUp();
     render = false;
-    ASSERT_TRUE(Start(SCENE_GAMEMAIN));
-    UseBenchKeys();
-    CommParamType* record = WPGM006::GetCommParam();
-    ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
-    record->mapPosition = 0;
-    record->lives = 3;
-    ASSERT_TRUE(Frame());
-    scene = Scene();
-    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(StartStage(0, true, [](CommParamType& record) { record.lives = 3; }));
+    scene = StageScene();
     for (int i = 0; i < 200 && scene->readyState != 2; ++i) Frame();
     SeedRandom(11);
-  }
-  static SC_GameMain* Scene() {
-    WPGM006::SceneBase* s = WPGM006::GetCurrentScene();
-    return s && s->GetId() == SCENE_GAMEMAIN ? static_cast<SC_GameMain*>(s) : nullptr;
   }
   A_Obj_Player* Player() { return scene->playerCtrl->GetPlayer(); }
   // The items on the stage but the treasures waiting in its capsules.

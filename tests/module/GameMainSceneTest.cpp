@@ -51,23 +51,15 @@ class GameMainSceneTest : public SceneBench {
   };
   // Starts scene 9 on the stage and runs the frame that sets it up.
   bool StartStage(const Stage& s) {
-    if (!Start(SCENE_GAMEMAIN)) return false;
-    if (s.benchKeys) UseBenchKeys();
-    CommParamType* record = WPGM006::GetCommParam();
-    if (!LoadStageInfo(*record, GameDataDir.c_str())) return false;
-    record->mapPosition = s.mapPosition;
-    record->lives = s.lives;
-    record->demoNumber = s.demo;
-    if (s.timeLimit) {
-      for (StageRecord& stage : record->stages) stage.timeLimit = s.timeLimit;
-    }
-    return Frame() && Scene() != nullptr;
+    return SceneBench::StartStage(s.mapPosition, s.benchKeys, [&s](CommParamType& record) {
+      record.lives = s.lives;
+      record.demoNumber = s.demo;
+      if (s.timeLimit) {
+        for (StageRecord& stage : record.stages) stage.timeLimit = s.timeLimit;
+      }
+    });
   }
-  static SC_GameMain* Scene() {
-    WPGM006::SceneBase* scene = WPGM006::GetCurrentScene();
-    const bool stage = scene && (scene->GetId() == SCENE_GAMEMAIN || scene->GetId() == SCENE_GAMEMAIN_RETRY);
-    return stage ? static_cast<SC_GameMain*>(scene) : nullptr;
-  }
+  static SC_GameMain* Scene() { return StageScene(); }
   static NdxgTexture* Image(const char* name) { return DirectXPac->GetTextureCtrl()->FindByName(name); }
   // Frames until the scene reaches phase, at most limit; false when it never did.
   bool RunToPhase(int phase, int limit) {

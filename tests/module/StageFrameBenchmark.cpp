@@ -54,13 +54,7 @@ class StageFrameBench : public SceneBench {
 
   bool StartStage(uint32_t mapPosition) {
     game.followRequests = true;
-    if (!Start(SCENE_GAMEMAIN)) return false;
-    UseBenchKeys();
-    CommParamType* record = WPGM006::GetCommParam();
-    if (!LoadStageInfo(*record, GameDataDir.c_str())) return false;
-    record->mapPosition = mapPosition;
-    record->lives = 99;
-    return Frame();
+    return SceneBench::StartStage(mapPosition, true, [](CommParamType& record) { record.lives = 99; });
   }
 
   // The keys of frame i: right held, a jump now and then, a swing every 20 frames.
@@ -70,11 +64,7 @@ class StageFrameBench : public SceneBench {
     if (i % 20 == 0) PushKey(kAttack);
   }
 
-  static bool OnNormalStage() {
-    const WPGM006::SceneBase* scene = WPGM006::GetCurrentScene();
-    if (!scene || (scene->GetId() != SCENE_GAMEMAIN && scene->GetId() != SCENE_GAMEMAIN_RETRY)) return false;
-    return static_cast<const SC_GameMain*>(scene)->bossIndex < 0;
-  }
+  static bool OnNormalStage() { return StageScene() && StageScene()->bossIndex < 0; }
 
   int Run() {
     // The busiest normal stage: the most objects after a short run.

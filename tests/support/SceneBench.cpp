@@ -3,6 +3,8 @@
 #include "DistPath.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
+#include "SC_GameMain.h"
+#include "StageInfo.h"
 
 std::string DistGameData() {
   std::string path = DistPath("plugins\\Korvamo\\GameData\\");
@@ -156,4 +158,21 @@ std::vector<GameSoundRequest> SceneBench::Sounds(const char* name) const {
   for (const GameSoundRequest& s : soundLog)
     if (!name || s.name == name) out.push_back(s);
   return out;
+}
+
+bool SceneBench::StartStage(uint32_t mapPosition, bool benchKeys,
+                            const std::function<void(CommParamType&)>& prepare) {
+  if (!Start(SCENE_GAMEMAIN)) return false;
+  if (benchKeys) UseBenchKeys();
+  CommParamType* record = WPGM006::GetCommParam();
+  if (!LoadStageInfo(*record, GameDataDir.c_str())) return false;
+  record->mapPosition = mapPosition;
+  if (prepare) prepare(*record);
+  return Frame() && StageScene() != nullptr;
+}
+
+SC_GameMain* SceneBench::StageScene() {
+  WPGM006::SceneBase* scene = WPGM006::GetCurrentScene();
+  const bool stage = scene && (scene->GetId() == SCENE_GAMEMAIN || scene->GetId() == SCENE_GAMEMAIN_RETRY);
+  return stage ? static_cast<SC_GameMain*>(scene) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 
 // Dist's GameData folder with '/' separators.
 std::string DistGameData();
+
+class CommParamType;
+class SC_GameMain;
 
 class BenchGame : public WPGM006 {
  public:
@@ -51,6 +55,12 @@ class SceneBench : public ::testing::Test {
   // The last scene asked for, SCENE_NONE when none was.
   SceneEnum LastRequest() const { return requests.empty() ? SCENE_NONE : requests.back().id; }
   static SceneEnum CurrentScene();
+  // Starts the main game scene on the sample stage at mapPosition (the sample stage records loaded, then
+  // prepare applied to the record), with the bench's keys when benchKeys, and runs the frame that sets it
+  // up; false when it did not start.
+  bool StartStage(uint32_t mapPosition, bool benchKeys, const std::function<void(CommParamType&)>& prepare = {});
+  // The running main game scene (fresh or a retry), or null.
+  static SC_GameMain* StageScene();
 
   // From now on the scenes read the bench's key states, not the keyboard.
   void UseBenchKeys();
