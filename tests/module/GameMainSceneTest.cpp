@@ -157,7 +157,6 @@ TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
 // picture. The first enemy to appear stands at its spawn cell and is drawn there. The picture is kept as
 // "scene_shots/stage0_hud_enemies.bmp".
 TEST_F(GameMainSceneTest, HudFollowsThePlayerAndEnemiesAppearAtTheirCells) {
-  render = true;  // the camera steps as it draws
   ASSERT_TRUE(StartStage({}));
   SC_GameMain* scene = Scene();
   A_GmStateCtrl* hud = scene->hud;
@@ -446,7 +445,6 @@ TEST_F(GameMainSceneTest, PauseKeyDoesNothingWhilePauseIsNotAllowed) {
 // World group 16, then 17 and 19 above the front chips, then the screen group: each square covers the
 // larger one of the layer below it, and the front chips lie between groups 16 and 17.
 TEST_F(GameMainSceneTest, LayersDrawInTheirFixedOrder) {
-  render = true;  // the camera steps as it draws
   ASSERT_TRUE(StartStage({}));
   for (int i = 0; i < 200; ++i) Frame();  // zoomed in, READY gone
   IDirect3DDevice9* device = DirectXPac->GetGraphics()->GetDevice();

@@ -150,7 +150,7 @@ TEST_F(StageSelectTest, NewGameChoosesTheFirstStageOfTheFirstWorld) {
 // chooses the first stage, whose scene then starts. Screenshots of the map
 // and the open menu are left in "stageselect_shots/ScreenShot/" beside the test program.
 TEST_F(StageSelectTest, FromTheGameStartToTheFirstStage) {
-  render = true;  // the camera steps as it draws
+  render = true;  // the screenshots are taken as frames are drawn
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
   const std::filesystem::path shots = std::filesystem::path(exe).parent_path() / "stageselect_shots";
@@ -239,7 +239,6 @@ TEST_F(StageSelectTest, AWorldNotReachedIsRefused) {
 }
 
 TEST_F(StageSelectTest, TheCameraFliesToTheFifthWorldAndBack) {
-  render = true;  // the camera steps as it draws
   StartOn(SCENE_STAGESELECT, [](CommParamType& r) { r.openedWorlds = 4; });
   ASSERT_TRUE(RunUntilMapTakesKeys());
   SC_StageSelect* scene = Scene();

@@ -1,5 +1,6 @@
 #include "SceneBench.h"
 
+#include "DirectX/Graphics/NdxgCamera.h"
 #include "DistPath.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
@@ -94,6 +95,12 @@ bool SceneBench::Frame() {
   const double moved = NowMs();
   if (wasRunning && game.GetState() == BenchGame::STATE_FADE_OUT) requests.push_back({frame, game.GetNextScene()});
   if (running && render) game.Render();
+  // Without drawing, the scene's camera is still selected as drawing would, so that it steps (its zoom
+  // feeds the hit boxes) just as in the game.
+  if (running && !render) {
+    WPGM006::SceneBase* scene = WPGM006::GetCurrentScene();
+    if (scene && DirectXPac && DirectXPac->GetCamera()) DirectXPac->GetCamera()->SelectState(scene->GetCameraName());
+  }
   lastUpdateMs = moved - start;
   lastRenderMs = NowMs() - moved;
   ++frame;

@@ -83,7 +83,8 @@ class SceneBench : public ::testing::Test {
   HWND window = nullptr;
   BenchGame game;
   int frame = 0;
-  // Tests that read only state may skip drawing: it is most of a frame's cost under Wine.
+  // Tests that read only state may skip drawing: it is most of a frame's cost under Wine. The scene's camera
+  // still steps.
   bool render = true;
   // Wall-clock milliseconds of the last frame's FrameMove and Render, for benchmark programs.
   double lastUpdateMs = 0.0, lastRenderMs = 0.0;
