@@ -1,6 +1,7 @@
 #pragma once
-// Every object of the player's side: the player (always the first id) and its sword swings. Once a frame
-// the main game scene hands it the key table; the scene and the HUD reach the player only through it.
+// Every object of the player's side: the player (always the first id), its sword swings, the companion and
+// the companion's shots. Once a frame the main game scene hands it the key table; the scene and the HUD
+// reach the player only through it.
 //
 // What the scene calls:
 //   Create(sceneId, comm, stage)                 once, at set-up (the player is hidden and unplaced);
@@ -10,9 +11,11 @@
 //   UpdateScreenPosAll(scroll)                   after the camera has moved (UpdateCamera(GetPlayerPos));
 //   KillIfFellBelowMap(map), KillPlayer()        falling out and the time-up;
 //   IsPlayerDown()                               the dying sequence has ended: ask for the retry;
+//   TryUseSpecial(type), then SpawnCompanion()   a special skill paid for, and the companion it calls;
 //   GetHp / GetSp / GetStatus / GetPlayerPos / GetPlayerFacing / GetPlayerTilePos and the other queries;
 //   ReleaseAll() (or deletion)                   when the scene is released.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "A_ObjCtrlBase.h"
@@ -21,6 +24,7 @@
 class A_EffectCtrl;
 class A_MapCtrl;
 class A_Obj_Player;
+class A_Obj_Player_Opt_Kirra;
 class A_ObjCtrl_EnemyBase;
 class CommParamType;
 class StageMapGrid;
@@ -38,6 +42,12 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   // A swing when attack was pushed this frame and the player may strike.
   void SpawnSword(A_Obj_Player* player, NdxiVirtualButtonType* const* keys);
   bool CanAttack();
+  // The companion above the player; nothing without a player.
+  void SpawnCompanion();
+  // The companion's frame: it leaves with a finished player, else it may fire at an enemy on the screen,
+  // whose shot goes to newObjects.
+  void UpdateCompanion(A_Obj_Player_Opt_Kirra* companion, std::map<uint32_t, A_ObjectBase*>& newObjects,
+                       const std::vector<A_ObjCtrl_EnemyBase*>& enemyCtrls, const A_MapCtrl* map, bool playerFinished);
 
   // Queries and orders on the player; without a player they answer as noted and change nothing.
   A_Obj_Player* GetPlayer();               // null
@@ -55,6 +65,12 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   void HidePlayerHpBar();
   bool IsPoweredUp();                      // false
   bool IsInvincible();                     // false
+  bool HasCompanion();                     // false
+  // Pays the special skill of this type (0-3) from SP; refused while its effect still runs.
+  bool TryUseSpecial(int32_t special);     // false
   bool KillIfFellBelowMap(const StageMapGrid* map);  // false
   bool IsPlayerFinished();                 // false
+
+ private:
+  CommParamType* mc_comm = nullptr;
 };

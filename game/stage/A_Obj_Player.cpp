@@ -180,6 +180,13 @@ void A_Obj_Player::Kill() {
   CheckDeath(true);
 }
 
+bool A_Obj_Player::PaySpCost(int32_t special) {
+  const int32_t cost = GetSpecialSpCost(special);
+  if (mc_status.sp < cost) return false;
+  mc_status.sp -= cost;
+  return true;
+}
+
 bool A_Obj_Player::FellBelowMap(const StageMapGrid* map) const {
   int32_t rows = 0, chipH = 0;
   map->GetGridSize(nullptr, &rows);

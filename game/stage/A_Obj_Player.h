@@ -81,6 +81,8 @@ class A_Obj_Player : public A_ObjectBase {
   bool CheckDeath(bool startSequence);
   // HP to 0 and the dying sequence; nothing for a finished player.
   void Kill();
+  // Takes a special skill's SP cost; false, changing nothing, when SP falls short.
+  bool PaySpCost(int32_t special);
   // More than 240 pixels below the map's bottom.
   bool FellBelowMap(const StageMapGrid* map) const;
 
