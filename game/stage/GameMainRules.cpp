@@ -12,6 +12,17 @@ float StepStageZoom(float zoom, bool zoomIn) {
   return zoom < 0.0f ? 0.0f : zoom;
 }
 
+int32_t StepSpecialSelection(int32_t selected, const uint8_t owned[4], bool left, bool right) {
+  if (selected < 0 || selected > 3 || (!left && !right)) return selected;
+  const int32_t step = left ? 3 : 1;
+  int32_t s = selected;
+  for (int i = 0; i < 4; ++i) {
+    s = (s + step) % 4;
+    if (owned[s]) return s;
+  }
+  return selected;
+}
+
 int32_t PickTimeAlarm(int32_t timeLeft, const int32_t points[kTimeAlarmCount], uint8_t passed[kTimeAlarmCount]) {
   for (int32_t i = 0; i < kTimeAlarmCount; ++i) {
     if (timeLeft >= points[i] || passed[i]) continue;

@@ -1,6 +1,6 @@
 #pragma once
-// The main game scene's arithmetic, free of Windows: the camera zoom, the time alarm, and the demo
-// recordings with the key states a recorded frame word stands for.
+// The main game scene's arithmetic, free of Windows: the camera zoom, the time alarm, the special
+// selection, and the demo recordings with the key states a recorded frame word stands for.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,6 +13,10 @@ float StepStageZoom(float zoom, bool zoomIn);
 
 // The alarm entry that sounds this frame (marked passed), or -1: the first entry whose point timeLeft has
 // gone below and that has not sounded yet. At most one per frame.
+// The special selected after a frame of the selection keys: left steps down (3 after 0), else right steps
+// up (0 after 3), each to the next owned special within four steps. No selection (-1) stays.
+int32_t StepSpecialSelection(int32_t selected, const uint8_t owned[4], bool left, bool right);
+
 int32_t PickTimeAlarm(int32_t timeLeft, const int32_t points[kTimeAlarmCount], uint8_t passed[kTimeAlarmCount]);
 
 // A recording: its seed and one key word per frame.

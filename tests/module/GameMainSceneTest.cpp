@@ -426,6 +426,7 @@ uint64_t DemoFrameHash(const SC_GameMain* scene) {
 TEST_F(GameMainSceneTest, DemoReplaysTheSameAndEndsOnEnterWithoutTouchingTheRecord) {
   std::vector<uint64_t> runs[2];
   for (std::vector<uint64_t>& hashes : runs) {
+    SC_GameMain::enemyAttackParity = 0;
     ASSERT_TRUE(StartStage({0, 3, 0, 1}));
     std::remove((ModuleDir + kSaveFileName).c_str());
     SC_GameMain* scene = Scene();

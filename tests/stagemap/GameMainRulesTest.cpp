@@ -36,6 +36,26 @@ TEST(GameMainRulesTest, AlarmSoundsBelowItsPointOncePerEntryAndOncePerFrame) {
   EXPECT_EQ(PickTimeAlarm(100, kTimeAlarmPoints, passed), -1);
 }
 
+TEST(GameMainRulesTest, SpecialSelectionStepsToTheNextOwnedSpecial) {
+  struct Case {
+    int32_t selected;
+    uint8_t owned[4];
+    bool left, right;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {0, {1, 1, 1, 1}, true, false, 3},   // left wraps below 0
+      {3, {1, 1, 1, 1}, false, true, 0},   // right wraps above 3
+      {1, {0, 1, 0, 1}, false, true, 3},   // skips what is not owned
+      {1, {1, 1, 0, 0}, true, true, 0},    // left wins over right
+      {2, {0, 0, 1, 0}, true, false, 2},   // the only owned one stays
+      {2, {1, 1, 1, 1}, false, false, 2},  // no key
+      {-1, {1, 1, 1, 1}, true, false, -1}  // nothing selected
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StepSpecialSelection(c.selected, c.owned, c.left, c.right), c.expected) << c.selected;
+}
+
 TEST(GameMainRulesTest, FrameWordBitsGiveTheRecordedKeys) {
   DemoKeyState keys[kDemoKeyCount];
   DecodeDemoWord(1u << 17, keys);

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "A_DemoWordCtrl.h"
+#include "A_EffectASQ_GetSkillCtrl.h"
+#include "A_EffectASQ_UseSkillCtrl.h"
 #include "A_EffectCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
@@ -39,9 +41,6 @@ const int32_t kWorldGroupsFront[3] = {17, 18, 19};
 // Animation groups of the player side and of the enemies.
 const int32_t kAnimGroupPlayer = 20;
 const int32_t kAnimGroupEnemies = 21;
-// Toggled by every play step: each enemy controller's attacks meet the player every second frame. Every
-// set-up starts it at 0, so that a demo replays the same whatever was played before it.
-uint8_t stEnemyAttackParity = 0;
 // Keys that end a demo when really pushed: enter, cancel, the four menu directions and pause.
 const int32_t kDemoEndKeys[7] = {0, 1, 2, 3, 4, 5, 16};
 
@@ -157,7 +156,6 @@ void SC_GameMain::prvSetup() {
   if (demoCaption) demoCaption->Create(mc_group, "GM_DEMONSTRATION");
 
   SeedRandom(state.seed);
-  stEnemyAttackParity = 0;
   SetCurrentResourceGroup(mc_group);
   const float depthBases[2] = {1000.0f, 10000.0f};
   SetObjectDepthBases(depthBases);
@@ -239,6 +237,8 @@ void SC_GameMain::Release() {
   Destroy(&timeUpWord);
   Destroy(&readyWord);
   Destroy(&clearWord);
+  Destroy(&abilityBanner);
+  Destroy(&skillCutIn);
   if (map) map->Release();
   Destroy(&map);
   Destroy(&demoStream);
@@ -456,8 +456,18 @@ void SC_GameMain::Update(uint32_t) {
   prvFeedDemoInput();
   prvUpdateObjects();
   prvUpdatePlacement();
-  if (!frozen && gameState == GAMESTATE_PLAY) prvUpdatePlay();
+  if (!frozen) {
+    switch (gameState) {
+      case GAMESTATE_PLAY: UpdatePlay(); break;
+      case GAMESTATE_DOOR_CLEAR: UpdateDoorClear(); break;
+      case GAMESTATE_GET_ABILITY: UpdateGetAbility(); break;
+      case GAMESTATE_USE_SPECIAL: UpdateUseSpecial(); break;
+      default: break;
+    }
+  }
   prvUpdateTimeAlarm();
+  if (abilityBanner) abilityBanner->Update();
+  if (skillCutIn) skillCutIn->Update();
   if (runningSequence) runningSequence->Update();
 }
 
@@ -485,29 +495,6 @@ void SC_GameMain::prvUpdatePlacement() {
   if (playerCtrl) playerCtrl->UpdateScreenPosAll(at);
   if (effectCtrl) effectCtrl->Draw(at);
   for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->UpdateScreenPosAll(at);
-}
-
-// Play: the player falling out of the map, the enemies' attacks on the player, then the player's on them.
-void SC_GameMain::prvUpdatePlay() {
-  if (!initialised || !playerCtrl || !map || playerCtrl->IsPlayerFinished()) return;
-  const float* at = map->GetScroll();
-  const float scroll[2] = {at[0], at[1]};
-  const uint32_t id = playerCtrl->GetPlayerId();
-  std::vector<HitQuad> attacks;
-  if (!playerCtrl->KillIfFellBelowMap(map) && !ObjectRegistry::IsBlinking(id)) {
-    float centre[2] = {0.0f, 0.0f};
-    float radius = 0.0f;
-    ObjectRegistry::GetHitCircle(centre, &radius, id);
-    const size_t first = stEnemyAttackParity;
-    stEnemyAttackParity ^= 1;
-    for (size_t i = first; i < enemyCtrls.size(); i += 2) enemyCtrls[i]->CollectAttackQuadsNear(attacks, centre, radius);
-    playerCtrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
-  }
-  if (playerCtrl->IsPlayerFinished()) return;
-  attacks.clear();
-  playerCtrl->CollectAttackQuadsNear(attacks, nullptr, 0.0f);
-  if (attacks.empty()) return;
-  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
 }
 
 void SC_GameMain::prvUpdateTimeAlarm() {

@@ -15,6 +15,8 @@
 #include "WPGM006_SceneBase.h"
 
 class A_DemoWordCtrl;
+class A_EffectASQ_GetSkillCtrl;
+class A_EffectASQ_UseSkillCtrl;
 class A_EffectCtrl;
 class A_MapCtrl;
 class A_ObjCtrl_EnemyBase;
@@ -44,7 +46,16 @@ class SC_GameMain : public WPGM006_SceneBase {
     PHASE_BOSS_FINISH = 41,
     PHASE_BOSS_WORD = 42
   };
-  enum { GAMESTATE_NONE = 0, GAMESTATE_BOSS_ENTRANCE = 1, GAMESTATE_PLAY = 2 };
+  enum {
+    GAMESTATE_NONE = 0,
+    GAMESTATE_BOSS_ENTRANCE = 1,
+    GAMESTATE_PLAY = 2,
+    GAMESTATE_DOOR_CLEAR = 3,
+    GAMESTATE_GET_ABILITY = 4,
+    GAMESTATE_USE_SPECIAL = 5
+  };
+  // Key ids the game states read.
+  enum { KEY_ENTER = 0, KEY_SPECIAL = 11, KEY_OPERATE = 13, KEY_SPECIAL_LEFT = 14, KEY_SPECIAL_RIGHT = 15 };
   enum { PAUSE_STAY = 0, PAUSE_RESUME = 1, PAUSE_QUIT = 2 };
   static constexpr const char* kCameraName = "SC_GameMain";
 
@@ -69,6 +80,11 @@ class SC_GameMain : public WPGM006_SceneBase {
   void PlayBossAmbience();
   void FadeOutBossAmbience();
   bool IsDemoFinished() const;
+  // The handlers of the game states, one per frame while the phase machine plays.
+  void UpdatePlay();
+  void UpdateDoorClear();
+  void UpdateGetAbility();
+  void UpdateUseSpecial();
   // The key table the player side reads this frame: all keys released before play and while frozen.
   NdxiVirtualButtonType* const* GetActiveKeyTable() const;
 
@@ -83,6 +99,8 @@ class SC_GameMain : public WPGM006_SceneBase {
   A_EffectASQ_TimeUpCtrl* timeUpWord = nullptr;
   A_EffectASQ_ReadyCtrl* readyWord = nullptr;
   A_EffectASQ_GantroCtrl* clearWord = nullptr;
+  A_EffectASQ_GetSkillCtrl* abilityBanner = nullptr;
+  A_EffectASQ_UseSkillCtrl* skillCutIn = nullptr;
   int32_t expectedDanceMarks[kDanceCapsules] = {};
   DemoStream* demoStream = nullptr;
   A_DemoWordCtrl* demoCaption = nullptr;
@@ -107,9 +125,13 @@ class SC_GameMain : public WPGM006_SceneBase {
   uint8_t enemiesAct = 1;
   uint8_t itemsAct = 1;
   uint8_t cleared = 0;
+  uint8_t danceRight = 0;
   int32_t specialSlot = -1;
   int32_t bossIndex = -1;
   uint8_t frozen = 0;
+  // Toggled by every play step, module-wide and never reset: each enemy controller's attacks meet the
+  // player every second frame.
+  static uint8_t enemyAttackParity;
 
  private:
   void prvSetup();
@@ -120,7 +142,7 @@ class SC_GameMain : public WPGM006_SceneBase {
   void prvStepPlay();
   void prvCreatePlayerCtrl(const PlayerStart& start);
   void prvUpdateObjects();
-  void prvUpdatePlay();
+  void prvAreaStrike();
   bool prvAnyBossIntroRunning() const;
   bool prvAnyBossAlive() const;
   bool prvAllBossesFinished() const;

@@ -1,0 +1,157 @@
+// The main game scene's game states: play resolves the frame's hits, pick-ups and key commands; door and
+// clear runs the dance at the exit door; new ability shows the ability banner until it is confirmed;
+// special skill plays the cut-in and then applies the skill.
+#include "A_EffectASQ_GetSkillCtrl.h"
+#include "A_EffectASQ_UseSkillCtrl.h"
+#include "A_MapCtrl.h"
+#include "A_ObjCtrl_EnemyBase.h"
+#include "A_ObjCtrl_Player.h"
+#include "GameBalance.h"
+#include "GameServices.h"
+#include "GameSound.h"
+#include "ObjectRegistry.h"
+#include "SC_GameMain.h"
+#include "WPGM006.h"
+
+uint8_t SC_GameMain::enemyAttackParity = 0;
+
+namespace {
+// The kind the area strike hits as.
+const int32_t kAreaStrikeKind = -96;
+
+bool Pushed(NdxiVirtualButtonType* const* keys, int32_t key) { return keys && keys[key]->pushed; }
+bool Repeats(NdxiVirtualButtonType* const* keys, int32_t key) { return keys && keys[key]->repeat; }
+}  // namespace
+
+// State 2. Nothing before the set-up's own update has finished, nor once the player is finished.
+void SC_GameMain::UpdatePlay() {
+  if (!initialised || !playerCtrl || !map || playerCtrl->IsPlayerFinished()) return;
+  const float* at = map->GetScroll();
+  const float scroll[2] = {at[0], at[1]};
+  const uint32_t id = playerCtrl->GetPlayerId();
+  std::vector<HitQuad> attacks;
+  // The enemies' attacks on the player: each controller's every second frame.
+  if (!playerCtrl->KillIfFellBelowMap(map) && !ObjectRegistry::IsBlinking(id)) {
+    float centre[2] = {0.0f, 0.0f};
+    float radius = 0.0f;
+    ObjectRegistry::GetHitCircle(centre, &radius, id);
+    const size_t first = enemyAttackParity;
+    enemyAttackParity ^= 1;
+    for (size_t i = first; i < enemyCtrls.size(); i += 2) enemyCtrls[i]->CollectAttackQuadsNear(attacks, centre, radius);
+    playerCtrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
+  }
+  if (playerCtrl->IsPlayerFinished()) return;
+  // The player side's attacks on the enemies.
+  attacks.clear();
+  playerCtrl->CollectAttackQuadsNear(attacks, nullptr, 0.0f);
+  if (!attacks.empty())
+    for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) ctrl->TestDamageAll(effectCtrl, nullptr, scroll, attacks);
+
+  CommParamType* record = WPGM006::GetCommParam();
+  NdxiVirtualButtonType* const* keys = keyTable;
+  // The operate key: the door, then capsules, then save points; the first that answers ends the step.
+  if (Pushed(keys, KEY_OPERATE)) return;
+  // The specials: the special key after READY, else the selection keys.
+  if (cleared || !record) return;
+  int32_t& selected = record->selectedSpecial;
+  if (readyState == 2 && Pushed(keys, KEY_SPECIAL)) return;
+  const int32_t before = selected;
+  selected = StepSpecialSelection(selected, record->progress.ownedSpecial, Repeats(keys, KEY_SPECIAL_LEFT),
+                                  Repeats(keys, KEY_SPECIAL_RIGHT));
+  if (selected != before) PlaySe(GetSoundMemory(), "SE_SELECT_SPECIAL", 1.0f);
+}
+
+// State 3: the dance at the exit door.
+void SC_GameMain::UpdateDoorClear() { SetGameState(GAMESTATE_PLAY, true); }
+
+// State 4: the new ability's banner, held until enter is pushed.
+void SC_GameMain::UpdateGetAbility() {
+  switch (stateStep) {
+    case 0:
+      if (++stateCounter > 45) {
+        stateCounter = 0;
+        stateStep = 1;
+      }
+      break;
+    case 1:
+      if (abilityBanner) {
+        abilityBanner->StartIn();
+        stateStep = 2;
+      } else {
+        stateStep = 100;
+      }
+      break;
+    case 2:
+      if (abilityBanner->mc_request != A_EffectASQ_GetSkillCtrl::REQUEST_NONE) {
+        abilityBanner->Play();
+      } else {
+        stateStep = 10;
+      }
+      break;
+    case 10:
+      if (Pushed(keyTable, KEY_ENTER)) stateStep = 20;
+      break;
+    case 20:
+      abilityBanner->StartOut();
+      stateStep = 21;
+      break;
+    case 21:
+      if (abilityBanner->mc_request != A_EffectASQ_GetSkillCtrl::REQUEST_NONE) {
+        abilityBanner->Play();
+      } else {
+        stateStep = 100;
+      }
+      break;
+    default:
+      SetGameState(GAMESTATE_PLAY, true);
+      playerActs = 1;
+      break;
+  }
+}
+
+// State 5: the cut-in, then the selected special's skill.
+void SC_GameMain::UpdateUseSpecial() {
+  const CommParamType* record = WPGM006::GetCommParam();
+  const int32_t special = record ? record->selectedSpecial : -1;
+  switch (stateStep) {
+    case 0:
+      if (skillCutIn) {
+        skillCutIn->Prepare(special);
+        stateStep = 1;
+      } else {
+        stateStep = 100;
+      }
+      break;
+    case 1:
+      if (!skillCutIn->Play()) stateStep = 10;
+      break;
+    case 10:
+      stateStep = GetSpecialType(special) == 1 ? 30 : 100;
+      break;
+    case 30:
+    case 31:
+      stateStep += 1;
+      break;
+    case 32:
+      prvAreaStrike();
+      stateStep = 100;
+      break;
+    default:
+      SetGameState(GAMESTATE_PLAY, true);
+      playerActs = 1;
+      break;
+  }
+}
+
+// Every enemy controller takes a fresh roll of the special's damage; bosses take a tenth of theirs.
+void SC_GameMain::prvAreaStrike() {
+  const CommParamType* record = WPGM006::GetCommParam();
+  if (!map || !record) return;
+  const float* at = map->GetScroll();
+  const float scroll[2] = {at[0], at[1]};
+  for (A_ObjCtrl_EnemyBase* ctrl : enemyCtrls) {
+    int32_t amount = RollSpecialDamage(GetRandom(), record->progress.level);
+    if (ctrl->IsBoss()) amount = int32_t(float(amount) * GetBossSpecialDamageRatio());
+    ctrl->ApplyAreaHitAll(effectCtrl, nullptr, scroll, kAreaStrikeKind, -amount);
+  }
+}
