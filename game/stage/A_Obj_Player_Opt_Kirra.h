@@ -20,7 +20,7 @@ class A_Obj_Player_Opt_Kirra : public A_ObjectBase {
  public:
   enum { STATE_GONE = -1, STATE_APPEAR = 0, STATE_FOLLOW = 1, STATE_LEAVE = 2 };
   // Frames of following before it leaves by itself.
-  static const int32_t kLifeFrames = 901;
+  static constexpr int32_t kLifeFrames = 901;
 
   A_Obj_Player_Opt_Kirra();
   ~A_Obj_Player_Opt_Kirra() override;

@@ -34,6 +34,7 @@ const int32_t kCommonGroup = 15;
 const char* const kBossAmbienceNames[5] = {"BGM_ENV_WIND_2", "BGM_ENV_FOREST", "BGM_ENV_FOREST", "BGM_ENV_FOREST",
                                            "BGM_ENV_FOREST"};
 const float kWordDepth = 500.0f;
+const float kCutInDepth = 300.0f;
 const float kPauseDepth = -500.0f;
 // World sprite groups: 16 between the chip layers, 17-19 above the front layer.
 const int32_t kWorldGroupBack = 16;
@@ -180,6 +181,9 @@ void SC_GameMain::prvSetup() {
   Need(map && map->Load("stgd0.nbn", state.stageIndex, boss));
   effectCtrl = new (std::nothrow) A_EffectCtrl();
   Need(effectCtrl && effectCtrl->Init());
+  // A special skill works without its cut-in.
+  skillCutIn = new (std::nothrow) A_EffectASQ_UseSkillCtrl();
+  if (skillCutIn && !skillCutIn->Create(mc_group, "COMM_EFF_USE_SKILL_SET", kCutInDepth)) Destroy(&skillCutIn);
 
   missWord = new (std::nothrow) A_EffectASQ_SayItCtrl();
   Need(missWord && missWord->Create(mc_group, kWordDepth));
