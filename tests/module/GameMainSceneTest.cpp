@@ -2,13 +2,17 @@
 // frame by frame (READY, the time limit with its alarm, time-up, retry and game over, the boss stage's
 // clear), the pause menu, the layer order of its drawing, a failed set-up, and demo playback.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "A_DemoWordCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
+#include "A_Obj_EnemyBase.h"
 #include "A_Obj_Player.h"
 #include "Bank/NBNCtrl.h"
 #include "Base/NRandom.h"
@@ -463,6 +467,72 @@ TEST_F(GameMainSceneTest, DemoReplaysTheSameAndEndsOnEnterWithoutTouchingTheReco
     game.Release();
   }
   EXPECT_EQ(runs[0], runs[1]);
+}
+
+// A demo frame's whole play state: the generator, playback, time and phase, and every actor's place and HP.
+uint64_t DemoPlayHash(const SC_GameMain* scene) {
+  uint64_t h = DemoFrameHash(scene);
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  auto mixPos = [&mix](uint32_t id) {
+    float pos[2] = {0.0f, 0.0f};
+    ObjectRegistry::GetPos(pos, id);
+    uint32_t bits[2];
+    std::memcpy(bits, pos, sizeof bits);
+    mix(bits[0]);
+    mix(bits[1]);
+  };
+  mix(uint64_t(scene->phase));
+  int32_t hp[2] = {0, 0};
+  scene->playerCtrl->GetHp(hp);
+  mix(uint64_t(uint32_t(hp[0])));
+  for (uint32_t id : scene->playerCtrl->GetIds()) mixPos(id);
+  for (const A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls) {
+    for (uint32_t id : ctrl->GetIds()) {
+      mixPos(id);
+      if (const A_Obj_EnemyBase* enemy = dynamic_cast<const A_Obj_EnemyBase*>(ObjectRegistry::Get(id)))
+        mix(uint64_t(uint32_t(enemy->GetHp())));
+    }
+  }
+  return h;
+}
+
+// Each demo replays to its end with the same per-frame hashes twice in a row; the first demo's sequence is
+// kept in the source tree, so that a change of the game's behaviour shows as a change of that file. Run
+// with QV_UPDATE_GOLDEN=1 to write it anew when the behaviour changes on purpose.
+TEST_F(GameMainSceneTest, DemosReplayIdenticallyAndTheFirstMatchesItsGoldenFile) {
+  render = false;
+  std::vector<uint64_t> firstDemo;
+  for (int32_t demo = 1; demo <= 3; ++demo) {
+    std::vector<uint64_t> runs[2];
+    for (std::vector<uint64_t>& hashes : runs) {
+      SC_GameMain::enemyAttackParity = 0;
+      ASSERT_TRUE(StartStage({0, 3, 0, demo}));
+      SC_GameMain* scene = Scene();
+      ASSERT_NE(scene->demoStream, nullptr);
+      const size_t length = scene->demoStream->recording.words.size();
+      for (size_t i = 0; i < length + 200 && requests.empty(); ++i) {
+        ASSERT_TRUE(Frame());
+        hashes.push_back(DemoPlayHash(scene));
+      }
+      ASSERT_EQ(LastRequest(), SCENE_TITLE) << "demo " << demo;
+      RunToEnd(200);
+      game.Release();
+    }
+    EXPECT_EQ(runs[0], runs[1]) << "demo " << demo;
+    if (demo == 1) firstDemo = runs[0];
+  }
+  const std::string golden = std::string("Z:") + QV_SOURCE_DIR + "/tests/module/golden/demo1.hashes";
+  if (std::getenv("QV_UPDATE_GOLDEN")) {
+    std::ofstream out(golden, std::ios::trunc);
+    for (uint64_t h : firstDemo) out << std::hex << h << "\n";
+    return;
+  }
+  std::ifstream in(golden);
+  ASSERT_TRUE(in) << golden;
+  std::vector<uint64_t> expected;
+  for (std::string line; std::getline(in, line);) expected.push_back(std::stoull(line, nullptr, 16));
+  ASSERT_EQ(firstDemo.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(firstDemo[i], expected[i]) << "first difference at frame " << i;
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ bool SceneBench::Frame() {
   const bool wasRunning = game.GetState() == BenchGame::STATE_RUN;
   const bool running = game.FrameMove(0);
   if (wasRunning && game.GetState() == BenchGame::STATE_FADE_OUT) requests.push_back({frame, game.GetNextScene()});
-  if (running) game.Render();
+  if (running && render) game.Render();
   ++frame;
   for (int i = 0; i < kKeyCount; ++i) {
     mc_keys[i].pushed = mc_keys[i].repeat = 0;

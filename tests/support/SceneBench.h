@@ -69,6 +69,8 @@ class SceneBench : public ::testing::Test {
   HWND window = nullptr;
   BenchGame game;
   int frame = 0;
+  // Tests that read only state may skip drawing: it is most of a frame's cost under Wine.
+  bool render = true;
   std::vector<SceneRequest> requests;
   std::vector<GameSoundRequest> soundLog;
 
