@@ -68,6 +68,7 @@ class GameMainSpecialTest : public SceneBench {
  protected:
   // Stage 0 with these specials owned and one selected, the bench's keys in the stage's table.
   bool StartStage(std::vector<uint8_t> owned, int32_t selected) {
+    render = false;
     if (!Start(SCENE_GAMEMAIN)) return false;
     UseBenchKeys();
     CommParamType* record = Record();
