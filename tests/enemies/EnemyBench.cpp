@@ -43,6 +43,7 @@ bool StandInSword::Create(const void* pos) {
 
 void EnemyBench::SetUp() {
   SceneBench::SetUp();
+  render = false;  // state is read back
   ASSERT_TRUE(Start(SCENE_GAMEOVER));
   SetCurrentResourceGroup(kGroup);
   ObjectRegistry::Clear();

@@ -18,6 +18,8 @@ const float kLastRest = 255.0f;
 
 class EndingSceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  EndingSceneTest() { render = false; }
   void StartEnding() {
     ASSERT_TRUE(Start(SCENE_ENDING));
     UseBenchKeys();

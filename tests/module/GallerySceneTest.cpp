@@ -20,6 +20,8 @@ enum { ENTER = 0, CANCEL = 1, UP = 2, DOWN = 3, LEFT = 4, RIGHT = 5 };
 
 class GallerySceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  GallerySceneTest() { render = false; }
   // Starts the gallery with the given pictures obtained and viewed.
   void StartGallery(std::initializer_list<int> obtained, std::initializer_list<int> viewed = {}) {
     ASSERT_TRUE(Start(SCENE_GALLERY));

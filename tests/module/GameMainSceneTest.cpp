@@ -34,6 +34,8 @@ const int kPauseKey = 16, kEnter = 0, kMenuUp = 2;
 
 class GameMainSceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  GameMainSceneTest() { render = false; }
   struct Stage {
     uint32_t mapPosition = 0;
     uint32_t lives = 3;
@@ -326,6 +328,7 @@ TEST_F(GameMainSceneTest, PauseKeyDoesNothingWhilePauseIsNotAllowed) {
 // World group 16, then 17 and 19 above the front chips, then the screen group: each square covers the
 // larger one of the layer below it, and the front chips lie between groups 16 and 17.
 TEST_F(GameMainSceneTest, LayersDrawInTheirFixedOrder) {
+  render = true;  // the camera steps as it draws
   ASSERT_TRUE(StartStage({}));
   for (int i = 0; i < 200; ++i) Frame();  // zoomed in, READY gone
   IDirect3DDevice9* device = DirectXPac->GetGraphics()->GetDevice();

@@ -16,6 +16,8 @@ namespace {
 
 class MenuSceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  MenuSceneTest() { render = false; }
   static void PlayJingle(const char* name, bool loop = false) {
     ASSERT_TRUE(DirectXPac->HasMusicDevice());
     ASSERT_TRUE(DirectXPac->GetSoundStream()->Play(name, true, loop, true, 0));

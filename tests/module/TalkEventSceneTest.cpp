@@ -15,6 +15,8 @@ const int kFadeIn = 40;
 
 class TalkEventSceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  TalkEventSceneTest() { render = false; }
   // Takes every free slot of a sprite controller, in a group no scene releases.
   template <class Id, class Ctrl>
   static void FillUp(Ctrl* sprites) {

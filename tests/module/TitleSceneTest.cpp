@@ -25,6 +25,8 @@ enum { KEY_ENTER = 0, KEY_CANCEL = 1, KEY_UP = 2, KEY_DOWN = 3, KEY_LEFT = 4, KE
 
 class TitleSceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  TitleSceneTest() { render = false; }
   static SC_Title* Title() { return dynamic_cast<SC_Title*>(WPGM006::GetCurrentScene()); }
   static CommParamType* Record() { return WPGM006::GetCommParam(); }
 

@@ -13,6 +13,8 @@ enum { KEY_ENTER = 0, KEY_CANCEL = 1 };
 
 class TutorialSceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  TutorialSceneTest() { render = false; }
   static SC_Tutorial* Tutorial() { return dynamic_cast<SC_Tutorial*>(WPGM006::GetCurrentScene()); }
 
   void StartTutorial() {

@@ -85,6 +85,8 @@ int CountVoices() {
 
 class ObjectHitTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  ObjectHitTest() { render = false; }
   void SetUp() override {
     SceneBench::SetUp();
     ASSERT_TRUE(Start(SCENE_GAMEOVER));

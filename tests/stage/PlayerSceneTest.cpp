@@ -38,6 +38,8 @@ const int kKeys[] = {PLAYER_KEY_LEFT, PLAYER_KEY_RIGHT, PLAYER_KEY_UP, PLAYER_KE
 
 class PlayerSceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  PlayerSceneTest() { render = false; }
   void SetUp() override {
     SceneBench::SetUp();
     ASSERT_TRUE(Start(SCENE_GAMEOVER));

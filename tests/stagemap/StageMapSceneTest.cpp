@@ -25,6 +25,8 @@ const TileBody kBody{24, 48, true};
 
 class StageMapSceneTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  StageMapSceneTest() { render = false; }
   void SetUp() override {
     SceneBench::SetUp();
     ASSERT_TRUE(Start(SCENE_GAMEOVER));

@@ -30,6 +30,8 @@ void ClearStage(CommParamType& record, int32_t position) {
 
 class StageSelectTest : public SceneBench {
  protected:
+  // State is read back; the pixel tests draw their own frame.
+  StageSelectTest() { render = false; }
   // Starts the scene on a new game's record, changed by setup before the scene's first frame.
   void StartOn(SceneEnum id, const std::function<void(CommParamType&)>& setup = nullptr) {
     ASSERT_TRUE(Start(id));
@@ -148,6 +150,7 @@ TEST_F(StageSelectTest, NewGameChoosesTheFirstStageOfTheFirstWorld) {
 // chooses the first stage, whose scene then starts. Screenshots of the map
 // and the open menu are left in "stageselect_shots/ScreenShot/" beside the test program.
 TEST_F(StageSelectTest, FromTheGameStartToTheFirstStage) {
+  render = true;  // the camera steps as it draws
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
   const std::filesystem::path shots = std::filesystem::path(exe).parent_path() / "stageselect_shots";
@@ -236,6 +239,7 @@ TEST_F(StageSelectTest, AWorldNotReachedIsRefused) {
 }
 
 TEST_F(StageSelectTest, TheCameraFliesToTheFifthWorldAndBack) {
+  render = true;  // the camera steps as it draws
   StartOn(SCENE_STAGESELECT, [](CommParamType& r) { r.openedWorlds = 4; });
   ASSERT_TRUE(RunUntilMapTakesKeys());
   SC_StageSelect* scene = Scene();

@@ -32,6 +32,13 @@ namespace {
 
 LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
+double NowMs() {
+  LARGE_INTEGER now, freq;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&freq);
+  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
+
 void PumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -79,9 +86,13 @@ bool SceneBench::Frame() {
   PumpMessages();
   SetGameSoundLogFrame(frame);
   const bool wasRunning = game.GetState() == BenchGame::STATE_RUN;
+  const double start = NowMs();
   const bool running = game.FrameMove(0);
+  const double moved = NowMs();
   if (wasRunning && game.GetState() == BenchGame::STATE_FADE_OUT) requests.push_back({frame, game.GetNextScene()});
   if (running && render) game.Render();
+  lastUpdateMs = moved - start;
+  lastRenderMs = NowMs() - moved;
   ++frame;
   for (int i = 0; i < kKeyCount; ++i) {
     mc_keys[i].pushed = mc_keys[i].repeat = 0;

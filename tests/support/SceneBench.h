@@ -71,6 +71,8 @@ class SceneBench : public ::testing::Test {
   int frame = 0;
   // Tests that read only state may skip drawing: it is most of a frame's cost under Wine.
   bool render = true;
+  // Wall-clock milliseconds of the last frame's FrameMove and Render, for benchmark programs.
+  double lastUpdateMs = 0.0, lastRenderMs = 0.0;
   std::vector<SceneRequest> requests;
   std::vector<GameSoundRequest> soundLog;
 
