@@ -157,6 +157,7 @@ TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
 
 // Kept just left of an active enemy, facing it and swinging, the player strikes it and is struck by it.
 TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
+  render = true;  // the swing meets the enemy on the zoomed-in camera, which steps as it draws
   Stage s;
   s.benchKeys = true;
   ASSERT_TRUE(StartStage(s));
