@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "A_ObjectBase.h"
+#include "A_Obj_Player_Opt_Kirra_Shoot.h"
 #include "GameCommon.h"
 #include "ObjectRegistry.h"
 
@@ -48,7 +49,11 @@ void A_ObjCtrlBase::CollectAttackQuadsNear(std::vector<HitQuad>& out, const floa
 void A_ObjCtrlBase::TestDamageAll(A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
                                   const std::vector<HitQuad>& attacks) {
   if (attacks.empty()) return;
-  prvEach([&](A_ObjectBase* object) { object->TestDamageQuads(effects, items, scroll, attacks); });
+  prvEach([&](A_ObjectBase* object) {
+    // A companion shot is spent by the first hit it lands; it still counts for the rest of this pass.
+    A_ObjectBase* attacker = object->TestDamageQuads(effects, items, scroll, attacks);
+    if (attacker && attacker->GetKind() == OBJ_COMPANION_SHOT) static_cast<A_Obj_Player_Opt_Kirra_Shoot*>(attacker)->MarkSpent();
+  });
 }
 
 void A_ObjCtrlBase::ApplyAreaHitAll(A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
@@ -64,6 +69,10 @@ int32_t A_ObjCtrlBase::GetFirstKind() {
 A_ObjectBase* A_ObjCtrlBase::prvAdopt(A_ObjectBase* object, const void* spawn) {
   if (object == nullptr) return nullptr;
   object->Create(spawn);
+  return prvTakeOver(object);
+}
+
+A_ObjectBase* A_ObjCtrlBase::prvTakeOver(A_ObjectBase* object) {
   if (!ObjectRegistry::Insert(object)) {
     object->Release();
     delete object;

@@ -41,6 +41,8 @@ class A_ObjCtrlBase : public A_Interface {
   // its creation answered. An object whose id another object already holds is released and deleted
   // instead: it could never be reached. Answers the object, or null.
   A_ObjectBase* prvAdopt(A_ObjectBase* object, const void* spawn);
+  // The same for an object already created.
+  A_ObjectBase* prvTakeOver(A_ObjectBase* object);
   // Releases, deletes and unregisters one object and forgets its id.
   void prvRemove(uint32_t id);
 

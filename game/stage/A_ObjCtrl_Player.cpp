@@ -5,6 +5,7 @@
 
 #include "A_Obj_Player.h"
 #include "A_Obj_Player_Atk.h"
+#include "A_Obj_Player_Opt_Kirra.h"
 #include "DirectX/Input/NdxiButtons.h"
 #include "ObjectKind.h"
 #include "ObjectRegistry.h"
@@ -17,6 +18,7 @@ bool Pushed(NdxiVirtualButtonType* const* keys, int32_t key) { return keys && ke
 
 bool A_ObjCtrl_Player::Create(int32_t group, CommParamType* comm, StagePlayState* stage) {
   ReleaseAll();
+  mc_comm = comm;
   mc_mainCount = 0;
   A_Obj_Player* player = new (std::nothrow) A_Obj_Player();
   if (player == nullptr) return false;
@@ -35,7 +37,7 @@ A_Obj_Player* A_ObjCtrl_Player::GetPlayer() {
 
 uint32_t A_ObjCtrl_Player::GetPlayerId() const { return mc_ids.empty() ? 0 : mc_ids[0]; }
 
-void A_ObjCtrl_Player::Update(A_EffectCtrl* effects, const std::vector<A_ObjCtrl_EnemyBase*>&,
+void A_ObjCtrl_Player::Update(A_EffectCtrl* effects, const std::vector<A_ObjCtrl_EnemyBase*>& enemyCtrls,
                               NdxiVirtualButtonType* const* keys, const A_MapCtrl* map) {
   PlayerFollow follow{0.0f, 0.0f, 1};
   if (A_Obj_Player* player = GetPlayer()) {
@@ -49,6 +51,8 @@ void A_ObjCtrl_Player::Update(A_EffectCtrl* effects, const std::vector<A_ObjCtrl
     SpawnSword(player, keys);
   }
   const bool playerFinished = IsPlayerFinished();
+  // Shots fired this frame join after the loop: they move from the next frame on.
+  std::map<uint32_t, A_ObjectBase*> newObjects;
   for (size_t i = size_t(mc_mainCount); i < mc_ids.size();) {
     A_ObjectBase* o = ObjectRegistry::Get(mc_ids[i]);
     if (o == nullptr) {
@@ -56,8 +60,13 @@ void A_ObjCtrl_Player::Update(A_EffectCtrl* effects, const std::vector<A_ObjCtrl
       continue;
     }
     bool keep = false;
-    if (o->GetKind() == OBJ_SWORD && !playerFinished) {
-      o->Update(map, &follow);
+    const int32_t kind = o->GetKind();
+    if (kind == OBJ_COMPANION) {
+      UpdateCompanion(static_cast<A_Obj_Player_Opt_Kirra*>(o), newObjects, enemyCtrls, map, playerFinished);
+      keep = !o->IsFinished();
+    } else if ((kind == OBJ_SWORD || kind == OBJ_COMPANION_SHOT) && !playerFinished) {
+      // Swings and shots go with a finished player.
+      o->Update(map, kind == OBJ_SWORD ? &follow : nullptr);
       keep = !o->IsFinished();
     }
     if (keep)
@@ -65,6 +74,7 @@ void A_ObjCtrl_Player::Update(A_EffectCtrl* effects, const std::vector<A_ObjCtrl
     else
       prvRemove(mc_ids[i]);
   }
+  for (const auto& entry : newObjects) prvTakeOver(entry.second);
 }
 
 void A_ObjCtrl_Player::SpawnSword(A_Obj_Player* player, NdxiVirtualButtonType* const* keys) {

@@ -1,6 +1,7 @@
 #pragma once
-// Every object of the player's side: the player (always the first id) and its sword swings. Once a frame
-// the main game scene hands it the key table; the scene and the HUD reach the player only through it.
+// Every object of the player's side: the player (always the first id), its sword swings, the companion and
+// the companion's shots. Once a frame the main game scene hands it the key table; the scene and the HUD
+// reach the player only through it.
 //
 // What the scene calls:
 //   Create(sceneId, comm, stage)                 once, at set-up (the player is hidden and unplaced);
@@ -13,9 +14,11 @@
 //   TryEnterDoor / RequestDance / IsDanceDone / ReleaseDanceHold / StartExit / IsExitDone, CheckWashtubHit
 //   and ResumePlayerControl                      the door state; TryActivateSavePoint on the operate key;
 //   PickUpItems(items, effects, scroll)          once a frame in play: the player takes what it touches;
+//   TryUseSpecial(type), then SpawnCompanion()   a special skill paid for, and the companion it calls;
 //   GetHp / GetSp / GetStatus / GetPlayerPos / GetPlayerFacing / GetPlayerTilePos and the other queries;
 //   ReleaseAll() (or deletion)                   when the scene is released.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "A_ObjCtrlBase.h"
@@ -28,6 +31,7 @@ class A_ItemCtrl;
 class A_SavePointCtrl;
 class A_MapCtrl;
 class A_Obj_Player;
+class A_Obj_Player_Opt_Kirra;
 class A_ObjCtrl_EnemyBase;
 class CommParamType;
 class StageMapGrid;
@@ -45,6 +49,12 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   // A swing when attack was pushed this frame and the player may strike.
   void SpawnSword(A_Obj_Player* player, NdxiVirtualButtonType* const* keys);
   bool CanAttack();
+  // The companion above the player; nothing without a player.
+  void SpawnCompanion();
+  // The companion's frame: it leaves with a finished player, else it may fire at an enemy on the screen,
+  // whose shot goes to newObjects.
+  void UpdateCompanion(A_Obj_Player_Opt_Kirra* companion, std::map<uint32_t, A_ObjectBase*>& newObjects,
+                       const std::vector<A_ObjCtrl_EnemyBase*>& enemyCtrls, const A_MapCtrl* map, bool playerFinished);
 
   // Queries and orders on the player; without a player they answer as noted and change nothing.
   A_Obj_Player* GetPlayer();               // null
@@ -62,6 +72,9 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   void HidePlayerHpBar();
   bool IsPoweredUp();                      // false
   bool IsInvincible();                     // false
+  bool HasCompanion();                     // false
+  // Pays the special skill of this type (0-3) from SP; refused while its effect still runs.
+  bool TryUseSpecial(int32_t special);     // false
   bool KillIfFellBelowMap(const StageMapGrid* map);  // false
   bool IsPlayerFinished();                 // false
   void PickUpItems(A_ItemCtrl* items, A_EffectCtrl* effects, const float scroll[2]);
@@ -83,4 +96,7 @@ class A_ObjCtrl_Player : public A_ObjCtrlBase {
   void ReleaseDanceHold();
   void StartExit();
   bool IsExitDone();                       // true
+
+ private:
+  CommParamType* mc_comm = nullptr;
 };

@@ -90,6 +90,7 @@ class A_ObjectBase : public A_Core {
     mc_x = pos[0];
     mc_y = pos[1];
   }
+  int32_t GetHitH() const { return mc_hitH; }
   uint32_t GetFlags() const { return mc_flags; }
   void SetFlags(uint32_t flags) { mc_flags = flags; }
   // Frames left of the running blink; the object cannot be hit while it is above 0.

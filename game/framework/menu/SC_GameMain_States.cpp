@@ -92,7 +92,13 @@ void SC_GameMain::UpdatePlay() {
   // The specials: the special key after READY, else the selection keys.
   if (cleared || !record) return;
   int32_t& selected = record->selectedSpecial;
-  if (readyState == 2 && Pushed(keys, KEY_SPECIAL)) return;
+  if (readyState == 2 && Pushed(keys, KEY_SPECIAL)) {
+    if (selected >= 0 && playerCtrl->TryUseSpecial(GetSpecialType(selected))) {
+      SetGameState(GAMESTATE_USE_SPECIAL, false);
+      playerActs = 0;
+    }
+    return;
+  }
   const int32_t before = selected;
   selected = StepSpecialSelection(selected, record->progress.ownedSpecial, Repeats(keys, KEY_SPECIAL_LEFT),
                                   Repeats(keys, KEY_SPECIAL_RIGHT));
@@ -278,18 +284,32 @@ void SC_GameMain::UpdateUseSpecial() {
   const int32_t special = record ? record->selectedSpecial : -1;
   switch (stateStep) {
     case 0:
+      // The skill is paid for: without a cut-in it still applies.
       if (skillCutIn) {
         skillCutIn->Prepare(special);
         stateStep = 1;
       } else {
-        stateStep = 100;
+        stateStep = 10;
       }
       break;
     case 1:
       if (!skillCutIn->Play()) stateStep = 10;
       break;
     case 10:
-      stateStep = GetSpecialType(special) == 1 ? 30 : 100;
+      stateStep = 100;
+      switch (GetSpecialType(special)) {
+        case 0:
+          if (playerCtrl) playerCtrl->SpawnCompanion();
+          break;
+        case 1: stateStep = 30; break;
+        case 2:
+          if (playerCtrl) playerCtrl->StartPlayerInvincibility();
+          break;
+        case 3:
+          if (playerCtrl) playerCtrl->StartPowerUp();
+          break;
+        default: break;
+      }
       break;
     case 30:
     case 31:
