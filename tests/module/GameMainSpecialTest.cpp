@@ -67,22 +67,16 @@ class TargetCtrl : public A_ObjCtrl_EnemyBase {
 class GameMainSpecialTest : public SceneBench {
  protected:
   // Stage 0 with these specials owned and one selected, the bench's keys in the stage's table.
-  bool StartStage(std::vector<uint8_t> owned, int32_t selected) {
+  bool StartStage(std::vector<uint8_t> owned, int32_t selected, uint32_t spLevel = 0) {
     render = false;
-    if (!Start(SCENE_GAMEMAIN)) return false;
-    UseBenchKeys();
-    CommParamType* record = Record();
-    if (!LoadStageInfo(*record, GameDataDir.c_str())) return false;
-    record->mapPosition = 0;
-    for (int i = 0; i < 4; ++i) record->progress.ownedSpecial[i] = owned[size_t(i)];
-    record->selectedSpecial = selected;
-    return Frame() && Scene() != nullptr;
+    return SceneBench::StartStage(0, true, [&](CommParamType& record) {
+      for (int i = 0; i < 4; ++i) record.progress.ownedSpecial[i] = owned[size_t(i)];
+      record.selectedSpecial = selected;
+      record.progress.spLevel = spLevel;
+    });
   }
   static CommParamType* Record() { return WPGM006::GetCommParam(); }
-  static SC_GameMain* Scene() {
-    WPGM006::SceneBase* scene = WPGM006::GetCurrentScene();
-    return scene && scene->GetId() == SCENE_GAMEMAIN ? static_cast<SC_GameMain*>(scene) : nullptr;
-  }
+  static SC_GameMain* Scene() { return StageScene(); }
   static int32_t Sp() {
     int32_t sp[2] = {-1, -1};
     Scene()->playerCtrl->GetSp(sp);
@@ -163,6 +157,36 @@ TEST_F(GameMainSpecialTest, SpecialKeyCallsTheCompanionAfterReadyAndRefusesASeco
   Frame();
   EXPECT_EQ(scene->gameState, SC_GameMain::GAMESTATE_PLAY);
   EXPECT_EQ(Sp(), full - 250);
+}
+
+// The invincibility and the power-up specials take hold once their cut-in has played, and are refused
+// again while they last.
+TEST_F(GameMainSpecialTest, InvincibilityAndPowerUpTakeHoldAfterTheCutIn) {
+  for (int32_t special : {2, 3}) {
+    std::vector<uint8_t> owned(4, 0);
+    owned[size_t(special)] = 1;
+    ASSERT_TRUE(StartStage(owned, special, 50));  // SP enough for the power-up's 2500
+    SC_GameMain* scene = Scene();
+    ASSERT_TRUE(RunUntilReadyEnds());
+    const int32_t sp = Sp();
+    PushKey(kSpecialKey);
+    Frame();
+    ASSERT_EQ(scene->gameState, SC_GameMain::GAMESTATE_USE_SPECIAL) << special;
+    RunUntilPlay(400);
+    ASSERT_EQ(scene->gameState, SC_GameMain::GAMESTATE_PLAY);
+    if (special == 2) {
+      EXPECT_TRUE(scene->playerCtrl->IsInvincible());
+    } else {
+      EXPECT_TRUE(scene->playerCtrl->IsPoweredUp());
+    }
+    const int32_t paid = Sp();
+    EXPECT_LT(paid, sp);
+    PushKey(kSpecialKey);
+    Frame();
+    EXPECT_EQ(scene->gameState, SC_GameMain::GAMESTATE_PLAY) << "refused while it lasts";
+    EXPECT_EQ(Sp(), paid);
+    game.Release();
+  }
 }
 
 // The strike rolls (level + 20) x 100 give or take a tenth for every controller; a boss controller's
