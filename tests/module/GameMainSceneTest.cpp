@@ -2,6 +2,7 @@
 // frame by frame (READY, the time limit with its alarm, time-up, retry and game over, the boss stage's
 // clear), the pause menu, the layer order of its drawing, a failed set-up, and demo playback.
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -274,36 +275,45 @@ TEST_F(GameMainSceneTest, NewAbilityBannerOnTheFirstSpecialStageOnly) {
 TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
   // The parity runs on across stages; from 0 the enemy's strikes meet its test frames whatever ran before.
   SC_GameMain::enemyAttackParity = 0;
-  Stage s;
-  s.benchKeys = true;
-  ASSERT_TRUE(StartStage(s));
+  // HP to outlast the enemies' strikes while the player's swings wait for a frame it can act on.
+  ASSERT_TRUE(SceneBench::StartStage(0, true, [](CommParamType& record) { record.progress.hpLevel = 200; }));
   SC_GameMain* scene = Scene();
-  A_Obj_EnemyBase* enemy = nullptr;
-  for (int i = 0; i < 300 && !enemy; ++i) {
-    Frame();
-    for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
-      for (int32_t k = 0; k < ctrl->GetMainCount() && !enemy; ++k)
-        if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k); e && e->GetLifeState() == ENEMY_ACTIVE) enemy = e;
-  }
-  ASSERT_NE(enemy, nullptr);
-  const int32_t enemyHp = enemy->GetHp();
-  int32_t hp[2] = {0, 0};
-  scene->playerCtrl->GetHp(hp);
-  const int32_t playerHp = hp[0];
+  // The stage's seed comes from the clock, so what an enemy does differs from run to run: up to three
+  // enemies that cannot guard, whichever way they face, are met in turn until one exchange has both hits.
+  std::vector<A_Obj_EnemyBase*> met;
   bool struck = false, hit = false, swung = false;
-  // First the enemy's turn (a swing could kill it before it strikes), then the player's.
-  for (int i = 0; i < 480 && !struck && !scene->playerCtrl->IsPlayerFinished(); ++i) {
-    float at[2];
-    enemy->GetPos(at);
-    at[0] -= 24.0f;
-    scene->playerCtrl->GetPlayer()->SetPos(at);
-    ObjectRegistry::SetFacing(scene->playerCtrl->GetPlayerId(), 1);
-    if ((hit || i >= 240) && i % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
-    Frame();
-    swung = swung || scene->playerCtrl->GetIds().size() > 1;
+  for (int duel = 0; duel < 3 && !(struck && hit) && !scene->playerCtrl->IsPlayerFinished(); ++duel) {
+    A_Obj_EnemyBase* enemy = nullptr;
+    for (int i = 0; i < 300 && !enemy; ++i) {
+      Frame();
+      for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
+        for (int32_t k = 0; k < ctrl->GetMainCount() && !enemy; ++k)
+          if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k);
+              e && e->GetLifeState() == ENEMY_ACTIVE && !(e->GetFlags() & (OBJF_GUARD_FRONT | OBJF_GUARD_ALL)) &&
+              std::find(met.begin(), met.end(), e) == met.end())
+            enemy = e;
+    }
+    ASSERT_NE(enemy, nullptr);
+    met.push_back(enemy);
+    const int32_t enemyHp = enemy->GetHp();
+    int32_t hp[2] = {0, 0};
     scene->playerCtrl->GetHp(hp);
-    hit = hit || hp[0] < playerHp;
-    struck = struck || enemy->GetHp() < enemyHp || enemy->GetLifeState() != ENEMY_ACTIVE;
+    const int32_t playerHp = hp[0];
+    struck = hit = false;
+    // First the enemy's turn (a swing could kill it before it strikes), then the player's.
+    for (int i = 0; i < 480 && !struck && !scene->playerCtrl->IsPlayerFinished(); ++i) {
+      float at[2];
+      enemy->GetPos(at);
+      at[0] -= 24.0f;
+      scene->playerCtrl->GetPlayer()->SetPos(at);
+      ObjectRegistry::SetFacing(scene->playerCtrl->GetPlayerId(), 1);
+      if ((hit || i >= 240) && i % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
+      Frame();
+      swung = swung || scene->playerCtrl->GetIds().size() > 1;
+      scene->playerCtrl->GetHp(hp);
+      hit = hit || hp[0] < playerHp;
+      struck = struck || enemy->GetHp() < enemyHp || enemy->GetLifeState() != ENEMY_ACTIVE;
+    }
   }
   EXPECT_TRUE(swung);
   EXPECT_TRUE(struck) << "the player's swing strikes the enemy";

@@ -17,5 +17,6 @@ bool ReadHudPlayerStatus(A_ObjCtrl_Player* players, HudPlayerStatus* out) {
   out->evasion = player->GetEvasion();
   out->invincible = players->IsInvincible();
   out->poweredUp = players->IsPoweredUp();
+  out->hasCompanion = players->HasCompanion();
   return true;
 }
