@@ -4,17 +4,13 @@
 #include "A_CapsuleCtrl.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_Player.h"
-#include "AssetTables.h"
-#include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "GameCommon.h"
 #include "GameServices.h"
 #include "StagePlayState.h"
 
 bool A_Obj_Player::TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl*, A_ItemCtrl* items, const float*,
                                   bool keyCapsules) {
-  NdxgLSpriteCtrl* sprites = GetWorldSpriteCtrl();
-  if (!capsules || !sprites || !sprites->IsVisible(mc_sprite) || IsFinished()) return false;
-  if (prvBodyAnimation() != PLAYER_POSE_STAND) return false;
+  if (!capsules || !prvCanOperate()) return false;
   StagePlayState* stage = mc_status.stagePlayState;
   // A key capsule needs a key in hand.
   if (keyCapsules && (!stage || stage->keys < 1)) return false;
@@ -22,7 +18,7 @@ bool A_Obj_Player::TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl*, A_Item
   capsules->RegisterHitBoxes(switches, keyCapsules);
   if (switches.empty()) return false;
   std::vector<HitQuad> body;
-  sprites->GetHitQuads(body, true, GetHitGroupName(1), mc_sprite);
+  prvGetDamageQuads(body);
   for (const HitQuad& s : switches) {
     for (const HitQuad& b : body) {
       if (!IntersectHitQuads(nullptr, s, b)) continue;
@@ -33,7 +29,7 @@ bool A_Obj_Player::TryOpenCapsule(A_CapsuleCtrl* capsules, A_EffectCtrl*, A_Item
         return false;
       }
       capsule->Open(items);
-      sprites->PlayAnimation(mc_sprite, PLAYER_POSE_OPERATE, true, false);
+      prvPlayBody(PLAYER_POSE_OPERATE);
       return true;
     }
   }
