@@ -72,23 +72,25 @@ class GameMainItemsTest : public SceneBench {
 TEST_F(GameMainItemsTest, KilledEnemyDropsItsItemAndThePlayerTakesIt) {
   ASSERT_NE(scene->itemCtrl, nullptr);
   A_Obj_EnemyBase* enemy = nullptr;
-  for (int i = 0; i < 300 && !enemy; ++i) {
+  // An unguarded enemy the sword fells in a few strikes (a tortoise shuts its shell, some frogs hold
+  // thousands of HP); invincible, the player strikes without being struck.
+  for (int i = 0; i < 600 && !enemy; ++i) {
     Frame();
     for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
       for (int32_t k = 0; k < ctrl->GetMainCount() && !enemy; ++k)
-        if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k); e && e->GetLifeState() == ENEMY_ACTIVE && e->GetHp() < 100000)
+        if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k); e && e->GetLifeState() == ENEMY_ACTIVE && e->GetHp() <= 1000 &&
+                                                     !(e->GetFlags() & (OBJF_GUARD_FRONT | OBJF_GUARD_ALL)))
           enemy = e;
   }
   ASSERT_NE(enemy, nullptr);
-  // Invincible, the player strikes without being struck.
   scene->playerCtrl->StartPlayerInvincibility();
   for (int i = 0; i < 300 && enemy->GetLifeState() == ENEMY_ACTIVE; ++i) {
     float at[2];
     enemy->GetPos(at);
-    at[0] -= 24.0f;
+    at[0] -= 40.0f;  // the sword's box starts well in front of the player: a small frog must stand off
     FrameAt(at, true);
   }
-  ASSERT_NE(enemy->GetLifeState(), ENEMY_ACTIVE);
+  ASSERT_NE(enemy->GetLifeState(), ENEMY_ACTIVE) << "kind " << enemy->GetKind() << " left with " << enemy->GetHp();
   ASSERT_EQ(Loose().size(), 1u) << "every table slot of the sample's killable kinds drops";
   A_ItemBase* drop = Loose()[0];
   EXPECT_GE(drop->GetKind(), ITEM_COIN_1);
