@@ -131,6 +131,30 @@ TEST(NdxGraphics, ResetKeepsTexturesAndTransforms) {
   EXPECT_TRUE(DrawsManagedTexture(bench, set));
 }
 
+// A reset that fails after the device's own Reset (a resource not made again) leaves the device with
+// default transforms; the next, successful reset still brings back the ones that stood before the first.
+TEST(NdxGraphics, AFailedResetDoesNotLoseTheTransforms) {
+  struct FailsOnce : NdxgDeviceResource {
+    int resets = 0;
+    void OnLostDevice() override {}
+    bool OnResetDevice() override { return ++resets > 1; }
+  } resource;
+  GraphicsBench bench;
+  ASSERT_TRUE(bench.Open());
+  bench.graphics.AddDeviceResource(&resource);
+  const D3DMATRIX view = Matrix(2), projection = Matrix(3);
+  bench.graphics.GetDevice()->SetTransform(D3DTS_VIEW, &view);
+  bench.graphics.GetDevice()->SetTransform(D3DTS_PROJECTION, &projection);
+  EXPECT_FALSE(bench.graphics.SetupDevice(true));
+  ASSERT_TRUE(bench.graphics.SetupDevice(true));
+  D3DMATRIX after;
+  bench.graphics.GetDevice()->GetTransform(D3DTS_VIEW, &after);
+  EXPECT_EQ(std::memcmp(&after, &view, sizeof view), 0);
+  bench.graphics.GetDevice()->GetTransform(D3DTS_PROJECTION, &after);
+  EXPECT_EQ(std::memcmp(&after, &projection, sizeof projection), 0);
+  bench.graphics.RemoveDeviceResource(&resource);
+}
+
 TEST(NdxGraphics, FullScreenAndBackKeepsTexturesWindowAndCursor) {
   GraphicsBench bench;
   ASSERT_TRUE(bench.Open(640, 480, 2));  // full screen at 1024 x 768, the virtual display's own mode

@@ -50,7 +50,9 @@ NdxGraphics::NdxGraphics()
       mc_nextScreenShotNumber(0),
       mc_savedStyle(0),
       mc_windowRect(),
-      mc_clientRect() {}
+      mc_clientRect(),
+      mc_keptTransforms(),
+      mc_transformsKept(0) {}
 
 NdxGraphics::~NdxGraphics() {
   Release();
@@ -192,19 +194,19 @@ bool NdxGraphics::SetupDevice(bool windowed) {
     }
     if (!mc_device) return fail();
   } else {
-    D3DMATRIX world, view, projection;
-    mc_device->GetTransform(D3DTS_WORLD, &world);
-    mc_device->GetTransform(D3DTS_VIEW, &view);
-    mc_device->GetTransform(D3DTS_PROJECTION, &projection);
+    static const D3DTRANSFORMSTATETYPE kKept[3] = {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION};
+    if (!mc_transformsKept) {
+      for (int i = 0; i < 3; ++i) mc_device->GetTransform(kKept[i], &mc_keptTransforms[i]);
+      mc_transformsKept = 1;
+    }
     D3DPRESENT_PARAMETERS pp = mc_presentParameters;
     for (NdxgDeviceResource* resource : mc_deviceResources) resource->OnLostDevice();
     if (FAILED(mc_device->Reset(&pp))) return fail();
     if (mc_textureCtrl && !mc_textureCtrl->ReapplyPalettes()) return fail();
     for (NdxgDeviceResource* resource : mc_deviceResources)
       if (!resource->OnResetDevice()) return fail();
-    mc_device->SetTransform(D3DTS_WORLD, &world);
-    mc_device->SetTransform(D3DTS_VIEW, &view);
-    mc_device->SetTransform(D3DTS_PROJECTION, &projection);
+    for (int i = 0; i < 3; ++i) mc_device->SetTransform(kKept[i], &mc_keptTransforms[i]);
+    mc_transformsKept = 0;
   }
   if (mc_windowed) {
     prvApplyWindowMode();

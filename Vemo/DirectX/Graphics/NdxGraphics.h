@@ -117,4 +117,8 @@ class NdxGraphics {
   uint32_t mc_savedStyle;
   RECT mc_windowRect;
   RECT mc_clientRect;
+  // World, view and projection as they stood before a reset; kept across failed attempts, whose device
+  // holds only the defaults.
+  D3DMATRIX mc_keptTransforms[3];
+  uint8_t mc_transformsKept;
 };
