@@ -3,6 +3,7 @@
 #include <new>
 
 #include "A_ActiveBarCtrl.h"
+#include "A_OtherSelfCtrl.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NAniPlayerCtrl.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
@@ -49,6 +50,8 @@ A_Obj_EnemyBase::~A_Obj_EnemyBase() { A_Obj_EnemyBase::Release(); }
 void A_Obj_EnemyBase::Release() {
   delete mc_hpBar;
   mc_hpBar = nullptr;
+  delete mc_afterimage;
+  mc_afterimage = nullptr;
   if (NdxgLSpriteCtrl* sprites = GetWorldSpriteCtrl()) sprites->DeleteSprite(&mc_smokeSprite);
   A_ObjectBase::Release();
 }
@@ -141,7 +144,8 @@ void A_Obj_EnemyBase::LoadSounds(const char* hitSound, const char* deathSound) {
   LoadSe(0, deathSound ? deathSound : "SE_ENEMYDIE");
 }
 
-void A_Obj_EnemyBase::prvCreateBody(int32_t group, const char* bank, float originX, float originY, int32_t index) {
+NdxgS1Type A_Obj_EnemyBase::prvCreateBody(int32_t group, const char* bank, float originX, float originY,
+                                          int32_t index) {
   const ObjectKindParam& param = ParamOf(mc_kind);
   NdxgS1Type record;
   record.Reset(group);
@@ -155,6 +159,13 @@ void A_Obj_EnemyBase::prvCreateBody(int32_t group, const char* bank, float origi
   player.Initialize(kEnemyAnimGroup, GetAniCtrl(), bank);
   player.SetState(NAniPlayerCtrl::kFinished);
   GetWorldSpriteCtrl()->CreateSprite(&mc_sprite, record, &player);
+  return record;
+}
+
+bool A_Obj_EnemyBase::CreateAfterimage(const NdxgS1Type& body, int32_t ghosts, int32_t framesApart) {
+  delete mc_afterimage;
+  mc_afterimage = new (std::nothrow) A_OtherSelfCtrl();
+  return mc_afterimage != nullptr && mc_afterimage->Init(body, ghosts, framesApart);
 }
 
 bool A_Obj_EnemyBase::prvBodyAnimFinished() const { return GetWorldSpriteCtrl()->IsAnimationFinished(mc_sprite); }
@@ -265,6 +276,10 @@ void A_Obj_EnemyBase::UpdateScreenPos(const float scroll[2]) {
       mc_appliedAngle = mc_angle;
     }
     if (mc_hpBar) mc_hpBar->Update(screen, mc_hp, StatsOf(mc_kind).maxHp);
+  }
+  if (mc_afterimage) {
+    const float pos[2] = {mc_x, mc_y};
+    mc_afterimage->Update(scroll, pos, mc_sprite);
   }
   if (mc_smokeSprite >= 0) {
     if (mc_smokeShown) {

@@ -6,6 +6,7 @@
 #include "A_ObjectBase.h"
 
 class A_ActiveBarCtrl;
+class A_OtherSelfCtrl;
 
 // What the controller hands every enemy each frame.
 struct EnemyStepContext {
@@ -67,6 +68,8 @@ class A_Obj_EnemyBase : public A_ObjectBase {
   // The floating HP bar in the screen group, 22 + yOffset pixels below the enemy; showNow gives it the
   // current HP at once, otherwise it starts working when the enemy appears. False when it cannot be made.
   bool CreateHpBar(int32_t screenGroup, int32_t subIndex, float yOffset, bool showNow);
+  // A trail of ghosts of the body's record; false (no trail) when it cannot be made.
+  bool CreateAfterimage(const NdxgS1Type& body, int32_t ghosts, int32_t framesApart);
   bool CreateSmoke(const float offset[2], int32_t extraDelay);
   void LoadSounds(const char* hitSound, const char* deathSound);
   int32_t RespawnDelay();
@@ -80,10 +83,12 @@ class A_Obj_EnemyBase : public A_ObjectBase {
   NLSPRITEID GetSmokeSprite() const { return mc_smokeSprite; }
   bool IsSmokeShown() const { return mc_smokeShown != 0; }
   const A_ActiveBarCtrl* GetHpBar() const { return mc_hpBar; }
+  const A_OtherSelfCtrl* GetAfterimage() const { return mc_afterimage; }
 
  protected:
-  // A hidden world sprite of the bank (image and animation) at the enemy's depth, its player finished.
-  void prvCreateBody(int32_t group, const char* bank, float originX, float originY, int32_t index);
+  // A hidden world sprite of the bank (image and animation) at the enemy's depth, its player finished;
+  // the record it was made from.
+  NdxgS1Type prvCreateBody(int32_t group, const char* bank, float originX, float originY, int32_t index);
   // The body animation: whether it finished, and its index (-1 without one).
   bool prvBodyAnimFinished() const;
   int32_t prvBodyAnim() const;
@@ -102,4 +107,5 @@ class A_Obj_EnemyBase : public A_ObjectBase {
   int32_t mc_lifeState;
   uint8_t mc_attackRequest;
   A_ActiveBarCtrl* mc_hpBar = nullptr;
+  A_OtherSelfCtrl* mc_afterimage = nullptr;
 };

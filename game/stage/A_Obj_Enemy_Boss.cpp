@@ -13,6 +13,7 @@
 
 namespace {
 const int32_t kBodyGroup = 17;
+const int32_t kAfterimageGhosts = 3, kAfterimageFramesApart = 7;
 const int32_t kBombFirstDelay = 37, kBombFrames = 190;
 
 BossRow RowOf(int32_t kind) {
@@ -55,11 +56,13 @@ bool A_Obj_Enemy_BossBase::Create(const void* spawn) {
   prvOnCreate();
   const ObjectKindParam* param = GetObjectKindParam(mc_kind);
   const int32_t spriteW = param ? param->spriteW : 0, hitH = param ? param->hitH : 0;
-  prvCreateBody(kBodyGroup, mc_row.bank, float(spriteW >> 1), float(hitH >> 1), p->index);
+  const NdxgS1Type body = prvCreateBody(kBodyGroup, mc_row.bank, float(spriteW >> 1), float(hitH >> 1), p->index);
+  CreateAfterimage(body, kAfterimageGhosts, kAfterimageFramesApart);
   LoadSounds("SE_ATKHIT1", "SE_NULL");
   LoadSe(2, mc_row.sound2);
   if (mc_row.sound3 != nullptr) LoadSe(3, mc_row.sound3);
   Respawn();
+  CreateHpBar(p->screenGroup, p->index, mc_row.hpBarOffset, true);
   GetWorldSpriteCtrl()->SetVisible(mc_sprite, true);
   mc_lifeState = ENEMY_ACTIVE;
   mc_introStep = 0;

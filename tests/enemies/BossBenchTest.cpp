@@ -1,18 +1,22 @@
 // The bosses on the stage bench with banks made here: the entrance (with no bubble images), facing, the
 // dying routine with its effects, a beaten boss that stays dead, Pemsa's beam run, Ardun's attacks, Tovel's
-// glides and waits, and a boss without a player.
+// glides with their trail and waits, its HP bar, and a boss without a player.
 #include <cmath>
 #include <map>
 
+#include "A_ActiveBarCtrl.h"
 #include "A_EffectCtrl.h"
 #include "A_ObjCtrl_Enemy_Boss.h"
 #include "A_Obj_Enemy_Boss_Ardun.h"
 #include "A_Obj_Enemy_Boss_Pemsa.h"
 #include "A_Obj_Enemy_Boss_Tovel.h"
+#include "A_OtherSelfCtrl.h"
+#include "AssetTables.h"
 #include "Base/NRandom.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "EnemyBench.h"
 #include "GameCommon.h"
+#include "NQV_FW_SceneServices.h"
 #include "ObjectRegistry.h"
 
 namespace {
@@ -257,6 +261,7 @@ TEST_F(BossBenchTest, ArdunChargesToItsWallOrLeapsOverThePlayerToTheFarWall) {
 
 namespace {
 TEST_F(BossBenchTest, TovelLandsOnItsTargetThenWaitsAndAHitCutsTheWaitShort) {
+  ASSERT_TRUE(LoadGameDataBank(RESOURCE_GROUP_STAGE, "gm0.nbn", kStageTable0, 28, "gm0"));  // the HP bar's image
   LoadBank("GM_BOSS_TOVEL", {2, 4, 2, 2, 2, 2, 2, 2, 4}, {true, false, true, true, true, true, true, true, false});
   player->MoveTo(600.0f, 100.0f);
   A_ObjCtrl_Enemy_BossBase* ctrl = MakeBoss(OBJ_BOSS_TOVEL, {{10, 8}});
@@ -266,7 +271,26 @@ TEST_F(BossBenchTest, TovelLandsOnItsTargetThenWaitsAndAHitCutsTheWaitShort) {
   float target[2], pos[2];
   tovel->GetMoveTo(target);
   int f = 0;
-  while (tovel->GetState() == A_Obj_Enemy_Boss_Tovel::STATE_GLIDE && f++ < 100) Step();
+  // Gliding, it leaves a trail of three ghosts, the oldest furthest behind at the glide's last frame.
+  const A_OtherSelfCtrl* trail = tovel->GetAfterimage();
+  ASSERT_NE(trail, nullptr);
+  ASSERT_EQ(trail->GetGhostCount(), 3);
+  NdxgLSpriteCtrl* sprites = GetWorldSpriteCtrl();
+  float lag[3] = {};
+  while (tovel->GetState() == A_Obj_Enemy_Boss_Tovel::STATE_GLIDE && f++ < 100) {
+    Step();
+    if (tovel->GetState() != A_Obj_Enemy_Boss_Tovel::STATE_GLIDE) break;
+    float body[2], ghost[2];
+    ASSERT_TRUE(sprites->GetPositionVec(body, tovel->GetSprite()));
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_TRUE(sprites->GetPositionVec(ghost, trail->GetGhost(k)));
+      EXPECT_TRUE(sprites->IsVisible(trail->GetGhost(k))) << k;
+      lag[k] = std::hypot(ghost[0] - body[0], ghost[1] - body[1]);
+    }
+  }
+  EXPECT_GT(lag[0], lag[1]);
+  EXPECT_GT(lag[1], lag[2]);
+  EXPECT_GT(lag[2], 0.0f);
   tovel->GetPos(pos);
   EXPECT_EQ(pos[0], target[0]) << "the glide ends on its target, not on the wait's values";
   EXPECT_EQ(pos[1], target[1]);
@@ -276,8 +300,12 @@ TEST_F(BossBenchTest, TovelLandsOnItsTargetThenWaitsAndAHitCutsTheWaitShort) {
   auto pausing = [&] { return tovel->GetState() == A_Obj_Enemy_Boss_Tovel::STATE_WAIT && tovel->GetSubState() == 1; };
   while (!pausing() && f++ < 2000) Step();
   ASSERT_TRUE(pausing());
+  const A_ActiveBarCtrl* bar = tovel->GetHpBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(GetScreenSpriteCtrl()->IsVisible(bar->GetBackSprite()));
   tovel->AddHp(-100, false, nullptr);
   Step();
+  EXPECT_TRUE(GetScreenSpriteCtrl()->IsVisible(bar->GetBackSprite())) << "its HP bar shows the hit";
   EXPECT_EQ(tovel->GetSubState(), 0);
   EXPECT_EQ(tovel->GetIdleBudget(), 0);
   Step();
