@@ -271,7 +271,7 @@ TEST_F(GameMainSceneTest, NewAbilityBannerOnTheFirstSpecialStageOnly) {
   EXPECT_EQ(scene->pauseAllowed, 1);
 }
 
-// Kept just left of an active enemy, facing it and swinging, the player strikes it and is struck by it.
+// Kept on an active enemy, then just left of it facing it and swinging, the player is struck by it and strikes it.
 TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
   // The parity runs on across stages; from 0 the enemy's strikes meet its test frames whatever ran before.
   SC_GameMain::enemyAttackParity = 0;
@@ -300,14 +300,16 @@ TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
     scene->playerCtrl->GetHp(hp);
     const int32_t playerHp = hp[0];
     struck = hit = false;
-    // First the enemy's turn (a swing could kill it before it strikes), then the player's.
+    // First the enemy's turn (a swing could kill it before it strikes), then the player's. A small frog's
+    // body only strikes a player standing on it, and the sword's box starts well in front of the player.
     for (int i = 0; i < 480 && !struck && !scene->playerCtrl->IsPlayerFinished(); ++i) {
+      const bool playersTurn = hit || i >= 240;
       float at[2];
       enemy->GetPos(at);
-      at[0] -= 24.0f;
+      at[0] -= playersTurn ? 40.0f : 0.0f;
       scene->playerCtrl->GetPlayer()->SetPos(at);
       ObjectRegistry::SetFacing(scene->playerCtrl->GetPlayerId(), 1);
-      if ((hit || i >= 240) && i % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
+      if (playersTurn && i % 20 == 0) PushKey(PLAYER_KEY_ATTACK);
       Frame();
       swung = swung || scene->playerCtrl->GetIds().size() > 1;
       scene->playerCtrl->GetHp(hp);
