@@ -17,6 +17,7 @@
 #include "DialogWatcher.h"
 #include "KeyInput.h"
 #include "ModuleBench.h"
+#include "ShotPixels.h"
 
 namespace {
 
@@ -69,21 +70,6 @@ void PressKey(ModuleBench& bench, WORD key) {
   EXPECT_EQ(bench.RunToEnd(1), -1);
 }
 
-// The screenshot (a 24-bit bottom-up bitmap of 640 x 480) shows the title picture, its large white name
-// at the top, and the main menu's dark panel at the lower left with the white cursor beside its first row.
-// A screenshot's pixels as 0xRRGGBB; empty unless it is a 24-bit bottom-up bitmap of 640 x 480.
-struct ShotPixels {
-  explicit ShotPixels(const std::string& path) : bmp(ReadBytes(path)) {
-    if (bmp.size() != 54u + 640u * 480u * 3u) bmp.clear();
-  }
-  bool Valid() const { return !bmp.empty(); }
-  uint32_t operator()(int x, int y) const {
-    const size_t at = 54 + (size_t(479 - y) * 640 + size_t(x)) * 3;
-    return uint32_t(bmp[at + 2]) << 16 | uint32_t(bmp[at + 1]) << 8 | bmp[at];
-  }
-  std::vector<uint8_t> bmp;
-};
-
 // The mean of red, green and blue over a rectangle.
 int Brightness(const ShotPixels& pixel, int x0, int y0, int x1, int y1) {
   int64_t sum = 0;
@@ -116,6 +102,8 @@ std::string Shot(const ModuleBench& bench, int number) {
   return bench.Folder().File(name);
 }
 
+// The screenshot (a 24-bit bottom-up bitmap of 640 x 480) shows the title picture, its large white name
+// at the top, and the main menu's dark panel at the lower left with the white cursor beside its first row.
 void ExpectTitleAndMenu(const std::string& shot) {
   const ShotPixels pixel(shot);
   ASSERT_TRUE(pixel.Valid()) << shot;
