@@ -205,6 +205,8 @@ bool NdxGraphics::SetupDevice(bool windowed) {
     mc_device->SetTransform(D3DTS_WORLD, &world);
     mc_device->SetTransform(D3DTS_VIEW, &view);
     mc_device->SetTransform(D3DTS_PROJECTION, &projection);
+    // The camera turned depth testing off for good; the reset turned it on again.
+    NdxgDisableDepthTest(mc_device);
   }
   if (mc_windowed) {
     prvApplyWindowMode();
