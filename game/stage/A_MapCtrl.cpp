@@ -2,6 +2,8 @@
 
 #include <d3dx9.h>
 
+#include <cstring>
+
 #include "DirectX/Graphics/NdxGraphics.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
 #include "NQV_DirectXPac.h"
@@ -9,7 +11,6 @@
 
 namespace {
 const DWORD kMapFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
-const DWORD kBackgroundFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
 
 NdxGraphics* stprvGraphics() {
   NdxGraphics* g = DirectXPac ? DirectXPac->GetGraphics() : nullptr;
@@ -39,87 +40,59 @@ void stprvSetDrawStates(NdxGraphics* g, IDirect3DTexture9* texture) {
 }
 }  // namespace
 
-A_MapCtrl::A_MapCtrl() : mc_vertexBuffer(nullptr), mc_indexBuffer(nullptr) {}
+A_MapCtrl::A_MapCtrl() : mc_quads(sizeof(StageMapVertex), kMapFvf) {}
 
 A_MapCtrl::~A_MapCtrl() { Release(); }
 
 void A_MapCtrl::Release() {
   ClearGrid();
-  if (mc_vertexBuffer) mc_vertexBuffer->Release();
-  if (mc_indexBuffer) mc_indexBuffer->Release();
-  mc_vertexBuffer = nullptr;
-  mc_indexBuffer = nullptr;
+  mc_quads.Release();
+  mc_vertices.clear();
 }
 
 bool A_MapCtrl::Load(const char* bankFile, int32_t entry, bool outsideIsSolid) {
   Release();
   NdxGraphics* g = stprvGraphics();
-  if (!g || !LoadFromBank(bankFile, entry, outsideIsSolid) || !prvCreateBuffers(g->GetDevice())) {
+  if (!g || !LoadFromBank(bankFile, entry, outsideIsSolid) || !mc_quads.Initialize(g)) {
     Release();
     return false;
   }
-  return true;
-}
-
-bool A_MapCtrl::prvCreateBuffers(IDirect3DDevice9* device) {
-  void* locked = nullptr;
-  if (FAILED(device->CreateVertexBuffer(kStageMapVertices * sizeof(StageMapVertex), 0, kMapFvf, D3DPOOL_MANAGED,
-                                        &mc_vertexBuffer, nullptr)) ||
-      FAILED(mc_vertexBuffer->Lock(0, 0, &locked, D3DLOCK_DISCARD))) {
-    return false;
-  }
-  InitStageMapVertices(static_cast<StageMapVertex*>(locked), kStageMapVertices);
-  mc_vertexBuffer->Unlock();
-  if (FAILED(device->CreateIndexBuffer(kStageMapIndices * sizeof(uint16_t), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                       D3DPOOL_MANAGED, &mc_indexBuffer, nullptr)) ||
-      FAILED(mc_indexBuffer->Lock(0, 0, &locked, D3DLOCK_DISCARD))) {
-    return false;
-  }
-  FillStageMapIndices(static_cast<uint16_t*>(locked));
-  mc_indexBuffer->Unlock();
+  mc_vertices.resize(kStageMapVertices);
+  InitStageMapVertices(mc_vertices.data(), kStageMapVertices);
   return true;
 }
 
 void A_MapCtrl::DrawChipLayer(int32_t layer, const char* textureName, bool drawEmpty) {
   NdxGraphics* g = stprvGraphics();
   IDirect3DTexture9* texture = stprvTexture(textureName);
-  void* locked = nullptr;
-  if (!g || !texture || !mc_vertexBuffer || FAILED(mc_vertexBuffer->Lock(0, 0, &locked, 0))) return;
-  const int32_t quads = BuildChipLayer(static_cast<StageMapVertex*>(locked), layer, drawEmpty);
-  mc_vertexBuffer->Unlock();
-  if (quads == 0) return;
+  if (!g || !texture || mc_vertices.empty()) return;
+  const int32_t quads = BuildChipLayer(mc_vertices.data(), layer, drawEmpty);
+  uint32_t first = 0;
+  void* locked = quads > 0 ? mc_quads.Lock(static_cast<uint32_t>(quads), &first) : nullptr;
+  if (!locked) return;
+  std::memcpy(locked, mc_vertices.data(), static_cast<size_t>(quads) * 4 * sizeof(StageMapVertex));
+  mc_quads.Unlock();
+  if (!mc_quads.Bind()) return;
   IDirect3DDevice9* device = g->GetDevice();
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
   device->SetTransform(D3DTS_WORLD, &identity);
   g->SetLVertexFormat(0, 1);
   stprvSetDrawStates(g, texture);
-  device->SetStreamSource(0, mc_vertexBuffer, 0, sizeof(StageMapVertex));
-  device->SetIndices(mc_indexBuffer);
-  device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, UINT(quads * 4), 0, UINT(quads * 2));
+  mc_quads.Draw(first, static_cast<uint32_t>(quads));
 }
 
-bool CreateStageBackgroundBuffer(IDirect3DVertexBuffer9** out) {
-  *out = nullptr;
-  NdxGraphics* g = stprvGraphics();
-  return g && SUCCEEDED(g->GetDevice()->CreateVertexBuffer(4 * sizeof(StageBackgroundVertex), D3DUSAGE_WRITEONLY,
-                                                           kBackgroundFvf, D3DPOOL_MANAGED, out, nullptr));
-}
-
-void DrawStageBackground(IDirect3DVertexBuffer9* buffer, const StageMapGrid& map) {
+void DrawStageBackground(const StageMapGrid& map) {
   NdxGraphics* g = stprvGraphics();
   IDirect3DTexture9* texture = stprvTexture("STG_MC_BG");
-  if (!g || !buffer || !texture) return;
+  if (!g || !texture) return;
   int32_t columns = 0, rows = 0;
   map.GetGridSize(&columns, &rows);
   IDirect3DDevice9* device = g->GetDevice();
   device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
   g->SetTLVertexFormat(1);
-  void* locked = nullptr;
-  if (FAILED(buffer->Lock(0, 0, &locked, 0))) return;
-  BuildStageBackground(static_cast<StageBackgroundVertex*>(locked), columns, rows, map.GetScroll());
-  buffer->Unlock();
+  StageBackgroundVertex quad[4];
+  BuildStageBackground(quad, columns, rows, map.GetScroll());
   stprvSetDrawStates(g, texture);
-  device->SetStreamSource(0, buffer, 0, sizeof(StageBackgroundVertex));
-  device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(StageBackgroundVertex));
 }

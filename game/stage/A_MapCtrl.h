@@ -1,9 +1,12 @@
 #pragma once
-// The stage map with its drawing: the grid of StageMapGrid plus the Direct3D buffers through which the
+// The stage map with its drawing: the grid of StageMapGrid plus the vertex stream through which the
 // visible part of the two chip layers is drawn each frame, and the stage background behind them.
 #include <windows.h>
 #include <d3d9.h>
 
+#include <vector>
+
+#include "DirectX/Graphics/NdxgQuadStream.h"
 #include "StageMapGrid.h"
 
 class A_MapCtrl : public StageMapGrid {
@@ -12,7 +15,7 @@ class A_MapCtrl : public StageMapGrid {
   ~A_MapCtrl() override;
 
   // Entry entry of bankFile in the game-data folder; outsideIsSolid on boss stages. False, with nothing
-  // kept, when the map cannot be read, is not usable, or a buffer cannot be made.
+  // kept, when the map cannot be read, is not usable, or the stream cannot be made.
   bool Load(const char* bankFile, int32_t entry, bool outsideIsSolid);
   void Release();
   // Draws the visible chips of a layer with the named image set under the world-sprite camera; nothing
@@ -20,14 +23,12 @@ class A_MapCtrl : public StageMapGrid {
   void DrawChipLayer(int32_t layer, const char* textureName, bool drawEmpty);
 
  private:
-  bool prvCreateBuffers(IDirect3DDevice9* device);
-
-  IDirect3DVertexBuffer9* mc_vertexBuffer;
-  IDirect3DIndexBuffer9* mc_indexBuffer;
+  // A layer's quads are built here, then copied into the stream: a stream lock never waits for the device,
+  // where locking a buffer the previous layer still draws from would wait for that drawing to finish.
+  std::vector<StageMapVertex> mc_vertices;
+  NdxgQuadStream mc_quads;
 };
 
-// The four-vertex buffer of the stage background (128 bytes, managed); false when it cannot be made.
-bool CreateStageBackgroundBuffer(IDirect3DVertexBuffer9** out);
-// Draws "STG_MC_BG" behind everything through buffer, placed by the map's size and scroll; nothing when
-// the image set or the buffer is missing.
-void DrawStageBackground(IDirect3DVertexBuffer9* buffer, const StageMapGrid& map);
+// Draws "STG_MC_BG" behind everything, placed by the map's size and scroll; nothing when the image set is
+// missing. Its four vertices go with the draw call, so no buffer of the device's is locked.
+void DrawStageBackground(const StageMapGrid& map);

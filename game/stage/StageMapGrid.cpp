@@ -160,14 +160,6 @@ void InitStageMapVertices(StageMapVertex* vertices, int32_t count) {
   for (int32_t i = 0; i < count; ++i) vertices[i] = StageMapVertex{0.0f, 0.0f, 0.0f, 0xFFFFFFFFu, 0u, 0.0f, 0.0f};
 }
 
-void FillStageMapIndices(uint16_t* indices) {
-  for (int32_t q = 0; q < kStageMapQuads; ++q) {
-    const uint16_t b = static_cast<uint16_t>(q * 4);
-    const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3), uint16_t(b + 2)};
-    for (int k = 0; k < 6; ++k) indices[q * 6 + k] = quad[k];
-  }
-}
-
 void BuildStageBackground(StageBackgroundVertex out[4], int32_t columns, int32_t rows, const float scroll[2]) {
   const int64_t mapW = int64_t(columns) * 32, mapH = int64_t(rows) * 32;
   const float bx =

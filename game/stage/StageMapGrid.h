@@ -15,8 +15,7 @@ enum {
   kStageViewColumns = 23,  // cells of one drawn row: the view plus a chip on either side
   kStageViewRows = 16,
   kStageMapQuads = kStageViewColumns * kStageViewRows,
-  kStageMapVertices = kStageMapQuads * 4,
-  kStageMapIndices = kStageMapQuads * 6
+  kStageMapVertices = kStageMapQuads * 4
 };
 
 // One chip corner as the map's vertex buffer holds it (28 bytes, position + diffuse + specular + one
@@ -92,7 +91,5 @@ class StageMapGrid {
 
 // Every vertex of the map's buffer before a layer is built: origin, opaque white, no specular.
 void InitStageMapVertices(StageMapVertex* vertices, int32_t count);
-// The six indices of each of the kStageMapQuads quads.
-void FillStageMapIndices(uint16_t* indices);
 // The background quad (a 1024 x 1024 picture) behind a map of columns x rows at scroll, in screen pixels.
 void BuildStageBackground(StageBackgroundVertex out[4], int32_t columns, int32_t rows, const float scroll[2]);

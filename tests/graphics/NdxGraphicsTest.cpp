@@ -115,7 +115,7 @@ TEST(NdxGraphics, WindowDeviceStatesAndClear) {
   EXPECT_EQ(bare.BeginScene(false, 0, 0, 0, 0), -2);
 }
 
-TEST(NdxGraphics, ResetKeepsTexturesAndTransforms) {
+TEST(NdxGraphics, ResetKeepsTexturesTransformsAndDepthTestingOff) {
   GraphicsBench bench;
   ASSERT_TRUE(bench.Open());
   NdxgTexture* red = LoadTestImage(bench.textures, 1, "RED", {SolidImage(32, 32, 0xFFFF0000)});
@@ -128,6 +128,9 @@ TEST(NdxGraphics, ResetKeepsTexturesAndTransforms) {
   D3DMATRIX after;
   bench.graphics.GetDevice()->GetTransform(D3DTS_VIEW, &after);
   EXPECT_EQ(std::memcmp(&after, &view, sizeof view), 0);
+  DWORD z = 1;
+  bench.graphics.GetDevice()->GetRenderState(D3DRS_ZENABLE, &z);
+  EXPECT_EQ(z, 0u);
   EXPECT_TRUE(DrawsManagedTexture(bench, set));
 }
 

@@ -7,7 +7,6 @@
 #include <d3d9.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,38 +14,12 @@
 
 #include "AssetTables.h"
 #include "Bank/NBNCtrl.h"
-#include "BootDialogIds.h"
-#include "DialogWatcher.h"
 #include "DistPath.h"
 #include "Format/Image/NdxgImageLoaders.h"
 #include "Format/Ncmp/NcmpDecode.h"
-#include "ModuleBench.h"
+#include "ModuleStartTiming.h"
 
 namespace {
-double NowMs() {
-  LARGE_INTEGER now, freq;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&freq);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-std::atomic<double> g_dialogClosedAt{0};
-
-// The module: milliseconds from the start-up dialog's answer to the end of the first frame; -1 on failure.
-double ModuleStart() {
-  ModuleBench bench;
-  const std::string ini = "[System]\r\nBootWin=1\r\nTexFmt=1\r\n";
-  WriteBytes(bench.Folder().File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
-  if (!bench.Load()) return -1;
-  DialogWatcher watcher{[](const SeenDialog& seen) {
-    g_dialogClosedAt = NowMs();
-    return seen.HasButton(IDC_BOOT_KEYCONFIG) ? IDC_BOOT_START : IDOK;
-  }};
-  if (bench.Init() != 0 || !bench.FrameMove(0) || !bench.Render()) return -1;
-  const double end = NowMs();
-  return end - g_dialogClosedAt;
-}
-
 LRESULT CALLBACK BareProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 // One decoded picture's frames as textures in their own format, filled by LockRect and row copies.
@@ -80,7 +53,7 @@ bool Upload(IDirect3DDevice9* device, const void* packed, uint32_t packedSize, s
 // The bare program: milliseconds from the start to its first presented frame, and of them the pictures and
 // the frame in *pictureMs; -1 on failure.
 double BareStart(double* pictureMs) {
-  const double start = NowMs();
+  const double start = BenchNowMs();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = BareProc;
   wc.hInstance = GetModuleHandleA(nullptr);
@@ -103,7 +76,7 @@ double BareStart(double* pictureMs) {
   std::vector<IDirect3DTexture9*> textures;
   bool ok = d3d && SUCCEEDED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_MIXED_VERTEXPROCESSING, &pp,
                                                &device));
-  const double pictures = NowMs();
+  const double pictures = BenchNowMs();
   NBNCtrl bank;
   ok = ok && bank.Load(DistPath("plugins\\Korvamo\\GameData\\").c_str(), "comm.nbn", true);
   for (int32_t i = 0; ok && i < 54; ++i) {
@@ -120,7 +93,7 @@ double BareStart(double* pictureMs) {
   ok = ok && SUCCEEDED(device->BeginScene()) &&
        SUCCEEDED(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0)) &&
        SUCCEEDED(device->EndScene()) && SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr));
-  const double end = NowMs();
+  const double end = BenchNowMs();
   *pictureMs = end - pictures;
   for (IDirect3DTexture9* t : textures) t->Release();
   if (commData) FreeLibrary(commData);
@@ -142,7 +115,7 @@ int main() {
   std::vector<double> module, bare;
   for (int round = 0; round < kRounds; ++round) {
     double pictures = 0;
-    module.push_back(ModuleStart());
+    module.push_back(ModuleStartMs());
     bare.push_back(BareStart(&pictures));
     std::printf("round %d: module %.1f ms, bare %.1f ms (of which pictures and frame %.1f ms)\n", round + 1,
                 module.back(), bare.back(), pictures);

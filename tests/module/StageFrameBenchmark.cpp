@@ -1,32 +1,46 @@
-// Benchmark: the time of a stage's frames in the main game scene, the update (FrameMove) and the drawing
-// (Render) apart, median and 99th percentile over a few thousand frames, each also as a fraction of the
-// 16.67 ms frame budget. The stage is the sample data's busiest normal stage (the most registered objects
-// after a short run on each); the player runs right, jumps and swings, and a miss simply retries.
+// Benchmark: the CPU time of a stage's frames in the main game scene, the update (FrameMove) and the
+// drawing (Render) apart, median and 99th percentile over a few thousand frames, each also as a fraction of
+// the 16.67 ms frame budget, for two stages:
+// - the busiest normal sample stage: the one that draws the most sprites per frame while the player runs
+//   through it (right held, a jump now and then, a swing every 20 frames; a miss simply retries);
+// - a stress stage: that stage with its enemies placed four times over, Zelko (banks and pictures made
+//   here, as the sample tables name none) with its whole pool of 300 bombs kept flying around the player,
+//   hit sparks and damage numbers every frame, the player kept invincible.
+// Then the shipped module's start, DLL_Init to the end of its first frame. A map position as the argument
+// skips the search and measures that stage.
 // The process's CPU time per frame is reported beside the main thread's times, which leave out the work
-// of Wine's rendering thread. Run it on the Wine bench: tools/wine-run stage_frame_benchmark.exe
+// of Wine's rendering threads. Run it on the Wine bench:
+//   QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/stage_frame_benchmark.exe
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
-#include "ObjectRegistry.h"
+#include "A_EffectCtrl.h"
+#include "A_Effect_Dmg01.h"
+#include "A_ObjCtrl_Enemy_Boss_Zelko.h"
+#include "A_ObjCtrl_Player.h"
+#include "A_Obj_Player.h"
+#include "DialogWatcher.h"
+#include "DirectX/Graphics/NdxGraphics.h"
+#include "DirectX/Graphics/NdxgTextureCtrl.h"
+#include "EnemyBench.h"
+#include "GameServices.h"
+#include "GraphicsBench.h"
+#include "ModuleStartTiming.h"
+#include "NQV_DirectXPac.h"
 #include "SC_GameMain.h"
-#include "SceneBench.h"
 #include "StageInfo.h"
+#include "StagePlayState.h"
 
 namespace {
 const double kBudgetMs = 1000.0 / 60.0;
 const int kFrames = 3000;
-const int kProbeFrames = 90;
+const int kProbeFrames = 300;
 const int kRight = 7, kAttack = 10, kJump = 12;
-
-double NowMs() {
-  LARGE_INTEGER now, freq;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&freq);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 double ProcessCpuMs() {
   FILETIME created, exited, kernel, user;
@@ -35,6 +49,31 @@ double ProcessCpuMs() {
     return static_cast<double>((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
   };
   return ms(kernel) + ms(user);
+}
+
+// Sprites that pass the scene's own draw filters, counted on the way.
+NdxgLSpriteCtrl::DrawFilterFn g_worldFilter = nullptr;
+NdxgTLSpriteCtrl::DrawFilterFn g_screenFilter = nullptr;
+int64_t g_drawn = 0;
+
+bool CountWorld(NdxgSBaseType* const* record) {
+  const bool drawn = !g_worldFilter || g_worldFilter(record);
+  g_drawn += drawn;
+  return drawn;
+}
+
+bool CountScreen(NdxgSBaseType* const* record) {
+  const bool drawn = !g_screenFilter || g_screenFilter(record);
+  g_drawn += drawn;
+  return drawn;
+}
+
+void CountDrawnSprites() {
+  NdxgLSpriteCtrl* world = DirectXPac->GetLSpriteCtrl();
+  NdxgTLSpriteCtrl* screen = DirectXPac->GetTLSpriteCtrl();
+  if (world->drawFilter != &CountWorld) g_worldFilter = world->drawFilter, world->drawFilter = &CountWorld;
+  if (screen->drawFilter != &CountScreen) g_screenFilter = screen->drawFilter, screen->drawFilter = &CountScreen;
+  g_drawn = 0;
 }
 
 struct Figures {
@@ -46,15 +85,24 @@ Figures Summarise(std::vector<double> v) {
   return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
 }
 
-class StageFrameBench : public SceneBench {
+void PrintTimes(const char* what, const std::vector<double>& times) {
+  const Figures f = Summarise(times);
+  std::printf("  %s: median %.3f ms (%.1f%% of the frame budget), 99th percentile %.3f ms (%.1f%%)\n", what, f.median,
+              100.0 * f.median / kBudgetMs, f.p99, 100.0 * f.p99 / kBudgetMs);
+}
+
+// The enemy bench's bank maker on the scene bench's game; its own stand-in stage is not set up.
+class StageFrameBench : public EnemyBench {
  public:
   void TestBody() override {}
-  using SceneBench::SetUp;
-  using SceneBench::TearDown;
+  void Open() { SceneBench::SetUp(); }
+  void Close() { SceneBench::TearDown(); }
 
   bool StartStage(uint32_t mapPosition) {
     game.followRequests = true;
-    return SceneBench::StartStage(mapPosition, true, [](CommParamType& record) { record.lives = 99; });
+    if (!SceneBench::StartStage(mapPosition, true, [](CommParamType& record) { record.lives = 99; })) return false;
+    CountDrawnSprites();
+    return true;
   }
 
   // The keys of frame i: right held, a jump now and then, a swing every 20 frames.
@@ -66,56 +114,198 @@ class StageFrameBench : public SceneBench {
 
   static bool OnNormalStage() { return StageScene() && StageScene()->bossIndex < 0; }
 
-  int Run() {
-    // The busiest normal stage: the most objects after a short run.
+  // The normal stage that draws the most sprites per frame over the probe's run; its mean in *drawn.
+  uint32_t FindBusiest(double* drawn) {
     uint32_t busiest = 0;
-    size_t most = 0;
+    *drawn = -1.0;
     for (uint32_t position = 0; position <= kMaxMapPosition; ++position) {
-      if (!StartStage(position) || !OnNormalStage()) {
-        game.Release();
-        continue;
-      }
-      for (int i = 0; i < kProbeFrames; ++i) {
-        Play(i);
-        Frame();
-      }
-      if (ObjectRegistry::Count() > most) {
-        most = ObjectRegistry::Count();
-        busiest = position;
+      if (StartStage(position) && OnNormalStage()) {
+        int frames = 0;
+        while (frames < kProbeFrames && (Play(frames), Frame())) ++frames;
+        const double mean = frames ? static_cast<double>(g_drawn) / frames : 0.0;
+        if (mean > *drawn) *drawn = mean, busiest = position;
       }
       game.Release();
     }
-    if (!StartStage(busiest)) {
-      std::printf("stage at map position %u does not start\n", busiest);
-      return 1;
+    return busiest;
+  }
+
+  // The stress added to the running stage scene; false when a part of it cannot be made.
+  bool AddStress() {
+    SC_GameMain* scene = StageScene();
+    A_ObjectBase* player = scene && scene->playerCtrl ? scene->playerCtrl->GetPlayer() : nullptr;
+    if (!player || !scene->map || !scene->effectCtrl) return false;
+    const int32_t group = GetCurrentResourceGroup();
+    PlayerStart start;
+    std::vector<std::vector<SpawnRecord>> lists;
+    ScanObjectLayer(*scene->map, GetStagePlayState(), &start, &lists);
+    for (int copy = 0; copy < 3; ++copy)
+      if (!CreateEnemyCtrls(scene->enemyCtrls, player, lists, group)) return false;
+    // Zelko as its stage test makes it: boss 0 idle, 1 start, 2-3 volleys, 4-6 heal, 7 dying; bombs 0-2
+    // flights, 3 explosion. Its pictures are plain squares, half see-through.
+    LoadBank("GM_BOSS_ZELKO", {2, 2, 2, 2, 3, 3, 3, 4}, {true, false, false, false, false, false, false, false}, 96);
+    LoadBank("GM_BOSS_ZELKO_FLY", {2, 2, 2, 4}, {true, true, true, false});
+    if (!LoadTestImage(*GetTextureCtrl(), group, "GM_BOSS_ZELKO", {SolidImage(96, 96, 0x80C04080)}) ||
+        !LoadTestImage(*GetTextureCtrl(), group, "GM_BOSS_ZELKO_FLY", {SolidImage(64, 64, 0x80F0C040)}))
+      return false;
+    const size_t before = scene->enemyCtrls.size();
+    if (!GetEnemyCtrlFactory(OBJ_BOSS_ZELKO)(scene->enemyCtrls, player, OBJ_BOSS_ZELKO,
+                                             {{start.column + 6, start.row}}, group) ||
+        scene->enemyCtrls.size() != before + 1)
+      return false;
+    zelko = static_cast<A_ObjCtrl_Enemy_Boss_Zelko*>(scene->enemyCtrls.back());
+    stressed = scene;
+    return true;
+  }
+
+  // Frame i's stress: the idle bombs sent round the player, sparks and a number, invincibility renewed.
+  void Stress(int i) {
+    A_ObjectBase* player = stressed->playerCtrl->GetPlayer();
+    float at[2];
+    player->GetPos(at);
+    for (int32_t b = 0; b < A_ObjCtrl_Enemy_Boss_Zelko::kBombPoolSize; ++b) {
+      A_Obj_Enemy_Atk_Zelko* bomb = zelko->GetBomb(b);
+      if (!bomb || !bomb->IsIdle()) continue;
+      const float angle = 0.37f * static_cast<float>(b + i);
+      ZelkoBombLaunch launch = {};
+      launch.mode = 1;
+      launch.origin[0] = launch.dirOrTarget[0] = at[0] + 280.0f * std::cos(angle);
+      launch.origin[1] = launch.dirOrTarget[1] = at[1] + 160.0f * std::sin(angle);
+      launch.attack = 175;
+      launch.flightFrames = 15;
+      bomb->Launch(launch);
+    }
+    for (int k = 0; k < 4; ++k) {
+      const float pos[2] = {at[0] + static_cast<float>((i * 53 + k * 131) % 560) - 280.0f,
+                            at[1] + static_cast<float>((i * 29 + k * 71) % 320) - 160.0f};
+      const float scale[2] = {1.0f, 1.0f};
+      AddNewEffect<A_Effect_Dmg01>(stressed->effectCtrl, pos, scale, 0.0f, 0);
+    }
+    if (i % 5 == 0) player->SpawnDamageNumber(stressed->effectCtrl, 100 + i % 900, false);
+    if (i % 500 == 0) static_cast<A_Obj_Player*>(player)->StartInvincibility(0);
+  }
+
+  // Reference frames on the same device, drawn with plain Direct3D calls: one that only clears and presents,
+  // and one of as many quads as a stage frame has (a full-screen background, the two chip layers' 23 x 16
+  // cells of 32 x 32 each, sprites of 64 x 64 as many as sprites were drawn), blended, one draw per layer.
+  static void MeasureReferenceFrames(int sprites) {
+    NdxGraphics* graphics = DirectXPac->GetGraphics();
+    IDirect3DDevice9* device = graphics->GetDevice();
+    NdxgTexture* set = GetTextureCtrl()->FindByName("STG_MC_BG");
+    IDirect3DTexture9* texture = set ? set->GetTexture(0) : nullptr;
+    struct Vertex {
+      float x, y, z, rhw;
+      uint32_t diffuse, specular;
+      float u, v;
+    };
+    auto quad = [](std::vector<Vertex>& out, float x, float y, float w, float h) {
+      const Vertex v[6] = {{x, y, 0, 1, 0xFFFFFFFFu, 0, 0, 0},         {x + w, y, 0, 1, 0xFFFFFFFFu, 0, 1, 0},
+                           {x, y + h, 0, 1, 0xFFFFFFFFu, 0, 0, 1},     {x, y + h, 0, 1, 0xFFFFFFFFu, 0, 0, 1},
+                           {x + w, y, 0, 1, 0xFFFFFFFFu, 0, 1, 0},     {x + w, y + h, 0, 1, 0xFFFFFFFFu, 0, 1, 1}};
+      out.insert(out.end(), v, v + 6);
+    };
+    std::vector<std::vector<Vertex>> layers(4);
+    quad(layers[0], 0, 0, 640, 480);
+    for (int layer = 1; layer <= 2; ++layer)
+      for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 23; ++c) quad(layers[layer], c * 32.0f - 32.0f, r * 32.0f - 32.0f, 32, 32);
+    for (int i = 0; i < sprites; ++i) quad(layers[3], float(i * 37 % 576), float(i * 53 % 416), 64, 64);
+    for (int drawn = 0; drawn < 2; ++drawn) {
+      std::vector<double> times;
+      for (int i = 0; i < kFrames / 4; ++i) {
+        const double start = BenchNowMs();
+        if (graphics->BeginScene(true, 0.0f, 0.0f, 0.0f, 1.0f) != 0) return;
+        if (drawn) {
+          device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
+          device->SetTexture(0, texture);
+          device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+          for (const std::vector<Vertex>& layer : layers)
+            device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(layer.size() / 3), layer.data(), sizeof(Vertex));
+        }
+        graphics->EndScene();
+        graphics->Present();
+        times.push_back(BenchNowMs() - start);
+      }
+      std::printf("reference frames on the same device, plain Direct3D, %s (%d):\n",
+                  drawn ? "the same quads" : "clear and present only", kFrames / 4);
+      PrintTimes("render", times);
+    }
+  }
+
+  // kFrames frames of play on the stage at mapPosition, with the stress when stress; false when it does not
+  // start.
+  bool Measure(const char* title, uint32_t mapPosition, bool stress) {
+    if (!StartStage(mapPosition) || (stress && !AddStress())) {
+      std::printf("%s: the stage at map position %u does not start\n", title, mapPosition);
+      return false;
     }
     std::vector<double> update, render;
-    const double cpuStart = ProcessCpuMs(), wallStart = NowMs();
+    SC_GameMain* last = StageScene();
+    int retries = 0;
+    const double cpuStart = ProcessCpuMs(), wallStart = BenchNowMs();
     for (int i = 0; i < kFrames; ++i) {
+      // A miss retries the stage in a new scene, which gets the stress anew once its player is there.
+      SC_GameMain* scene = StageScene();
+      if (scene && scene != last) ++retries, last = scene;
+      if (stress && scene != stressed && scene && scene->playerCtrl && scene->playerCtrl->GetPlayer() &&
+          !AddStress())
+        break;
+      if (stress && scene == stressed) Stress(i);
       Play(i);
       if (!Frame()) break;
       update.push_back(lastUpdateMs);
       render.push_back(lastRenderMs);
     }
-    const double cpu = ProcessCpuMs() - cpuStart, wall = NowMs() - wallStart;
+    const double cpu = ProcessCpuMs() - cpuStart, wall = BenchNowMs() - wallStart;
     const int frames = static_cast<int>(update.size());
-    const Figures u = Summarise(update), r = Summarise(render);
-    std::printf("busiest normal stage: map position %u, %zu objects after %d frames\n", busiest, most, kProbeFrames);
-    std::printf("update: median %.3f ms (%.1f%% of the frame budget), 99th percentile %.3f ms (%.1f%%)\n", u.median,
-                100.0 * u.median / kBudgetMs, u.p99, 100.0 * u.p99 / kBudgetMs);
-    std::printf("render: median %.3f ms (%.1f%% of the frame budget), 99th percentile %.3f ms (%.1f%%)\n", r.median,
-                100.0 * r.median / kBudgetMs, r.p99, 100.0 * r.p99 / kBudgetMs);
-    std::printf("process CPU per frame: %.3f ms over %d (wall %.3f ms)\n", cpu / frames, frames,
+    const int64_t drawn = g_drawn;
+    if (frames == 0) {
+      game.Release();
+      return false;
+    }
+    std::printf("%s: map position %u, %.1f sprites drawn per frame, %d retries after a miss\n", title, mapPosition,
+                static_cast<double>(drawn) / frames, retries);
+    PrintTimes("update", update);
+    PrintTimes("render", render);
+    std::printf("  process CPU per frame: %.3f ms over %d frames (wall %.3f ms)\n", cpu / frames, frames,
                 wall / frames);
-    return 0;
+    if (!stress) MeasureReferenceFrames(static_cast<int>(drawn / frames));
+    game.Release();
+    std::fflush(stdout);
+    return true;
   }
+
+  SC_GameMain* stressed = nullptr;
+  A_ObjCtrl_Enemy_Boss_Zelko* zelko = nullptr;
 };
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   StageFrameBench bench;
-  bench.SetUp();
-  const int result = bench.Run();
-  bench.TearDown();
-  return result;
+  bench.Open();
+  uint32_t busiest = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 0;
+  if (argc <= 1) {
+    double drawn = 0.0;
+    busiest = bench.FindBusiest(&drawn);
+    std::printf("busiest normal stage: map position %u, %.1f sprites drawn per frame over %d frames of play\n",
+                busiest, drawn, kProbeFrames);
+  }
+  const bool measured = bench.Measure("busiest normal stage", busiest, false) &&
+                        bench.Measure("stress stage", busiest, true);
+  bench.Close();
+  if (!measured) return 1;
+  // Without a sound device the module's start says so in a message box.
+  DialogWatcher watcher;
+  std::vector<double> start;
+  for (int round = 0; round < 5; ++round) {
+    start.push_back(ModuleStartMs());
+    if (start.back() < 0) {
+      std::printf("the module does not start\n");
+      return 1;
+    }
+  }
+  const double median = Summarise(start).median;
+  std::printf("module start, DLL_Init to the end of the first frame (5 rounds): median %.1f ms (%.1f frame "
+              "budgets)\n", median, median / kBudgetMs);
+  return 0;
 }

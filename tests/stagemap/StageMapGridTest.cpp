@@ -122,15 +122,6 @@ TEST(StageMapGrid, ChipQuadsSitOnTheirScreenCellsWithTheirSheetCoordinates) {
   EXPECT_EQ(grid.BuildChipLayer(v.data(), 7, true), 0) << "no such layer";
 }
 
-TEST(StageMapGrid, IndicesMakeTwoTrianglesPerQuad) {
-  std::vector<uint16_t> i(kStageMapIndices);
-  FillStageMapIndices(i.data());
-  const uint16_t last[6] = {1468, 1469, 1470, 1469, 1471, 1470};
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(i[size_t(kStageMapIndices - 6 + k)], last[k]);
-  EXPECT_EQ(i[0], 0);
-  EXPECT_EQ(i[4], 3);
-}
-
 TEST(StageMapGrid, BackgroundMovesOverTheWholeScrollRange) {
   struct Case {
     int32_t columns, rows;

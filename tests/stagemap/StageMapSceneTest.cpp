@@ -48,6 +48,8 @@ class StageMapSceneTest : public SceneBench {
     }
     return 0;
   }
+  // Draws the map's background and chip layers at a fixed focus and checks them on screen.
+  static void CheckChipsOnScreen(A_MapCtrl& map);
   std::unique_ptr<CommParamType> record{new CommParamType()};
 };
 
@@ -178,12 +180,7 @@ TEST_F(StageMapSceneTest, TheCameraClampsAtTheSampleMapsEdges) {
 
 // Background, back chips and front chips drawn as the stage draws them: at every visible cell's centre the
 // front chip's colour, else the back chip's where it is opaque, else the background's.
-TEST_F(StageMapSceneTest, EachChipShowsItsColourOnItsScreenCell) {
-  ASSERT_TRUE(LoadStageTextures(kGroup, Stage(0)));
-  A_MapCtrl map;
-  ASSERT_TRUE(map.Load("stgd0.nbn", 0, false));
-  IDirect3DVertexBuffer9* background = nullptr;
-  ASSERT_TRUE(CreateStageBackgroundBuffer(&background));
+void StageMapSceneTest::CheckChipsOnScreen(A_MapCtrl& map) {
   const float focus[2] = {700.0f, 300.0f};
   map.UpdateCamera(focus);
   const float sx = map.GetScroll()[0], sy = map.GetScroll()[1];
@@ -194,11 +191,10 @@ TEST_F(StageMapSceneTest, EachChipShowsItsColourOnItsScreenCell) {
   ASSERT_TRUE(SUCCEEDED(device->BeginScene()));
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   ASSERT_TRUE(camera->SelectState("StageMapTest"));
-  DrawStageBackground(background, map);
+  DrawStageBackground(map);
   map.DrawChipLayer(kStageLayerBack, "STG_MC_BLOCK_BACK", true);
   map.DrawChipLayer(kStageLayerFront, "STG_MC_BLOCK_FRONT", false);
   device->EndScene();
-  background->Release();
   camera->RemoveState("StageMapTest");
 
   IDirect3DSurface9* target = nullptr;
@@ -252,6 +248,21 @@ TEST_F(StageMapSceneTest, EachChipShowsItsColourOnItsScreenCell) {
   target->Release();
   EXPECT_EQ(seen.size(), 3u) << "each layer shows somewhere";
   EXPECT_GT(checked, 200);
+}
+
+// The chips drawn through the map's vertex stream, which lives in the device's own memory: as the stage
+// draws them, and again after a device reset, which must make the stream anew and leave depth testing off.
+TEST_F(StageMapSceneTest, EachChipShowsItsColourOnItsScreenCell) {
+  ASSERT_TRUE(LoadStageTextures(kGroup, Stage(0)));
+  A_MapCtrl map;
+  ASSERT_TRUE(map.Load("stgd0.nbn", 0, false));
+  ASSERT_NO_FATAL_FAILURE(CheckChipsOnScreen(map));
+  // A reset in the same mode, as after a lost device: the cross-fade target goes first, being the game's.
+  game.ReleaseCrossFadeTarget();
+  ASSERT_TRUE(DirectXPac->GetGraphics()->SetupDevice(true));
+  ASSERT_TRUE(game.CreateCrossFadeTarget());
+  SCOPED_TRACE("after a device reset");
+  ASSERT_NO_FATAL_FAILURE(CheckChipsOnScreen(map));
   RemoveStageTextures();
 }
 

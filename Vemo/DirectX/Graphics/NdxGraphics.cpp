@@ -207,6 +207,8 @@ bool NdxGraphics::SetupDevice(bool windowed) {
       if (!resource->OnResetDevice()) return fail();
     for (int i = 0; i < 3; ++i) mc_device->SetTransform(kKept[i], &mc_keptTransforms[i]);
     mc_transformsKept = 0;
+    // The camera turned depth testing off for good; the reset turned it on again.
+    NdxgDisableDepthTest(mc_device);
   }
   if (mc_windowed) {
     prvApplyWindowMode();

@@ -19,6 +19,13 @@ class NdxgDeviceResource {
   ~NdxgDeviceResource() = default;
 };
 
+// Turns depth testing off: draw order alone decides what covers what. A device reset turns it back on.
+inline void NdxgDisableDepthTest(IDirect3DDevice9* device) {
+  device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+  device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+  device->SetRenderState(D3DRS_ZENABLE, FALSE);
+}
+
 // Start-up parameters of the graphics device.
 struct NdxGraphicsInitType {
   HWND window;

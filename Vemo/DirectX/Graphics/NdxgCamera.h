@@ -57,9 +57,7 @@ class NdxgCameraBase {
     mc_lastApplied.reset(new S{0.0f, 0.0f, 1.0f, 0.0f});
     prvOnInitialize(graphics);
     ApplyDefault();
-    mc_device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    mc_device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
-    mc_device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    NdxgDisableDepthTest(mc_device);
     return true;
   }
 

@@ -180,7 +180,6 @@ void SC_GameMain::prvSetup() {
     const NdxgCOStateType view{320.0f, 240.0f, 0.1f, 0.0f};
     camera->AddState(mc_group, kCameraName, view, ZoomCallback, &zoomIn);
   }
-  Need(CreateStageBackgroundBuffer(&backgroundVB));
 
   map = new (std::nothrow) A_MapCtrl();
   Need(map && map->Load("stgd0.nbn", state.stageIndex, boss));
@@ -308,10 +307,6 @@ void SC_GameMain::Release() {
     for (int i = 0; i < 2; ++i) pauseWindows[i].Release();
     delete[] pauseWindows;
     pauseWindows = nullptr;
-  }
-  if (backgroundVB) {
-    backgroundVB->Release();
-    backgroundVB = nullptr;
   }
   RemoveStageTextures();
   if (leaving && DirectXPac) {
@@ -598,7 +593,7 @@ void SC_GameMain::UpdateAnimations() {
 void SC_GameMain::Render() {
   if (!DirectXPac) return;
   if (NdxgCamera_Ortho* camera = DirectXPac->GetCamera()) camera->SelectState(kCameraName);
-  if (map) DrawStageBackground(backgroundVB, *map);
+  if (map) DrawStageBackground(*map);
   if (NdxgLSpriteCtrl* world = DirectXPac->GetLSpriteCtrl()) {
     world->BeginDraw();
     if (map) map->DrawChipLayer(0, "STG_MC_BLOCK_BACK", true);

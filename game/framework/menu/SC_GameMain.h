@@ -101,7 +101,6 @@ class SC_GameMain : public WPGM006_SceneBase {
   bool TryOpenCapsules(const float scroll[2]);
 
   uint8_t zoomIn = 1;
-  IDirect3DVertexBuffer9* backgroundVB = nullptr;
   A_MapCtrl* map = nullptr;
   A_ObjCtrl_Player* playerCtrl = nullptr;
   std::vector<A_ObjCtrl_EnemyBase*> enemyCtrls;
