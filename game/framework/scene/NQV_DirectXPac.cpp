@@ -53,7 +53,7 @@ bool NQV_DirectXPac::Init(HWND window, const ModuleStartupBlock* block, bool win
     Release();
     return false;
   }
-  // Starting DirectSound and decoding the sound effects cost about as much again as starting Direct3D, and
+  // Starting DirectSound and decoding the sound effects take about half as long as starting Direct3D, and
   // neither needs the other: the sound players start and are filled on a thread of their own meanwhile.
   // Nothing on this thread touches the players until that thread has ended.
   bool graphicsReady = false;
