@@ -18,17 +18,6 @@
 NRandom* GameRandom = nullptr;
 NdxiVirtualButtonType** KeyStateTable = nullptr;
 
-namespace {
-// Missing or damaged game data would otherwise end the start-up without a word.
-bool ReportLoad(bool loaded, const std::string& path) {
-  if (!loaded) {
-    const std::string text = "ゲームデータを読み込めませんでした。\r\n" + path;
-    MessageBoxA(nullptr, text.c_str(), "Load Game Data", MB_OK | MB_ICONERROR);
-  }
-  return loaded;
-}
-}  // namespace
-
 WPGM006::~WPGM006() {
   WPGM006::Release();
   NQV_FW_Base::Release();
@@ -76,6 +65,12 @@ bool WPGM006::InitExtension() {
                                    DirectXPac->GetAniCtrl(),      GameRandom};
   SetGameServices(services);
   return true;
+}
+
+// Missing or damaged game data would otherwise end the start-up without a word.
+bool WPGM006::ReportLoad(bool loaded, const std::string& path) {
+  if (!loaded) ReportStartFailure("ゲームデータを読み込めませんでした。\r\n" + path, "Load Game Data");
+  return loaded;
 }
 
 bool WPGM006::LoadCommonImages() {

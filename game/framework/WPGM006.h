@@ -36,4 +36,7 @@ class WPGM006 : public NQV_FW_Base<SceneEnum, SaveStateIniType, CommParamType>, 
   bool IsPauseLocked() override;
   bool IsExitScene(SceneEnum id) override { return id == SCENE_EXIT; }
   void Release() override;
+
+ private:
+  bool ReportLoad(bool loaded, const std::string& path);
 };

@@ -343,6 +343,7 @@ TEST(KorvamoModule, MissingOrDamagedDataIsNamedAndTheModuleReleasesCleanly) {
       {"no common images", "GameData/comm.nbn", true, "comm.nbn"},
       {"cut common images", "~GameData/comm.nbn", true, "comm.nbn"},
       {"no sound effects", "GameData/se.nbn", true, "se.nbn"},
+      {"cut sound effects", "~GameData/se.nbn", true, "se.nbn"},
       {"no music", "GameData/bgm.nbn", true, "bgm.nbn"},
       {"no common-data library", nullptr, false, "QvGMCD.dll"},
   };

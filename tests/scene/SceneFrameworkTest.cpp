@@ -10,6 +10,8 @@
 #include "AssetTables.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
+#include "DirectX/Sound/NdxSoundMemory.h"
+#include "DialogWatcher.h"
 #include "SceneTestGame.h"
 
 namespace {
@@ -74,6 +76,40 @@ TEST(SceneFramework, QuitInTheStartUpDialogStillWritesTheKeyConfiguration) {
     if (f) std::fclose(f);
     std::remove(file.c_str());
   }
+}
+
+// The sound banks load on a thread of their own while the graphics start, into players that have their
+// devices by then; the start-up waits for them, so a sound asked for on the first frame plays.
+TEST(SceneFramework, SoundHooksRunAsideAndAreDoneWhenTheStartUpEnds) {
+  SceneBench bench;
+  ASSERT_TRUE(bench.Start());
+  ASSERT_EQ(Script.soundHooks.size(), 2u);
+  EXPECT_EQ(Script.soundHooks[0].name, "effects");
+  EXPECT_EQ(Script.soundHooks[1].name, "music");
+  for (const SceneScript::SoundHook& hook : Script.soundHooks) {
+    EXPECT_NE(hook.thread, GetCurrentThreadId()) << hook.name;
+    EXPECT_TRUE(hook.device) << hook.name;
+  }
+  ASSERT_EQ(bench.Run(1).size(), 1u);
+  NdxSoundMemory* player = DirectXPac->GetSoundMemory();
+  ASSERT_TRUE(player->Play("SE_TEST", true, false, 1.0f));
+  EXPECT_NE(player->Find("SE_TEST")->GetStatus() & DSBSTATUS_PLAYING, 0u);
+}
+
+// A sound hook's failure is told by one message box of the start-up's own thread, after which nothing
+// more loads and the start-up releases everything.
+TEST(SceneFramework, ASoundHooksFailureIsShownByTheStartUpsThread) {
+  SceneBench bench;
+  Script.failSoundEffects = true;
+  DialogWatcher watcher;
+  EXPECT_FALSE(bench.Start());
+  const std::vector<SeenDialog> seen = watcher.Seen();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].caption, "Load Test Sounds");
+  EXPECT_NE(seen[0].Text().find("test sounds are damaged"), std::string::npos) << seen[0].Text();
+  EXPECT_EQ(seen[0].thread, GetCurrentThreadId());
+  EXPECT_EQ(Script.soundHooks.size(), 1u);
+  EXPECT_EQ(DirectXPac, nullptr);
 }
 
 // Normal change: covered at once, the old scene becomes the previous one, the wipe uncovers over 50

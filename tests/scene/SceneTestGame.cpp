@@ -4,7 +4,9 @@
 
 #include "AssetTables.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
+#include "DirectX/Sound/NdxSoundMemory.h"
 #include "GraphicsBench.h"
+#include "SoundFixtures.h"
 
 SceneScript Script;
 
@@ -75,6 +77,22 @@ bool TestGame::LoadCommonImages() {
   for (int p = 0; p < kFadePatternCount; ++p)
     if (!LoadTestImage(*Textures(), RESOURCE_GROUP_COMMON, GetFadePatternName(p), {WipeMask(p)})) return false;
   return LoadTestImage(*Textures(), RESOURCE_GROUP_COMMON, kCommonImage, {SolidImage(4, 4, 0xFFFFFFFFu)}) != nullptr;
+}
+
+bool TestGame::LoadSoundEffects() {
+  NdxSoundMemory* player = DirectXPac->GetSoundMemory();
+  Script.soundHooks.push_back({"effects", GetCurrentThreadId(), DirectXPac->HasSoundEffectDevice()});
+  if (Script.failSoundEffects) {
+    ReportStartFailure("test sounds are damaged", "Load Test Sounds");
+    return false;
+  }
+  const Bytes wave = PcmWave(1, 22050, 16, IndexRamp(22050));
+  return player->Load("SE_TEST", wave.data(), static_cast<uint32_t>(wave.size()));
+}
+
+bool TestGame::LoadMusic() {
+  Script.soundHooks.push_back({"music", GetCurrentThreadId(), DirectXPac->HasMusicDevice()});
+  return true;
 }
 
 bool TestGame::CreateScene(SceneEnum id) {

@@ -25,6 +25,14 @@ struct SceneScript {
   bool pauseRequested = false;
   bool stayPaused = false;
   bool quitInDialog = false;
+  bool failSoundEffects = false;
+  // Each sound hook as it ran: its name, the thread it ran on and whether its player had a device.
+  struct SoundHook {
+    std::string name;
+    DWORD thread;
+    bool device;
+  };
+  std::vector<SoundHook> soundHooks;
   std::vector<std::string> log;  // "init 3", "release 3", "move 3", "paused-move 3", "update 3", ...
   void Order(SceneEnum id, bool quickChange = false) {
     changeOrdered = true;
@@ -58,8 +66,9 @@ class TestGame : public TestFramework {
   }
   // The six wipe masks and the common image, in the common group.
   bool LoadCommonImages() override;
-  bool LoadSoundEffects() override { return true; }
-  bool LoadMusic() override { return true; }
+  // A test sound "SE_TEST" into the sound-effect player, or a failure report when the script asks for one.
+  bool LoadSoundEffects() override;
+  bool LoadMusic() override;
   bool CheckPauseRequest() override { return Script.pauseRequested; }
   bool CreateScene(SceneEnum id) override;
   bool IsPauseLocked() override { return false; }

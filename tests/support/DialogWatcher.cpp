@@ -90,6 +90,7 @@ void DialogWatcher::prvLoop() {
       SeenDialog dialog;
       dialog.caption = WindowText(hwnd);
       dialog.owner = GetWindow(hwnd, GW_OWNER);
+      dialog.thread = GetWindowThreadProcessId(hwnd, nullptr);
       EnumChildWindows(hwnd, CollectChild, reinterpret_cast<LPARAM>(&dialog));
       const int command = mc_answer(dialog);
       mc_handled.push_back(hwnd);

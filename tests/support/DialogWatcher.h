@@ -20,6 +20,7 @@ struct SeenDialog {
   std::string caption;
   std::vector<SeenControl> controls;
   HWND owner;
+  DWORD thread;  // the thread that shows it
   // The texts of the static controls, joined by "\n" (a message box's message).
   std::string Text() const;
   bool HasButton(int id) const;

@@ -15,6 +15,7 @@
 #include "DirectX/Sound/NdxSoundStream.h"
 #include "Format/Anim/NAniCtrl.h"
 #include "Format/Ncmp/NcmpDecode.h"
+#include "NThread/NThreadCtrl.h"
 #include "NQV_FW_Globals.h"
 
 namespace {
@@ -45,18 +46,28 @@ NQV_DirectXPac::NQV_DirectXPac()
       mc_tlSpriteCtrl(nullptr), mc_lSpriteCtrl(nullptr), mc_textureCtrl(nullptr), mc_camera(nullptr),
       mc_soundMemoryReady(false), mc_soundStreamReady(false) {}
 
-bool NQV_DirectXPac::Init(HWND window, const ModuleStartupBlock* block, bool windowed) {
+bool NQV_DirectXPac::Init(HWND window, const ModuleStartupBlock* block, bool windowed,
+                          const std::function<void()>& loadSound) {
   Release();
   if (!block || !prvCreateObjects(*block)) {
     Release();
     return false;
   }
-  prvInitSound(window);
-  if (!prvInitObjects(window, *block) ||
-      (!windowed && !mc_graphics->SetupDevice(false))) {
+  // Starting DirectSound and decoding the sound effects take about half as long as starting Direct3D, and
+  // neither needs the other: the sound players start and are filled on a thread of their own meanwhile.
+  // Nothing on this thread touches the players until that thread has ended.
+  bool graphicsReady = false;
+  RunAlongside(
+      [this, window, &loadSound] {
+        prvInitSound(window);
+        if (loadSound) loadSound();
+      },
+      [&] { graphicsReady = prvInitObjects(window, *block) && (windowed || mc_graphics->SetupDevice(false)); });
+  if (!graphicsReady) {
     Release();
     return false;
   }
+  prvWarnSilentSound(window);
   return true;
 }
 
@@ -79,12 +90,15 @@ bool NQV_DirectXPac::prvCreateObjects(const ModuleStartupBlock& block) {
          Create(&mc_camera, "Init Camera Ctrl");
 }
 
-// A sound system that cannot start is only a warning: the game runs on without it.
 void NQV_DirectXPac::prvInitSound(HWND window) {
   mc_soundMemoryReady = mc_soundMemory->Initialize(window);
+  mc_soundStreamReady = mc_soundStream->Initialize(window);
+}
+
+// A sound system that cannot start is only a warning: the game runs on without it.
+void NQV_DirectXPac::prvWarnSilentSound(HWND window) {
   if (!mc_soundMemoryReady)
     MessageBoxA(window, "ＳＥは再生されません。", "ＳＥシステム初期化失敗", MB_OK | MB_ICONWARNING);
-  mc_soundStreamReady = mc_soundStream->Initialize(window);
   if (!mc_soundStreamReady)
     MessageBoxA(window, "ＢＧＭは再生されません。", "ＢＧＭシステム初期化失敗", MB_OK | MB_ICONWARNING);
 }

@@ -3,6 +3,7 @@
 #include <d3d9.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "AssetTables.h"
 #include "ModuleStartupBlock.h"
@@ -27,7 +28,10 @@ class NQV_DirectXPac {
   virtual ~NQV_DirectXPac() { Release(); }
 
   // The device is always made for a window first and switched to full screen afterwards when asked.
-  bool Init(HWND window, const ModuleStartupBlock* block, bool windowed);
+  // loadSound fills the sound players once they have started, on the thread that starts them while the
+  // graphics start here; it shows no message box. A player without a device gives its warning afterwards.
+  bool Init(HWND window, const ModuleStartupBlock* block, bool windowed,
+            const std::function<void()>& loadSound = nullptr);
   void Release();
 
   void UpdateInput();
@@ -76,6 +80,7 @@ class NQV_DirectXPac {
   bool prvCreateObjects(const ModuleStartupBlock& block);
   bool prvInitObjects(HWND window, const ModuleStartupBlock& block);
   void prvInitSound(HWND window);
+  void prvWarnSilentSound(HWND window);
 
   NdxGraphics* mc_graphics;
   NdxInput* mc_input;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -109,6 +110,15 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
     stCurrentScene = scene;
     return scene && scene->Init(0);
   }
+  // How a loading hook says what failed: the start-up shows it on its own thread once the hook has returned
+  // false. The sound hooks run on the sound thread, where a message box would leave the host's window
+  // unanswered behind it. Only the first report of a start-up is kept.
+  void ReportStartFailure(const std::string& text, const char* caption) {
+    if (mc_failureReport.empty()) {
+      mc_failureReport = text;
+      mc_failureCaption = caption;
+    }
+  }
 
  private:
   enum InitResult { INIT_OK, INIT_QUIT, INIT_FAILED };
@@ -119,6 +129,10 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   static InitResult stprvFail(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR);
     return INIT_FAILED;
+  }
+  // A failed hook: its report, if it made one.
+  InitResult prvFailReported() {
+    return mc_failureReport.empty() ? INIT_FAILED : stprvFail(mc_failureReport.c_str(), mc_failureCaption.c_str());
   }
 
   static inline SceneBase* stCurrentScene = nullptr;
@@ -141,6 +155,8 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   uint8_t mc_cut;  // the running change has no fade: its cross-fade target could not be made
   HWND mc_hostWindow = nullptr;
   HMODULE mc_module = nullptr;
+  std::string mc_failureReport;
+  std::string mc_failureCaption;
 };
 
 #include "NQV_FW_Base.inl"

@@ -7,6 +7,7 @@ NQV_FW_BASE_TEMPLATE
 bool NQV_FW_BASE::Init(HWND hostWindow, HMODULE module, SceneT firstScene, const ModuleStartupBlock* block,
                        const char* settingsFile, const char* keyConfigFile) {
   Release();
+  mc_failureReport.clear();
   NQV_IptCfgCtrl* keyConfig = nullptr;
   const InitResult result = prvInitSteps(hostWindow, module, firstScene, block, settingsFile, keyConfigFile, &keyConfig);
   // Quitting in the start-up dialog is no failure: nothing is released here.
@@ -72,11 +73,20 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   if (*keyConfig) (*keyConfig)->ReadShared();
   if (!start) return INIT_QUIT;
 
+  // The sound banks load on the device owner's sound thread while the graphics start; their result counts
+  // in its place below. Without a sound device the banks are not loaded; the game runs silent.
+  bool soundLoaded = false;
+  const std::function<void()> loadSound = [this, &soundLoaded] {
+    soundLoaded = (!DirectXPac->HasSoundEffectDevice() || LoadSoundEffects()) &&
+                  (!DirectXPac->HasMusicDevice() || LoadMusic());
+  };
   if (!DirectXPac) {
     DirectXPac = new (std::nothrow) NQV_DirectXPac();
     if (!DirectXPac) return INIT_FAILED;
-    if (!DirectXPac->Init(hostWindow, block, IsBootWindowed()))
+    if (!DirectXPac->Init(hostWindow, block, IsBootWindowed(), loadSound))
       return stprvFail(kInitFailed, "Init DirectX Pac");
+  } else {
+    loadSound();
   }
   mc_fade = new (std::nothrow) NQV_FW_Fade();
   if (!mc_fade) return stprvFail("フェードクラスメモリ確保に失敗しました", "Create Fade Class");
@@ -87,9 +97,7 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   const float once[2] = {1.0f, 1.0f};
   mc_fade->SetFadeOutIn(black, nullptr, once, 30, nullptr, once, 30);
   if (!CreateCrossFadeTarget()) return INIT_FAILED;
-  // Without a sound device the banks are not loaded; the game runs silent.
-  if (DirectXPac->HasSoundEffectDevice() && !LoadSoundEffects()) return INIT_FAILED;
-  if (DirectXPac->HasMusicDevice() && !LoadMusic()) return INIT_FAILED;
+  if (!soundLoaded) return prvFailReported();
 
   ApplyKeyConfig(*keyConfig);
   stKeyCtrl = new (std::nothrow) NQV_KeyCtrl();
@@ -109,7 +117,7 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   TextureFormat = GetTextureFormat();
   if (NdxgTLSpriteCtrl* screen = DirectXPac->GetTLSpriteCtrl()) screen->drawFilter = &SceneTLSpriteFilter;
   if (NdxgLSpriteCtrl* world = DirectXPac->GetLSpriteCtrl()) world->drawFilter = &SceneLSpriteFilter;
-  if (!LoadCommonImages() || !InitExtension()) return INIT_FAILED;
+  if (!LoadCommonImages() || !InitExtension()) return prvFailReported();
   SetBankDataDir(GameDataDir.c_str());
   ResetSceneResources();
   return INIT_OK;
