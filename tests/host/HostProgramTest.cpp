@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "CommParam.h"
+#include "GameCommon.h"
 #include "HostRun.h"
 #include "KeyInput.h"
+#include "SaveGame.h"
+#include "ShotPixels.h"
+#include "StageInfo.h"
 
 namespace {
 
@@ -375,17 +382,78 @@ TEST(HostProgram, RunStartsTheModuleAndTheLauncherReturnsWithTheSameSelection) {
 // The shipped game module, installed as a user receives it, run from the launcher: the launcher shows its
 // values and picture, the module's start-up dialog comes up in the host, the game runs into its title, and
 // when the player quits there the launcher returns.
-TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
-  NEEDS_RES_LIBRARY();
+namespace {
+// Korvamo with its data, in window mode.
+HostInstall KorvamoInstall() {
   HostInstall install;
   install.files = {{"QvGMCD.dll", "dist:QvGMCD.dll"},
                    {"plugins/Korvamo/Korvamo.qvd", "dist:plugins/Korvamo/Korvamo.qvd"},
                    {"plugins/Korvamo/config.ini", "text:[System]\r\nBootWin=1\r\n"}};
-  for (const char* bank : {"comm.nbn", "se.nbn", "bgm.nbn", "stgif0.nbn", "gs.nbn", "go.nbn", "tit.nbn"}) {
-    const std::string path = std::string("plugins/Korvamo/GameData/") + bank;
+  for (const auto& bank : std::filesystem::directory_iterator(QV_DIST_DIR "/plugins/Korvamo/GameData")) {
+    const std::string path = "plugins/Korvamo/GameData/" + bank.path().filename().string();
     install.files.push_back({path, "dist:" + path});
   }
-  const std::string folder = install.Prepare("korvamo");
+  return install;
+}
+
+// From the launcher's Run to the game window, whose title takes keys once its menu has opened (the cursor
+// shows left of the first row).
+HWND RunKorvamo(const HostProcess& host, HWND launcher) {
+  Click(launcher, IDOK);
+  HWND boot = host.WaitDialog("Korvamo Version 1.00", kWait);
+  if (!boot) return nullptr;
+  EXPECT_TRUE(Checked(boot, 1001)) << "window mode, as config.ini says";
+  Click(boot, 1);  // start
+  return host.WaitWindow([](HWND w) { return ClassOf(w) == "Korvamo"; }, kWait);
+}
+
+// The title with its menu open: the cursor left of the first row, or of the continue row above it when
+// there is a save.
+bool ShowsTitleMenu(const ShotPixels& shown) {
+  return shown.Valid() && shown.Is(8, 8, 0x4C757E) && (shown.Is(48, 244, 0xFFFFFF) || shown.Is(48, 214, 0xFFFFFF));
+}
+
+// The stage select's pause window: its frame's top edge through the map's middle above its violet panel.
+bool ShowsPauseWindow(const ShotPixels& shown) {
+  return shown.Valid() && shown.Is(8, 8, 0x000000) && shown.Is(320, 240, 0xFFFFFF) && shown.Is(250, 260, 0x3F4589) &&
+         shown.Is(420, 350, 0x3F4589);
+}
+
+// Presses a key in the game window, held long enough for a slow frame to see it.
+void Press(HWND game, WORD key) {
+  SetForegroundWindow(game);
+  ASSERT_TRUE(SendKey(key, true));
+  Sleep(150);
+  ASSERT_TRUE(SendKey(key, false));
+  Sleep(150);
+}
+
+// Waits until the game window shows what shows asks for; the picture is kept among the playthrough's
+// screenshots beside the test programs.
+bool WaitShows(HWND game, bool (*shows)(const ShotPixels&), const char* keepAs, DWORD timeoutMs = 60000) {
+  std::vector<uint8_t> bitmap;
+  const bool seen = WaitUntil([&] {
+    bitmap = ClientBitmap(game);
+    return shows(ShotPixels(bitmap));
+  }, timeoutMs);
+  CreateDirectoryA((TestDir() + "playthrough").c_str(), nullptr);
+  std::ofstream(TestDir() + "playthrough/" + keepAs, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bitmap.data()), static_cast<std::streamsize>(bitmap.size()));
+  return seen;
+}
+
+// A save of a new game whose first stage is cleared, written by the game's own code.
+bool SaveWithTheFirstStageCleared(const std::string& moduleFolder) {
+  CommParamType record;
+  if (!record.Init() || !LoadStageInfo(record, (moduleFolder + "GameData/").c_str())) return false;
+  record.stages[0].lists[kListExit].at(0).flag = 1;
+  return FindFirstUnclearedMapPos(&record) == 1 && SaveGame(record, moduleFolder.c_str());
+}
+}  // namespace
+
+TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
+  NEEDS_RES_LIBRARY();
+  const std::string folder = KorvamoInstall().Prepare("korvamo");
   HostProcess host;
   ASSERT_TRUE(host.Start(folder));
   HWND launcher = SkipLogo(host);
@@ -401,34 +469,13 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
                       Inner(picture, 256, 192, 8)),
             0.9);
 
-  Click(launcher, IDOK);
-  HWND boot = host.WaitDialog("Korvamo Version 1.00", kWait);
-  ASSERT_NE(boot, nullptr);
-  EXPECT_TRUE(Checked(boot, 1001)) << "window mode, as config.ini says";
-  Click(boot, 1);  // start
-  HWND game = host.WaitWindow([](HWND w) { return ClassOf(w) == "Korvamo"; }, kWait);
+  HWND game = RunKorvamo(host, launcher);
   ASSERT_NE(game, nullptr);
-  // The title takes keys once its menu has opened: the cursor shows left of the first row. Quit is one row
-  // up from there.
-  EXPECT_TRUE(WaitUntil([&] {
-    RECT frame = {};
-    GetWindowRect(game, &frame);
-    POINT cursor = {48, 244};
-    ClientToScreen(game, &cursor);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    const int x = cursor.x - frame.left, y = cursor.y - frame.top;
-    const std::vector<uint32_t> shown = ScreenPixels(game, width, height);
-    return x < width && y < height && shown.size() == size_t(width) * height &&
-           (shown[size_t(y) * width + x] & 0xFFFFFF) == 0xFFFFFF;
-  }, kWait));
+  EXPECT_TRUE(WaitShows(game, ShowsTitleMenu, "host-title.bmp", kWait));
   Sleep(300);
-  SetForegroundWindow(game);
-  for (WORD key : {WORD(VK_UP), WORD(VK_RETURN)}) {
-    ASSERT_TRUE(SendKey(key, true));
-    Sleep(100);
-    ASSERT_TRUE(SendKey(key, false));
-    Sleep(100);
-  }
+  // Quit is one row up from the first.
+  Press(game, VK_UP);
+  Press(game, VK_RETURN);
   launcher = host.WaitDialog(kLauncher, kWait);
   ASSERT_NE(launcher, nullptr);
   EXPECT_EQ(Selected(launcher), "Korvamo");
@@ -436,6 +483,48 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
   EXPECT_EQ(host.WaitExit(kWait), 0);
   EXPECT_EQ(ReadFileText(folder + "plugins/Korvamo/keycfg.dat").substr(0, 8), "NQVCFGDT");
   EXPECT_NE(ReadFileText(folder + "plugins/Korvamo/config.ini").find("BootWin=1"), std::string::npos);
+}
+
+// The game continued from a save through the launcher: the stage select's menu lists what the save has
+// opened, and the game's own way out leads back to the launcher.
+TEST(HostProgram, TheGameContinuesFromASaveThroughTheLauncher) {
+  NEEDS_RES_LIBRARY();
+  const std::string folder = KorvamoInstall().Prepare("korvamo_continue");
+  ASSERT_TRUE(SaveWithTheFirstStageCleared(folder + "plugins/Korvamo/"));
+  HostProcess host;
+  ASSERT_TRUE(host.Start(folder));
+  HWND launcher = SkipLogo(host);
+  ASSERT_NE(launcher, nullptr);
+  Select(launcher, "Korvamo");
+  HWND game = RunKorvamo(host, launcher);
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-01-title.bmp"));
+  Sleep(300);
+  Press(game, VK_RETURN);  // continue
+  ASSERT_TRUE(WaitShows(game, ShowsStageMap, "host-02-stage-select.bmp"));
+  Sleep(500);
+  Press(game, VK_RETURN);
+  ASSERT_TRUE(WaitShows(game, [](const ShotPixels& p) { return ShowsStageMenu(p) && ShowsStageRow(p, 0); },
+                        "host-03-stage-menu.bmp"));
+  EXPECT_TRUE(WaitShows(game, [](const ShotPixels& p) { return ShowsStageMenu(p) && ShowsStageRow(p, 1); },
+                        "host-03-stage-menu.bmp", 5000))
+      << "the second stage, opened by the save's clear, is listed";
+  Press(game, VK_ESCAPE);  // the menu closes
+  ASSERT_TRUE(WaitShows(game, ShowsStageMap, "host-04-stage-select-again.bmp"));
+  Sleep(500);
+  Press(game, VK_ESCAPE);  // the pause window
+  ASSERT_TRUE(WaitShows(game, ShowsPauseWindow, "host-05-pause.bmp"));
+  Sleep(300);
+  Press(game, VK_UP);  // quit to the title
+  Press(game, VK_RETURN);
+  ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-06-title-again.bmp"));
+  Sleep(300);
+  Press(game, VK_UP);  // from continue up to quit
+  Press(game, VK_RETURN);
+  launcher = host.WaitDialog(kLauncher, kWait);
+  ASSERT_NE(launcher, nullptr);
+  Command(launcher, 40007);
+  EXPECT_EQ(host.WaitExit(kWait), 0);
 }
 
 TEST(HostProgram, SettingsDialogWritesConfigIniBesideTheHost) {

@@ -1,5 +1,6 @@
 #include "HostRun.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -174,11 +175,11 @@ std::vector<std::string> ListItems(HWND list) {
   return items;
 }
 
-bool SaveScreenshot(const std::string& path, HWND window) {
-  RECT rect;
-  GetWindowRect(window, &rect);
+namespace {
+// The screen's pixels in the rectangle as a 24-bit bottom-up bitmap file; empty when it is empty.
+std::vector<uint8_t> ScreenBitmap(const RECT& rect) {
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) return {};
   BITMAPINFOHEADER info = {};
   info.biSize = sizeof(info);
   info.biWidth = width;
@@ -197,15 +198,38 @@ bool SaveScreenshot(const std::string& path, HWND window) {
   file.bfType = 0x4D42;
   file.bfOffBits = sizeof(file) + sizeof(info);
   file.bfSize = file.bfOffBits + size;
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(&file), sizeof(file));
-  out.write(reinterpret_cast<const char*>(&info), sizeof(info));
-  out.write(static_cast<const char*>(bits), size);
+  std::vector<uint8_t> bytes;
+  if (bits) {
+    bytes.resize(file.bfSize);
+    memcpy(bytes.data(), &file, sizeof(file));
+    memcpy(bytes.data() + sizeof(file), &info, sizeof(info));
+    memcpy(bytes.data() + file.bfOffBits, bits, size);
+  }
   SelectObject(memory, old);
   DeleteDC(memory);
   DeleteObject(bitmap);
   ReleaseDC(nullptr, screen);
-  return out.good();
+  return bytes;
+}
+
+bool WriteBitmap(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return !bytes.empty() && out.good();
+}
+}  // namespace
+
+bool SaveScreenshot(const std::string& path, HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  return WriteBitmap(path, ScreenBitmap(rect));
+}
+
+std::vector<uint8_t> ClientBitmap(HWND window) {
+  RECT rect;
+  if (!GetClientRect(window, &rect)) return {};
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+  return ScreenBitmap(rect);
 }
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {

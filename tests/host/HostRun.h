@@ -3,6 +3,7 @@
 // the test process. Every wait is bounded; a host still running at the end of a test is ended.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -54,6 +55,8 @@ std::string StaticTexts(HWND dialog);
 std::vector<std::string> ListItems(HWND list);
 // Writes what the screen shows of the window to a bitmap file.
 bool SaveScreenshot(const std::string& path, HWND window);
+// What the screen shows of the window's client area, as a 24-bit bottom-up bitmap file's bytes.
+std::vector<uint8_t> ClientBitmap(HWND window);
 // Waits until condition holds, checking every 20 ms; false after timeoutMs.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 // Clicks a button of another process's dialog without waiting for what the click opens.

@@ -225,6 +225,9 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
     p.Press(VK_RETURN);  // the stage menu
     p.Run(60);
     firstMenu = p.Keep("03-stage-menu.bmp");
+    EXPECT_TRUE(ShowsStageMap(firstMap));
+    EXPECT_TRUE(ShowsStageMenu(firstMenu) && ShowsStageRow(firstMenu, 0) && !ShowsStageRow(firstMenu, 1))
+        << "a new game's stage menu lists the first stage alone";
     p.Press(VK_RETURN);  // the first stage
     p.Run(400);          // the change, the set-up, the zoom and READY
     const ShotPixels start = p.Keep("04-stage-start.bmp");
@@ -247,7 +250,7 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
     p.Run(400);  // back on the map
     const ShotPixels map = p.Keep("08-stage-select-after-clear.bmp");
     EXPECT_FALSE(map.Differs(firstMap, 0, 0, 640, 40)) << "the stage select's heading";
-    EXPECT_TRUE(map.Differs(firstMap, 140, 150, 400, 190)) << "the stage menu opens with the second stage's row";
+    EXPECT_TRUE(ShowsStageMenu(map) && ShowsStageRow(map, 1)) << "the stage menu opens with the second stage's row";
     EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
 
     CommParamType record;
@@ -281,7 +284,7 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
   p.Press(VK_RETURN);
   p.Run(60);
   const ShotPixels menu = p.Keep("11-stage-menu-continued.bmp");
-  EXPECT_TRUE(menu.Differs(firstMenu, 140, 110, 400, 140)) << "the first stage's row shows its clear";
-  EXPECT_TRUE(menu.Differs(firstMenu, 140, 150, 400, 190)) << "the second stage's row has come";
+  EXPECT_TRUE(menu.Differs(firstMenu, kStageMenuRows[0])) << "the first stage's row shows its clear";
+  EXPECT_TRUE(ShowsStageRow(menu, 1)) << "the second stage's row has come";
   EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
 }

@@ -1,14 +1,22 @@
 #pragma once
-// A screenshot the game module wrote (a 24-bit bottom-up bitmap of 640 x 480), read pixel by pixel.
+// A screenshot of the game's 640 x 480 picture as a 24-bit bottom-up bitmap file (the module's own, or one
+// a test took of the game window), read pixel by pixel, and what the stage select's screens show in it.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameDataTestUtil.h"
 
+struct ShotRect {
+  int x0, y0, x1, y1;
+};
+
 struct ShotPixels {
   // Empty unless the file is such a bitmap.
-  explicit ShotPixels(const std::string& path) : bmp(ReadBytes(path)) {
+  explicit ShotPixels(const std::string& path) : ShotPixels(ReadBytes(path)) {}
+  explicit ShotPixels(std::vector<uint8_t> file) : bmp(std::move(file)) {
     if (bmp.size() != 54u + 640u * 480u * 3u) bmp.clear();
   }
   bool Valid() const { return !bmp.empty(); }
@@ -24,5 +32,32 @@ struct ShotPixels {
         if ((*this)(x, y) != other(x, y)) return true;
     return false;
   }
+  bool Differs(const ShotPixels& other, const ShotRect& r) const { return Differs(other, r.x0, r.y0, r.x1, r.y1); }
+  // The pixel is colour (0xRRGGBB) in each channel within a few steps (the screen may round).
+  bool Is(int x, int y, uint32_t color) const {
+    const uint32_t c = (*this)(x, y);
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(c >> shift & 0xFF) - int(color >> shift & 0xFF)) > 12) return false;
+    return true;
+  }
   std::vector<uint8_t> bmp;
 };
+
+// The stage select's map (its heading band dark above the map's violet) and its stage menu, whose panel
+// covers the map's middle and lists a row per stage that can be played.
+const ShotRect kStageMenuRows[2] = {{140, 110, 400, 140}, {140, 150, 400, 190}};
+
+inline bool ShowsStageMap(const ShotPixels& p) {
+  return p.Valid() && p.Is(8, 8, 0x000000) && p.Is(320, 240, 0x4D488D);
+}
+inline bool ShowsStageMenu(const ShotPixels& p) {
+  return p.Valid() && p.Is(8, 8, 0x000000) && p.Is(320, 240, 0x4A7088);
+}
+// A row of the open stage menu that lists a stage carries the rows' green.
+inline bool ShowsStageRow(const ShotPixels& p, int row) {
+  const ShotRect& r = kStageMenuRows[row];
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x)
+      if (p.Is(x, y, 0x4C7A4D)) return true;
+  return false;
+}
