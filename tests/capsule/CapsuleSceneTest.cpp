@@ -35,13 +35,8 @@ class CapsuleSceneTest : public SceneBench {
  protected:
   void SetUp() override {
     SceneBench::SetUp();
-    ASSERT_TRUE(Start(SCENE_GAMEOVER));
-    ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
-    ASSERT_TRUE(LoadGameDataBank(kGroup, "gm0.nbn", kStageTable0, int32_t(std::size(kStageTable0)), "gm0"));
+    ASSERT_TRUE(StartObjectHost(*record));
     ASSERT_TRUE(LoadGameDataBank(kGroup, "gm1.nbn", kStageTable1, int32_t(std::size(kStageTable1)), "gm1"));
-    UseBenchKeys();
-    SetCurrentResourceGroup(kGroup);
-    ObjectRegistry::Clear();
     sprites = GetWorldSpriteCtrl();
     ASSERT_TRUE(items.Init());
   }

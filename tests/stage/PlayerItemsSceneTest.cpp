@@ -30,13 +30,8 @@ class PlayerItemsSceneTest : public SceneBench {
  protected:
   void SetUp() override {
     SceneBench::SetUp();
-    ASSERT_TRUE(Start(SCENE_GAMEOVER));
-    ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
-    ASSERT_TRUE(LoadGameDataBank(kGroup, "gm0.nbn", kStageTable0, 28, "gm0"));
-    UseBenchKeys();
-    SetCurrentResourceGroup(kGroup);
+    ASSERT_TRUE(StartObjectHost(*record));
     SeedRandom(7);
-    ObjectRegistry::Clear();
     sprites = GetWorldSpriteCtrl();
     ASSERT_TRUE(map.Load("stgd0.nbn", 0, false));
     PlayerStart start;

@@ -42,12 +42,7 @@ class PlayerSceneTest : public SceneBench {
   PlayerSceneTest() { render = false; }
   void SetUp() override {
     SceneBench::SetUp();
-    ASSERT_TRUE(Start(SCENE_GAMEOVER));
-    ASSERT_TRUE(LoadStageInfo(*record, GameDataDir.c_str()));
-    ASSERT_TRUE(LoadGameDataBank(kGroup, "gm0.nbn", kStageTable0, 28, "gm0"));
-    UseBenchKeys();
-    SetCurrentResourceGroup(kGroup);
-    ObjectRegistry::Clear();
+    ASSERT_TRUE(StartObjectHost(*record));
     sprites = GetWorldSpriteCtrl();
     // A walled room: floor row 10, walls in columns 0 and 19, a low ceiling over columns 12-14.
     std::vector<std::string> rows(12, "#..................#");

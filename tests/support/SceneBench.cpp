@@ -1,9 +1,15 @@
 #include "SceneBench.h"
 
+#include <iterator>
+
+#include "AssetTables.h"
+
 #include "DirectX/Graphics/NdxgCamera.h"
 #include "DistPath.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
+#include "GameServices.h"
+#include "ObjectRegistry.h"
 #include "SC_GameMain.h"
 #include "StageInfo.h"
 
@@ -176,6 +182,16 @@ bool SceneBench::StartStage(uint32_t mapPosition, bool benchKeys,
   record->mapPosition = mapPosition;
   if (prepare) prepare(*record);
   return Frame() && StageScene() != nullptr;
+}
+
+bool SceneBench::StartObjectHost(CommParamType& stages) {
+  if (!Start(SCENE_GAMEOVER) || !LoadStageInfo(stages, GameDataDir.c_str()) ||
+      !LoadGameDataBank(RESOURCE_GROUP_STAGE, "gm0.nbn", kStageTable0, int32_t(std::size(kStageTable0)), "gm0"))
+    return false;
+  UseBenchKeys();
+  SetCurrentResourceGroup(RESOURCE_GROUP_STAGE);
+  ObjectRegistry::Clear();
+  return true;
 }
 
 SC_GameMain* SceneBench::StageScene() {

@@ -59,6 +59,10 @@ class SceneBench : public ::testing::Test {
   // prepare applied to the record), with the bench's keys when benchKeys, and runs the frame that sets it
   // up; false when it did not start.
   bool StartStage(uint32_t mapPosition, bool benchKeys, const std::function<void(CommParamType&)>& prepare = {});
+  // Starts the game-over scene as the host of stage objects a test makes itself: the sample stage records
+  // read into stages, the gm0 bank in the stage's resource group (the current one), the bench's keys and an
+  // empty object registry; false when something did not start or load.
+  bool StartObjectHost(CommParamType& stages);
   // The running main game scene (fresh or a retry), or null.
   static SC_GameMain* StageScene();
 
