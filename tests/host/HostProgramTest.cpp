@@ -413,12 +413,6 @@ bool ShowsTitleMenu(const ShotPixels& shown) {
   return shown.Valid() && shown.Is(8, 8, 0x4C757E) && (shown.Is(48, 244, 0xFFFFFF) || shown.Is(48, 214, 0xFFFFFF));
 }
 
-// The stage select's pause window: its frame's top edge through the map's middle above its violet panel.
-bool ShowsPauseWindow(const ShotPixels& shown) {
-  return shown.Valid() && shown.Is(8, 8, 0x000000) && shown.Is(320, 240, 0xFFFFFF) && shown.Is(250, 260, 0x3F4589) &&
-         shown.Is(420, 350, 0x3F4589);
-}
-
 // Presses a key in the game window, held long enough for a slow frame to see it.
 void Press(HWND game, WORD key) {
   SetForegroundWindow(game);
@@ -486,7 +480,8 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
 }
 
 // The game continued from a save through the launcher: the stage select's menu lists what the save has
-// opened, and the game's own way out leads back to the launcher.
+// opened, a stage from it is entered and played with the keys, and the game's own way out leads back to
+// the launcher.
 TEST(HostProgram, TheGameContinuesFromASaveThroughTheLauncher) {
   NEEDS_RES_LIBRARY();
   const std::string folder = KorvamoInstall().Prepare("korvamo_continue");
@@ -509,14 +504,21 @@ TEST(HostProgram, TheGameContinuesFromASaveThroughTheLauncher) {
   EXPECT_TRUE(WaitShows(game, [](const ShotPixels& p) { return ShowsStageMenu(p) && ShowsStageRow(p, 1); },
                         "host-03-stage-menu.bmp", 5000))
       << "the second stage, opened by the save's clear, is listed";
-  Press(game, VK_ESCAPE);  // the menu closes
-  ASSERT_TRUE(WaitShows(game, ShowsStageMap, "host-04-stage-select-again.bmp"));
-  Sleep(500);
-  Press(game, VK_ESCAPE);  // the pause window
-  ASSERT_TRUE(WaitShows(game, ShowsPauseWindow, "host-05-pause.bmp"));
-  Sleep(300);
-  Press(game, VK_UP);  // quit to the title
-  Press(game, VK_RETURN);
+  Press(game, VK_RETURN);  // into a stage
+  ASSERT_TRUE(WaitShows(game, ShowsStage, "host-04-stage.bmp"));
+  // The player runs right, held through the real input path, once the stage's READY lets it.
+  const int start = PlayerColumn(ShotPixels(ClientBitmap(game)));
+  SetForegroundWindow(game);
+  ASSERT_TRUE(SendKey(VK_RIGHT, true));
+  const bool ran = WaitUntil([&] { return PlayerColumn(ShotPixels(ClientBitmap(game))) > start + 32; }, 20000);
+  ASSERT_TRUE(SendKey(VK_RIGHT, false));
+  EXPECT_TRUE(ran) << "the player ran right from column " << start;
+  WaitShows(game, ShowsStage, "host-05-stage-run.bmp");
+  // The stage's pause menu: quit, and yes.
+  for (WORD key : {VK_ESCAPE, VK_UP, VK_RETURN, VK_UP, VK_RETURN}) {
+    Press(game, key);
+    Sleep(300);
+  }
   ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-06-title-again.bmp"));
   Sleep(300);
   Press(game, VK_UP);  // from continue up to quit

@@ -81,21 +81,6 @@ int Brightness(const ShotPixels& pixel, int x0, int y0, int x1, int y1) {
   return int(sum / (3 * int64_t(x1 - x0) * (y1 - y0)));
 }
 
-// The mean column of the player's green body (with its HP bar) in the stage below the HUD; -1 if none.
-int PlayerColumn(const ShotPixels& pixel) {
-  if (!pixel.Valid()) return -1;
-  int64_t sum = 0, count = 0;
-  for (int y = 64; y < 416; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const int r = pixel(x, y) >> 16 & 0xFF, g = pixel(x, y) >> 8 & 0xFF, b = pixel(x, y) & 0xFF;
-      if (g > r + 30 && g > b + 30) {
-        sum += x;
-        ++count;
-      }
-    }
-  return count > 100 ? int(sum / count) : -1;
-}
-
 std::string Shot(const ModuleBench& bench, int number) {
   char name[40];
   std::snprintf(name, sizeof name, "ScreenShot/SS_%05d.bmp", number);

@@ -44,16 +44,7 @@ int Blue(uint32_t c) { return int(c & 0xFF); }
 View Look(const ShotPixels& p) {
   View v;
   if (!p.Valid()) return v;
-  int64_t sum = 0, count = 0;
-  for (int y = 64; y < 470; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const uint32_t c = p(x, y);
-      if (Green(c) > Red(c) + 30 && Green(c) > Blue(c) + 30) {
-        sum += x;
-        ++count;
-      }
-    }
-  v.playerX = count > 100 ? int(sum / count) : -1;
+  v.playerX = PlayerColumn(p);
   int run = 0;
   for (int x = 0; x <= 640; ++x) {
     const uint32_t c = x < 640 ? p(x, 476) : 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A screenshot of the game's 640 x 480 picture as a 24-bit bottom-up bitmap file (the module's own, or one
-// a test took of the game window), read pixel by pixel, and what the stage select's screens show in it.
+// a test took of the game window), read pixel by pixel, and what the stage select's screens and the stage
+// show in it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -61,3 +62,22 @@ inline bool ShowsStageRow(const ShotPixels& p, int row) {
       if (p.Is(x, y, 0x4C7A4D)) return true;
   return false;
 }
+
+// The middle column of the player's green body on a stage; -1 while it is not shown.
+inline int PlayerColumn(const ShotPixels& p) {
+  if (!p.Valid()) return -1;
+  int64_t sum = 0, count = 0;
+  for (int y = 64; y < 470; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t c = p(x, y);
+      const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+      if (g > r + 30 && g > b + 30) {
+        sum += x;
+        ++count;
+      }
+    }
+  return count > 100 ? int(sum / count) : -1;
+}
+
+// A stage in play: the HUD's coin icon at the top right and the player on the ground.
+inline bool ShowsStage(const ShotPixels& p) { return p.Valid() && p.Is(600, 50, 0x606566) && PlayerColumn(p) >= 0; }
