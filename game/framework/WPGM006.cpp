@@ -25,6 +25,8 @@ WPGM006::~WPGM006() {
 
 void WPGM006::Release() {
   NQV_FW_Base::Release();
+  mc_commonImages.Clear();
+  mc_commonData.Clear();
   delete[] KeyStateTable;
   KeyStateTable = nullptr;
   delete GameRandom;
@@ -73,13 +75,19 @@ bool WPGM006::ReportLoad(bool loaded, const std::string& path) {
   return loaded;
 }
 
+void WPGM006::PrepareCommonImages() {
+  mc_commonImages.ReadBank(GameDataDir.c_str(), "comm.nbn", kCommBankTable, 54);
+  mc_commonData.ReadCommonData(HostDir.c_str(), kCommDataTable, 7);
+}
+
 bool WPGM006::LoadCommonImages() {
-  return ReportLoad(DirectXPac->LoadBank(RESOURCE_GROUP_COMMON, GameDataDir.c_str(), "comm.nbn", kCommBankTable,
-                                         54, TextureFormat, "共通イメージ"),
-                    GameDataDir + "comm.nbn") &&
-         ReportLoad(DirectXPac->LoadCommonData(RESOURCE_GROUP_COMMON, HostDir.c_str(), kCommDataTable, 7,
-                                               TextureFormat, "共通リソースイメージ"),
-                    HostDir + "QvGMCD.dll");
+  const bool loaded =
+      ReportLoad(DirectXPac->AddUnpacked(RESOURCE_GROUP_COMMON, mc_commonImages, TextureFormat),
+                 GameDataDir + "comm.nbn") &&
+      ReportLoad(DirectXPac->AddUnpacked(RESOURCE_GROUP_COMMON, mc_commonData, TextureFormat), HostDir + "QvGMCD.dll");
+  mc_commonImages.Clear();
+  mc_commonData.Clear();
+  return loaded;
 }
 
 bool WPGM006::LoadSoundEffects() {

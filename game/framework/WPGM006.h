@@ -2,6 +2,7 @@
 // The game class: every game-specific decision of the framework for this game.
 #include "CommParam.h"
 #include "NQV_FW_Base.h"
+#include "NQV_UnpackedRows.h"
 #include "SaveStateIni.h"
 #include "SceneEnum.h"
 #include "WPGM006_SceneBase.h"
@@ -28,6 +29,7 @@ class WPGM006 : public NQV_FW_Base<SceneEnum, SaveStateIniType, CommParamType>, 
   bool IsBootWindowed() override;
   D3DFORMAT GetTextureFormat() override;
   bool InitExtension() override;
+  void PrepareCommonImages() override;
   bool LoadCommonImages() override;
   bool LoadSoundEffects() override;
   bool LoadMusic() override;
@@ -39,4 +41,7 @@ class WPGM006 : public NQV_FW_Base<SceneEnum, SaveStateIniType, CommParamType>, 
 
  private:
   bool ReportLoad(bool loaded, const std::string& path);
+
+  NQV_UnpackedRows mc_commonImages;
+  NQV_UnpackedRows mc_commonData;
 };

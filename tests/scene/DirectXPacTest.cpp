@@ -1,5 +1,6 @@
 // The device owner on a real window, filled from the sample banks and the common-data stand-in by the
-// asset-name tables, emptied again by table and by group; a broken bank entry stops a load.
+// asset-name tables, emptied again by table and by group; a broken bank entry stops a load, whether the
+// rows are loaded at once or read and unpacked beforehand.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
 #include "NQV_FW_SceneServices.h"
+#include "NQV_UnpackedRows.h"
 
 namespace {
 const std::string kGameData = DistPath("plugins/Korvamo/GameData/");
@@ -123,17 +125,41 @@ TEST(NQV_DirectXPac, BrokenEntryStopsTheLoadAndSkipRowsAreNotRead) {
   std::fwrite(bank.data(), 1, bank.size(), f);
   std::fclose(f);
 
+  // Loaded at once, or read and unpacked first (as the start-up does aside) and added afterwards: the same
+  // rows arrive. Each way gives its images names of its own.
+  const struct {
+    const char* suffix;
+    bool unpackFirst;
+  } ways[] = {{"", false}, {"_U", true}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.unpackFirst ? "unpacked first" : "at once");
+    const auto load = [&](const AssetNameEntry* rows) {
+      if (!way.unpackFirst) return bench.pac.LoadBank(3, folder, "qv_broken.nbn", rows, 3, D3DFMT_A8R8G8B8, "bank");
+      NQV_UnpackedRows unpacked;
+      unpacked.ReadBank(folder, "qv_broken.nbn", rows, 3);
+      return bench.pac.AddUnpacked(3, unpacked, D3DFMT_A8R8G8B8);
+    };
+    const std::string names[5] = {"FIRST", "BROKEN", "THIRD", "FIRST_2", "THIRD_2"};
+    std::vector<std::string> named;
+    for (const std::string& name : names) named.push_back(name + way.suffix);
+    const AssetNameEntry rows[3] = {
+        {ASSET_IMAGE, named[0].c_str()}, {ASSET_IMAGE, named[1].c_str()}, {ASSET_IMAGE, named[2].c_str()}};
+    EXPECT_FALSE(load(rows));
+    EXPECT_TRUE(bench.Has(rows[0]));
+    EXPECT_FALSE(bench.Has(rows[1]));
+    EXPECT_FALSE(bench.Has(rows[2]));
+    const AssetNameEntry skipping[3] = {
+        {ASSET_IMAGE, named[3].c_str()}, {ASSET_SKIP, named[1].c_str()}, {ASSET_IMAGE, named[4].c_str()}};
+    EXPECT_TRUE(load(skipping));
+    EXPECT_TRUE(bench.Has(skipping[0]));
+    EXPECT_TRUE(bench.Has(skipping[2]));
+  }
+  // Sounds are not read ahead: their players load them on their own.
+  NQV_UnpackedRows sounds;
+  sounds.ReadBank(kGameData.c_str(), "se.nbn", kSoundEffectTable, 1);
+  EXPECT_FALSE(sounds.IsComplete());
+
   const AssetNameEntry rows[3] = {{ASSET_IMAGE, "FIRST"}, {ASSET_IMAGE, "BROKEN"}, {ASSET_IMAGE, "THIRD"}};
-  EXPECT_FALSE(bench.pac.LoadBank(3, folder, "qv_broken.nbn", rows, 3, D3DFMT_A8R8G8B8, "broken"));
-  EXPECT_TRUE(bench.Has(rows[0]));
-  EXPECT_FALSE(bench.Has(rows[1]));
-  EXPECT_FALSE(bench.Has(rows[2]));
-
-  const AssetNameEntry skipping[3] = {{ASSET_IMAGE, "FIRST_2"}, {ASSET_SKIP, "BROKEN"}, {ASSET_IMAGE, "THIRD_2"}};
-  EXPECT_TRUE(bench.pac.LoadBank(3, folder, "qv_broken.nbn", skipping, 3, D3DFMT_A8R8G8B8, "skipping"));
-  EXPECT_TRUE(bench.Has(skipping[0]));
-  EXPECT_TRUE(bench.Has(skipping[2]));
-
   // One entry alone, by its index.
   EXPECT_TRUE(bench.pac.AddBankEntry(3, folder, "qv_broken.nbn", &rows[2], 2, D3DFMT_A8R8G8B8, "one"));
   EXPECT_TRUE(bench.Has(rows[2]));

@@ -78,18 +78,24 @@ TEST(SceneFramework, QuitInTheStartUpDialogStillWritesTheKeyConfiguration) {
   }
 }
 
-// The sound banks load on a thread of their own while the graphics start, into players that have their
-// devices by then; the start-up waits for them, so a sound asked for on the first frame plays.
-TEST(SceneFramework, SoundHooksRunAsideAndAreDoneWhenTheStartUpEnds) {
+// The sound banks load, and the common images are read ahead, on a thread of their own while the graphics
+// start, the sounds into players that have their devices by then; the start-up waits for them, so a sound
+// asked for on the first frame plays. The input layer starts there too, before the key bindings are made.
+TEST(SceneFramework, HelperHooksRunAsideAndAreDoneWhenTheStartUpEnds) {
   SceneBench bench;
   ASSERT_TRUE(bench.Start());
-  ASSERT_EQ(Script.soundHooks.size(), 2u);
-  EXPECT_EQ(Script.soundHooks[0].name, "effects");
-  EXPECT_EQ(Script.soundHooks[1].name, "music");
-  for (const SceneScript::SoundHook& hook : Script.soundHooks) {
+  ASSERT_EQ(Script.helperHooks.size(), 3u);
+  EXPECT_EQ(Script.helperHooks[0].name, "effects");
+  EXPECT_EQ(Script.helperHooks[1].name, "music");
+  EXPECT_EQ(Script.helperHooks[2].name, "prepare");
+  for (const SceneScript::HelperHook& hook : Script.helperHooks) {
     EXPECT_NE(hook.thread, GetCurrentThreadId()) << hook.name;
-    EXPECT_TRUE(hook.device) << hook.name;
+    EXPECT_EQ(hook.thread, Script.helperHooks[0].thread) << hook.name;
   }
+  EXPECT_TRUE(Script.helperHooks[0].device);
+  EXPECT_TRUE(Script.helperHooks[1].device);
+  EXPECT_NE(NdxiDirectInput(), nullptr);
+  EXPECT_NE(DirectXPac->GetInput()->GetButtonState(0), nullptr);
   ASSERT_EQ(bench.Run(1).size(), 1u);
   NdxSoundMemory* player = DirectXPac->GetSoundMemory();
   ASSERT_TRUE(player->Play("SE_TEST", true, false, 1.0f));
@@ -108,7 +114,7 @@ TEST(SceneFramework, ASoundHooksFailureIsShownByTheStartUpsThread) {
   EXPECT_EQ(seen[0].caption, "Load Test Sounds");
   EXPECT_NE(seen[0].Text().find("test sounds are damaged"), std::string::npos) << seen[0].Text();
   EXPECT_EQ(seen[0].thread, GetCurrentThreadId());
-  EXPECT_EQ(Script.soundHooks.size(), 1u);
+  EXPECT_EQ(Script.helperHooks.size(), 1u);
   EXPECT_EQ(DirectXPac, nullptr);
 }
 

@@ -81,7 +81,7 @@ bool TestGame::LoadCommonImages() {
 
 bool TestGame::LoadSoundEffects() {
   NdxSoundMemory* player = DirectXPac->GetSoundMemory();
-  Script.soundHooks.push_back({"effects", GetCurrentThreadId(), DirectXPac->HasSoundEffectDevice()});
+  Script.helperHooks.push_back({"effects", GetCurrentThreadId(), DirectXPac->HasSoundEffectDevice()});
   if (Script.failSoundEffects) {
     ReportStartFailure("test sounds are damaged", "Load Test Sounds");
     return false;
@@ -91,7 +91,7 @@ bool TestGame::LoadSoundEffects() {
 }
 
 bool TestGame::LoadMusic() {
-  Script.soundHooks.push_back({"music", GetCurrentThreadId(), DirectXPac->HasMusicDevice()});
+  Script.helperHooks.push_back({"music", GetCurrentThreadId(), DirectXPac->HasMusicDevice()});
   return true;
 }
 

@@ -26,13 +26,14 @@ struct SceneScript {
   bool stayPaused = false;
   bool quitInDialog = false;
   bool failSoundEffects = false;
-  // Each sound hook as it ran: its name, the thread it ran on and whether its player had a device.
-  struct SoundHook {
+  // Each hook of the start-up's helper thread as it ran: its name, the thread it ran on and, for a sound
+  // hook, whether its player had a device.
+  struct HelperHook {
     std::string name;
     DWORD thread;
     bool device;
   };
-  std::vector<SoundHook> soundHooks;
+  std::vector<HelperHook> helperHooks;
   std::vector<std::string> log;  // "init 3", "release 3", "move 3", "paused-move 3", "update 3", ...
   void Order(SceneEnum id, bool quickChange = false) {
     changeOrdered = true;
@@ -65,6 +66,7 @@ class TestGame : public TestFramework {
     return true;
   }
   // The six wipe masks and the common image, in the common group.
+  void PrepareCommonImages() override { Script.helperHooks.push_back({"prepare", GetCurrentThreadId(), false}); }
   bool LoadCommonImages() override;
   // A test sound "SE_TEST" into the sound-effect player, or a failure report when the script asks for one.
   bool LoadSoundEffects() override;

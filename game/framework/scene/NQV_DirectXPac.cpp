@@ -1,10 +1,9 @@
 #include "NQV_DirectXPac.h"
 
-#include <cstdio>
+#include <atomic>
 #include <memory>
 #include <new>
 
-#include "DirectX/Graphics/NQV_CommDataResCtrl.h"
 #include "DirectX/Graphics/NdxGraphics.h"
 #include "DirectX/Graphics/NdxgCamera.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
@@ -17,6 +16,7 @@
 #include "Format/Ncmp/NcmpDecode.h"
 #include "NThread/NThreadCtrl.h"
 #include "NQV_FW_Globals.h"
+#include "NQV_UnpackedRows.h"
 
 namespace {
 void ErrorBox(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR); }
@@ -47,23 +47,29 @@ NQV_DirectXPac::NQV_DirectXPac()
       mc_soundMemoryReady(false), mc_soundStreamReady(false) {}
 
 bool NQV_DirectXPac::Init(HWND window, const ModuleStartupBlock* block, bool windowed,
-                          const std::function<void()>& loadSound) {
+                          const std::function<void()>& alongside) {
   Release();
   if (!block || !prvCreateObjects(*block)) {
     Release();
     return false;
   }
-  // Starting DirectSound and decoding the sound effects take about half as long as starting Direct3D, and
-  // neither needs the other: the sound players start and are filled on a thread of their own meanwhile.
-  // Nothing on this thread touches the players until that thread has ended.
-  bool graphicsReady = false;
+  // Starting DirectInput and DirectSound, with the loading that the caller adds, takes less time than
+  // starting Direct3D, and none of it needs the device: it runs on a thread of its own meanwhile, the input
+  // layer first. Nothing on this thread touches the players until that thread has ended.
+  std::atomic<bool> inputStarted{false};
+  bool inputReady = false;
+  bool deviceReady = false;
   RunAlongside(
-      [this, window, &loadSound] {
+      [&] {
+        inputReady = mc_input->Initialize(window);
+        inputStarted = true;
         prvInitSound(window);
-        if (loadSound) loadSound();
+        if (alongside) alongside();
       },
-      [&] { graphicsReady = prvInitObjects(window, *block) && (windowed || mc_graphics->SetupDevice(false)); });
-  if (!graphicsReady) {
+      [&] { deviceReady = prvInitDevice(window, *block, inputStarted); });
+  // The failures are told in the order in which the steps depend on each other.
+  if (deviceReady && !inputReady) ErrorBox(kInitFailed, "Init DirectX Input");
+  if (!deviceReady || !inputReady || !prvInitObjects() || (!windowed && !mc_graphics->SetupDevice(false))) {
     Release();
     return false;
   }
@@ -103,20 +109,24 @@ void NQV_DirectXPac::prvWarnSilentSound(HWND window) {
     MessageBoxA(window, "ＢＧＭは再生されません。", "ＢＧＭシステム初期化失敗", MB_OK | MB_ICONWARNING);
 }
 
-bool NQV_DirectXPac::prvInitObjects(HWND window, const ModuleStartupBlock& block) {
+bool NQV_DirectXPac::prvInitDevice(HWND window, const ModuleStartupBlock& block,
+                                   const std::atomic<bool>& inputStarted) {
   const NdxGraphicsInitType init{window, static_cast<int32_t>(block.resolutionIndex), block.showCursorInFullScreen};
   if (!mc_graphics->Initialize(init)) {
     ErrorBox(kInitFailed, "Init DirectX Graphics");
     return false;
   }
+  // Setting the device up shows and activates the window, whose messages reach the input layer: it has to
+  // have started by then, which it does in a fraction of Direct3D's time.
+  while (!inputStarted) Sleep(1);
   if (!mc_graphics->SetupDevice(true)) {
     ErrorBox(kInitFailed, "Init DirectX Graphics Device");
     return false;
   }
-  if (!mc_input->Initialize(window)) {
-    ErrorBox(kInitFailed, "Init DirectX Input");
-    return false;
-  }
+  return true;
+}
+
+bool NQV_DirectXPac::prvInitObjects() {
   if (!mc_textureCtrl->Initialize(mc_graphics->GetDevice())) {
     ErrorBox(kInitFailed, "Init Texture Ctrl");
     return false;
@@ -179,57 +189,48 @@ bool NQV_DirectXPac::AddResource(int32_t group, const char* name, uint32_t type,
   void* buffer = nullptr;
   uint32_t size = 0;
   if (!DecodeNcmp(&buffer, &size, packedData, packedSize)) return false;
-  bool ok = true;
-  if (type == ASSET_IMAGE)
-    ok = mc_textureCtrl && mc_textureCtrl->LoadTexture(group, name, static_cast<const uint8_t*>(buffer), size, format);
-  else if (type == ASSET_ANIMATION)
-    ok = mc_aniCtrl && mc_aniCtrl->Load(group, name, buffer, size);
-  else
-    OutputDebugStringA("未対応のデータでござる。\n");
+  const bool ok = prvAddUnpacked(group, name, type, buffer, size, format);
   FreeNcmp(&buffer);
   return ok;
 }
 
+bool NQV_DirectXPac::prvAddUnpacked(int32_t group, const char* name, uint32_t type, const void* data, uint32_t size,
+                                    D3DFORMAT format) {
+  if (type == ASSET_IMAGE)
+    return mc_textureCtrl && mc_textureCtrl->LoadTexture(group, name, static_cast<const uint8_t*>(data), size, format);
+  if (type == ASSET_ANIMATION) return mc_aniCtrl && mc_aniCtrl->Load(group, name, data, size);
+  OutputDebugStringA("未対応のデータでござる。\n");
+  return true;
+}
+
+bool NQV_DirectXPac::AddUnpacked(int32_t group, const NQV_UnpackedRows& rows, D3DFORMAT format) {
+  for (const NQV_UnpackedRows::Row& row : rows.Rows())
+    if (!prvAddUnpacked(group, row.name, row.type, row.data.get(), row.size, format)) return false;
+  return rows.IsComplete();
+}
+
 bool NQV_DirectXPac::LoadCommonData(int32_t group, const char* folder, const AssetNameEntry* rows, int32_t count,
                                     D3DFORMAT format, const char* label) {
-  NQV_CommDataResCtrl library;
-  if (!library.Load(folder)) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    uint32_t size = 0;
-    const uint8_t* image = library.GetResource(static_cast<int32_t>(rows[i].type), &size);
-    if (!image || !AddResource(group, rows[i].name, ASSET_IMAGE, image, size, format)) return false;
-  }
-  return true;
+  NQV_UnpackedRows images;
+  images.ReadCommonData(folder, rows, count);
+  return AddUnpacked(group, images, format);
 }
 
 bool NQV_DirectXPac::LoadBankEntries(int32_t group, const char* folder, const char* file, const AssetNameEntry* rows,
                                      const int32_t* indices, int32_t count, D3DFORMAT format, const char* label) {
-  NBNCtrl bank;
-  if (!rows || !indices || !bank.Load(folder, file, false)) return false;
-  const std::string path = std::string(folder ? folder : "") + (file ? file : "");
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = true;
-  std::unique_ptr<uint8_t[]> buffer;
-  for (int32_t i = 0; i < count && ok; ++i) {
+  NQV_BankFile bank;
+  if (!rows || !indices || !bank.Open(folder, file)) return false;
+  std::unique_ptr<uint8_t[]> bytes;
+  uint32_t size = 0;
+  for (int32_t i = 0; i < count; ++i) {
     if (rows[i].type == ASSET_SKIP) continue;
-    // The directory was checked against the file's length when the bank was loaded.
-    NBNEntryRange range;
-    buffer.reset();
-    ok = bank.GetEntryRange(&range, indices[i]);
-    if (ok) {
-      buffer.reset(new (std::nothrow) uint8_t[range.size ? range.size : 1]);
-      ok = buffer && std::fseek(f, static_cast<long>(range.offset), SEEK_SET) == 0 &&
-           std::fread(buffer.get(), 1, range.size, f) == range.size;
-    }
-    if (!ok) break;
-    if (rows[i].type == ASSET_SOUND)
-      ok = mc_soundMemory && mc_soundMemory->Load(rows[i].name, buffer.get(), range.size);
-    else
-      ok = AddResource(group, rows[i].name, rows[i].type, buffer.get(), range.size, format);
+    if (!bank.Read(indices[i], &bytes, &size)) return false;
+    const bool added = rows[i].type == ASSET_SOUND
+                           ? mc_soundMemory && mc_soundMemory->Load(rows[i].name, bytes.get(), size)
+                           : AddResource(group, rows[i].name, rows[i].type, bytes.get(), size, format);
+    if (!added) return false;
   }
-  std::fclose(f);
-  return ok;
+  return true;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <d3d9.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -17,6 +18,7 @@ class NdxgTLSpriteCtrl;
 class NdxgLSpriteCtrl;
 class NdxgTextureCtrl;
 class NdxgCamera_Ortho;
+class NQV_UnpackedRows;
 
 // The module's device objects of the runtime library: made in a fixed order, stepped every frame, and
 // filled with assets by the asset-name tables into resource groups.
@@ -28,10 +30,12 @@ class NQV_DirectXPac {
   virtual ~NQV_DirectXPac() { Release(); }
 
   // The device is always made for a window first and switched to full screen afterwards when asked.
-  // loadSound fills the sound players once they have started, on the thread that starts them while the
-  // graphics start here; it shows no message box. A player without a device gives its warning afterwards.
+  // alongside runs once the input layer and the sound players have started, on the thread that starts them
+  // while the graphics start here: it fills the players and prepares what needs no device, and shows no
+  // message box. A player without a device gives its warning afterwards, as does an input layer that
+  // cannot start.
   bool Init(HWND window, const ModuleStartupBlock* block, bool windowed,
-            const std::function<void()>& loadSound = nullptr);
+            const std::function<void()>& alongside = nullptr);
   void Release();
 
   void UpdateInput();
@@ -43,6 +47,9 @@ class NQV_DirectXPac {
   // accepted and ignored.
   bool AddResource(int32_t group, const char* name, uint32_t type, const void* packedData, uint32_t packedSize,
                    D3DFORMAT format);
+  // Rows read and unpacked beforehand, in their order; false at the first that cannot be added, or after the
+  // last when the reading stopped early.
+  bool AddUnpacked(int32_t group, const NQV_UnpackedRows& rows, D3DFORMAT format);
   // The images of the common-data resource library in folder, row i from resource rows[i].type.
   bool LoadCommonData(int32_t group, const char* folder, const AssetNameEntry* rows, int32_t count, D3DFORMAT format,
                       const char* label);
@@ -78,9 +85,12 @@ class NQV_DirectXPac {
 
  private:
   bool prvCreateObjects(const ModuleStartupBlock& block);
-  bool prvInitObjects(HWND window, const ModuleStartupBlock& block);
+  bool prvInitDevice(HWND window, const ModuleStartupBlock& block, const std::atomic<bool>& inputStarted);
+  bool prvInitObjects();
   void prvInitSound(HWND window);
   void prvWarnSilentSound(HWND window);
+  bool prvAddUnpacked(int32_t group, const char* name, uint32_t type, const void* data, uint32_t size,
+                      D3DFORMAT format);
 
   NdxGraphics* mc_graphics;
   NdxInput* mc_input;

@@ -57,6 +57,9 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   virtual bool IsBootWindowed() = 0;
   virtual D3DFORMAT GetTextureFormat() = 0;
   virtual bool InitExtension() = 0;
+  // Reads ahead what LoadCommonImages needs, on the start-up's helper thread while the device starts: no
+  // device objects, no reports.
+  virtual void PrepareCommonImages() {}
   virtual bool LoadCommonImages() = 0;
   virtual bool LoadSoundEffects() = 0;
   virtual bool LoadMusic() = 0;

@@ -73,20 +73,22 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   if (*keyConfig) (*keyConfig)->ReadShared();
   if (!start) return INIT_QUIT;
 
-  // The sound banks load on the device owner's sound thread while the graphics start; their result counts
-  // in its place below. Without a sound device the banks are not loaded; the game runs silent.
+  // The sound banks load, and the common images are read ahead, on the device owner's helper thread while
+  // the graphics start; the sound's result counts in its place below. Without a sound device the banks are
+  // not loaded; the game runs silent.
   bool soundLoaded = false;
-  const std::function<void()> loadSound = [this, &soundLoaded] {
+  const std::function<void()> alongside = [this, &soundLoaded] {
     soundLoaded = (!DirectXPac->HasSoundEffectDevice() || LoadSoundEffects()) &&
                   (!DirectXPac->HasMusicDevice() || LoadMusic());
+    if (soundLoaded) PrepareCommonImages();
   };
   if (!DirectXPac) {
     DirectXPac = new (std::nothrow) NQV_DirectXPac();
     if (!DirectXPac) return INIT_FAILED;
-    if (!DirectXPac->Init(hostWindow, block, IsBootWindowed(), loadSound))
+    if (!DirectXPac->Init(hostWindow, block, IsBootWindowed(), alongside))
       return stprvFail(kInitFailed, "Init DirectX Pac");
   } else {
-    loadSound();
+    alongside();
   }
   mc_fade = new (std::nothrow) NQV_FW_Fade();
   if (!mc_fade) return stprvFail("フェードクラスメモリ確保に失敗しました", "Create Fade Class");
