@@ -70,7 +70,7 @@ TEST_F(BossStageSceneTest, TheFirstBossSpeaksFightsIsBeatenInExplosionsAndTheSta
     bubbleFrames += tovel->GetIntroStep() == 1;
     float pos[2];
     tovel->GetPos(pos);
-    if (scene->phase == SC_GameMain::PHASE_BOSS_ENTRANCE) ASSERT_EQ(pos[0], spawn[0]) << "stands still";
+    if (scene->phase == SC_GameMain::PHASE_BOSS_ENTRANCE) { ASSERT_EQ(pos[0], spawn[0]) << "stands still"; }
   }
   EXPECT_EQ(bubbleFrames, 1 + 105);
   EXPECT_GE(entrance, 137);
@@ -121,7 +121,7 @@ TEST_F(BossStageSceneTest, TheFirstBossSpeaksFightsIsBeatenInExplosionsAndTheSta
   for (int i = 0; i < 1500 && requests.empty(); ++i) {
     ASSERT_TRUE(Frame());
     if (finishedAt < 0 && tovel->IsFinished()) finishedAt = frame;
-    if (finishedAt >= 0) ASSERT_TRUE(tovel->IsFinished()) << "stays dead";
+    if (finishedAt >= 0) { ASSERT_TRUE(tovel->IsFinished()) << "stays dead"; }
     if (jingleAt < 0 && CountSounds("JIN_STAGECLEAR") > 0) jingleAt = frame;
     EXPECT_LE(ObjectRegistry::Count(), objects);
   }

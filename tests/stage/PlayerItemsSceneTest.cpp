@@ -159,7 +159,7 @@ TEST_F(PlayerItemsSceneTest, InvincibilityGlowsOnScheduleAndEndsWithItsSound) {
     EXPECT_EQ(state.colorOp, glow ? 7u : 4u) << left;
     EXPECT_FLOAT_EQ(colour[2], glow ? 32.0f / 255.0f : 1.0f) << left;
     glows += glow;
-    if (left > 0) EXPECT_GT(Player()->GetBlinkLeft(), 0) << "not to be hit meanwhile";
+    if (left > 0) { EXPECT_GT(Player()->GetBlinkLeft(), 0) << "not to be hit meanwhile"; }
   }
   EXPECT_EQ(frame - taken, 600);
   EXPECT_EQ(glows, 180 + 30 + 14);

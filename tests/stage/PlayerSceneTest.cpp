@@ -212,7 +212,7 @@ TEST_F(PlayerSceneTest, ADoubleTapDashesAndAWallEndsIt) {
     Step({PLAYER_KEY_LEFT});
     if (player->GetMotion().leftTapFrames != -1) break;
     fastest = std::min(fastest, player->GetMotion().vx);
-    if (player->GetMotion().vx < -3.0f) EXPECT_EQ(BodyPose(), PLAYER_POSE_DASH);
+    if (player->GetMotion().vx < -3.0f) { EXPECT_EQ(BodyPose(), PLAYER_POSE_DASH); }
   }
   EXPECT_FLOAT_EQ(fastest, -5.0f);
   EXPECT_EQ(player->GetFacing(), 0);
@@ -366,8 +366,8 @@ TEST_F(PlayerSceneTest, DyingLeapsFallsOffTheScreenAndEndsDown) {
   while (!players.IsPlayerDown() && frames < 1000) {
     Step({PLAYER_KEY_RIGHT});
     ++frames;
-    if (frames == 31) EXPECT_EQ(BodyPose(), PLAYER_POSE_DYING);
-    if (frames == 32) EXPECT_FLOAT_EQ(Y(), y0 - 8.0f) << "the leap";
+    if (frames == 31) { EXPECT_EQ(BodyPose(), PLAYER_POSE_DYING); }
+    if (frames == 32) { EXPECT_FLOAT_EQ(Y(), y0 - 8.0f) << "the leap"; }
     fell = fell || BodyPose() == PLAYER_POSE_FALLING;
   }
   EXPECT_TRUE(players.IsPlayerDown());
