@@ -45,8 +45,6 @@ class CapsuleSceneTest : public SceneBench {
     items.Clear();
     players.ReleaseAll();
     ReleaseFriendImages(&stage);
-    // The map's vertex stream is registered with the graphics object that the bench's tear-down deletes.
-    map.Release();
     SceneBench::TearDown();
   }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "DirectX/Graphics/NdxgQuadStream.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "GraphicsBench.h"
 
@@ -156,6 +157,19 @@ TEST(NdxGraphics, AFailedResetDoesNotLoseTheTransforms) {
   bench.graphics.GetDevice()->GetTransform(D3DTS_PROJECTION, &after);
   EXPECT_EQ(std::memcmp(&after, &projection, sizeof projection), 0);
   bench.graphics.RemoveDeviceResource(&resource);
+}
+
+// A vertex stream may outlive the graphics object it was made on (an owner released in the other order):
+// releasing the device takes the stream's buffers with it, and the stream no longer reaches back.
+TEST(NdxGraphics, ReleasingTheDeviceLetsGoOfTheStreamsMadeOnIt) {
+  NdxgQuadStream stream(sizeof(float) * 4, D3DFVF_XYZRHW);
+  GraphicsBench bench;
+  ASSERT_TRUE(bench.Open());
+  ASSERT_TRUE(stream.Initialize(&bench.graphics));
+  EXPECT_TRUE(stream.Bind());
+  bench.graphics.Release();
+  EXPECT_FALSE(stream.Bind());
+  stream.Release();
 }
 
 TEST(NdxGraphics, FullScreenAndBackKeepsTexturesWindowAndCursor) {

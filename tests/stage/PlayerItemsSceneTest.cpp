@@ -49,8 +49,6 @@ class PlayerItemsSceneTest : public SceneBench {
     items.Clear();
     effects.Clear();
     players.ReleaseAll();
-    // The map's vertex stream is registered with the graphics object that the bench's tear-down deletes.
-    map.Release();
     SceneBench::TearDown();
   }
   // One frame in the stage's order: the player side, the items, placement, the pick-up pass, the effects.

@@ -64,8 +64,6 @@ class PlayerSceneTest : public SceneBench {
   }
   void TearDown() override {
     players.ReleaseAll();
-    // The map's vertex stream is registered with the graphics object that the bench's tear-down deletes.
-    map.Release();
     SceneBench::TearDown();
   }
 

@@ -306,6 +306,9 @@ void NdxGraphics::prvSetDefaultStates() {
 
 void NdxGraphics::Release() {
   mc_textureCtrl = nullptr;
+  std::vector<NdxgDeviceResource*> resources;
+  resources.swap(mc_deviceResources);
+  for (NdxgDeviceResource* resource : resources) resource->OnGraphicsReleased();
   if (mc_device) {
     mc_device->ShowCursor(TRUE);
     for (uint32_t stage = 0; stage < prvStageCount(); ++stage) mc_device->SetTexture(stage, nullptr);

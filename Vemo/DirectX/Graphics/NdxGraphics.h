@@ -14,6 +14,9 @@ class NdxgDeviceResource {
  public:
   virtual void OnLostDevice() = 0;
   virtual bool OnResetDevice() = 0;
+  // The graphics object is releasing its device: whatever holds on to it lets go now, since the graphics
+  // object may be gone by the time the resource is released.
+  virtual void OnGraphicsReleased() {}
 
  protected:
   ~NdxgDeviceResource() = default;

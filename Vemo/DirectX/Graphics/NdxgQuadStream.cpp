@@ -90,3 +90,9 @@ void NdxgQuadStream::Draw(uint32_t firstVertex, uint32_t quads) {
   mc_graphics->GetDevice()->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, static_cast<INT>(firstVertex), 0, quads * 4, 0,
                                                  quads * 2);
 }
+
+void NdxgQuadStream::OnGraphicsReleased() {
+  // The graphics object has already dropped this stream from its list.
+  mc_graphics = nullptr;
+  Release();
+}

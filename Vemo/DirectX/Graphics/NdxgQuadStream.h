@@ -33,6 +33,7 @@ class NdxgQuadStream : public NdxgDeviceResource {
 
   void OnLostDevice() override;
   bool OnResetDevice() override;
+  void OnGraphicsReleased() override;
 
  private:
   bool prvCreateVertices();
