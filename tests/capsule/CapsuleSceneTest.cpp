@@ -1,7 +1,7 @@
 // Capsules on the sample stages in the real game on the sample data: the player opens them at their
 // switches (a key for the normal ones), their treasures come out and are taken, the visit is stored into
-// the stage record, and a stage built again starts its emptied capsules open. A capsule that cannot be
-// built leaves its stage item as it was.
+// the stage record, and a stage built again starts its emptied capsules open. Treasures wait in closed
+// capsules however long the stage runs. A capsule that cannot be built leaves its stage item as it was.
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -210,6 +210,35 @@ TEST_F(CapsuleSceneTest, DanceAndFriendCapsulesOpenWithAKeyAndStayOpenOnTheNextV
   capsules.StoreOpenedFlags(&items);
   EXPECT_EQ(Record().lists[kListDance][0].flag, 1);
   EXPECT_EQ(Record().lists[kListDance][1].flag, 0);
+}
+
+// However long the stage runs, a closed capsule's treasure stays hidden and offers no box (a drop would
+// have blinked out long before); opened afterwards, it comes out and is taken as ever.
+TEST_F(CapsuleSceneTest, TreasuresWaitInTheirClosedCapsulesHoweverLongTheStageRuns) {
+  Enter(0);
+  const int32_t count = capsules.GetCount();
+  ASSERT_EQ(count, kFirstFriend + 2);
+  for (int f = 1; f <= 3000; ++f) {
+    Step();
+    std::vector<HitQuad> boxes;
+    items.RegisterHitBoxes(boxes);
+    ASSERT_TRUE(boxes.empty()) << "frame " << f;
+    for (int32_t i = 0; i < count; ++i) {
+      A_Item_TreBase* treasure = Treasure(*capsules.GetCapsule(i));
+      ASSERT_NE(treasure, nullptr) << "capsule " << i << " frame " << f;
+      ASSERT_FALSE(treasure->IsVisible() || treasure->IsTakeable()) << "capsule " << i << " frame " << f;
+      ASSERT_FALSE(sprites->IsVisible(treasure->GetSprite())) << "capsule " << i << " frame " << f;
+    }
+  }
+  A_Capsule& dance = *capsules.GetCapsule(0);
+  A_Item_TreBase* mark = OpenWithKey(dance, int16_t(dance.stageItem->y));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->IsTakeable());
+  EXPECT_TRUE(sprites->IsVisible(mark->GetSprite()));
+  mark->Take();
+  EXPECT_EQ(mark->GetState(), ITEM_TAKEN);
+  capsules.StoreOpenedFlags(&items);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(capsules.GetCapsule(i)->stageItem->flag, i == 0 ? 1 : 0) << i;
 }
 
 TEST_F(CapsuleSceneTest, CapsuleThatCannotBeBuiltLeavesItsStageItemAsItWas) {

@@ -9,6 +9,8 @@
 class A_Item_TreBase : public A_ItemBase {
  public:
   bool IsTakeable() override { return mc_state == ITEM_LYING && mc_visible != 0; }
+  // A treasure waits in its capsule however long the stage runs.
+  bool Expires() override { return false; }
   // The item depth captured by Init.
   virtual float GetDepth() const { return mc_depth; }
   // Out of the capsule: world sprite group 18 at the treasure's own depth.
