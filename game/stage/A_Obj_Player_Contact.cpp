@@ -97,21 +97,10 @@ bool A_Obj_Player::CheckWashtubHit(A_DoorCtrl* door, A_EffectCtrl* effects, A_It
   std::vector<HitQuad> tub, body;
   door->GetWashtubQuads(tub);
   prvGetDamageQuads(body);
-  float at[2];
   float hit[2];
-  if (FirstOverlap(hit, tub, body)) {
-    ScreenToSpritePosOffset(at, hit, scroll);
-  } else if (door->IsWashtubOutOfReach()) {
-    // Fallen past without meeting the body: it strikes all the same, at the body's middle.
-    if (body.empty()) {
-      at[0] = mc_x;
-      at[1] = mc_y - kRingLift;
-    } else {
-      HitQuadsCentreToSprite(at, body, scroll);
-    }
-  } else {
-    return false;
-  }
+  if (!FirstOverlap(hit, tub, body)) return false;
+  float at[2];
+  ScreenToSpritePosOffset(at, hit, scroll);
   PlaySe(kSeTubHit, 1.0f);
   AddHp(-kTubDamage, false, items);
   mc_state = PLAYER_STATE_CLEAR;

@@ -27,8 +27,8 @@ struct WashtubMotion {
 };
 // One frame of an active washtub while it hangs or falls: it hangs 61 frames, then falls with gravity 0.3.
 void StepWashtub(WashtubMotion* m);
-// A washtub that fell this far below its rest point met nothing: it counts as a strike, so the door state
-// never waits on it for ever.
+// A washtub that fell this far below its rest point has missed the player: the door state takes it back
+// rather than wait on it for ever.
 bool IsWashtubOutOfReach(const WashtubMotion& m);
 
 // The clear dance: a positive entry is a body animation, v <= 0 the move of dance mark -v.

@@ -1,6 +1,7 @@
 // The exit door, its washtub and the save points in a sample stage on the scene bench: a right dance opens
-// the door and clears the stage, a wrong one brings the washtub down on the player, a save point becomes
-// the retry's start; and the sample door's entry box lies within the washtub's reach.
+// the door and clears the stage, a wrong one brings the washtub down on the player under it (and on no
+// one else), a save point becomes the retry's start; and the sample door's entry box lies within the
+// washtub's reach.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -145,10 +146,9 @@ TEST_F(DoorSceneTest, RightDanceOpensTheDoorAndTheStageClears) {
   std::remove((ModuleDir + kSaveFileName).c_str());
 }
 
-// A wrong dance lights the refusal, runs the machine,
-// hangs the washtub, drops it on the player for 500 HP and retracts it. With HP to spare control returns.
-// A player out of its way (set aside after entering) is struck all the same once the washtub is 480
-// pixels down; at 400 HP it dies.
+// A wrong dance lights the refusal, runs the machine, hangs the washtub, drops it on the player for 500 HP
+// and retracts it. With HP to spare control returns. A player out of its way (set aside after entering)
+// is never struck, even at 400 HP: once the washtub has fallen past it, it is taken back and play goes on.
 TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
   for (const bool aside : {false, true}) {
     SCOPED_TRACE(aside ? "aside, 400 HP" : "under it, full HP");
@@ -163,10 +163,11 @@ TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
       Player()->SetPos(at);
     }
     A_DoorCtrl* door = Scene()->doorCtrl;
-    float tubAtHit = 0.0f;
+    float tubAtHit = 0.0f, tubAtRetract = 0.0f;
     const int bgmBefore = CountSounds(Scene()->bgmName.c_str());
-    int wrongFrame = -1, outFrame = -1, fallFrame = -1, hitFrame = -1, machineTick = -1;
+    int wrongFrame = -1, outFrame = -1, fallFrame = -1, hitFrame = -1, retractFrame = -1, machineTick = -1;
     for (int i = 0; i < 1200 && Scene()->gameState != SC_GameMain::GAMESTATE_PLAY; ++i) {
+      const float tubBefore = door->GetWashtub().offsetY;
       Frame();
       NAniPlayerCtrl sign;
       GetWorldSpriteCtrl()->GetAnimPlayer(&sign, door->GetPartsSprite());
@@ -185,36 +186,52 @@ TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
         hitFrame = frame;
         tubAtHit = door->GetWashtub().offsetY;
       }
+      if (retractFrame < 0 && Animation(door->GetPartsSprite()) == A_DoorCtrl::SIGN_RETRACT) {
+        retractFrame = frame;
+        tubAtRetract = tubBefore;
+      }
     }
     ASSERT_GT(wrongFrame, 0);
     EXPECT_EQ(CountDoorVoice(7), 1) << "the refusal";
     EXPECT_EQ(machineTick, 120) << "the machine sounds on its tick";
     ASSERT_GT(outFrame, wrongFrame + 120);
     EXPECT_EQ(fallFrame - outFrame, 62) << "the washtub hangs 61 frames, then falls";
-    ASSERT_GT(hitFrame, fallFrame);
+    ASSERT_GT(retractFrame, fallFrame);
     if (aside) {
-      EXPECT_LT(tubAtHit, -480.0f);
-      EXPECT_GT(tubAtHit, -480.0f - 20.0f) << "struck on the first frame past the guard";
+      EXPECT_EQ(hitFrame, -1) << "never struck";
+      EXPECT_EQ(Player()->GetStatus().hp, hp);
+      EXPECT_EQ(CountSounds("SE_TRAIHIT1") + CountSounds("SE_TRAIHIT2"), 0);
+      EXPECT_LT(tubAtRetract, -480.0f) << "taken back once it has fallen past";
+      EXPECT_GT(tubAtRetract, -480.0f - 20.0f) << "on the first frame past the guard";
+      EXPECT_EQ(Player()->GetState(), PLAYER_STATE_CONTROL);
     } else {
+      ASSERT_GT(hitFrame, fallFrame);
       EXPECT_GT(tubAtHit, -100.0f) << "met on the player's head";
+      EXPECT_EQ(Player()->GetStatus().hp, hp - 500);
+      EXPECT_EQ(CountSounds("SE_TRAIHIT2"), 1);
+      EXPECT_EQ(Player()->GetState(), PLAYER_STATE_CONTROL);
+      EXPECT_EQ(Body(), PLAYER_POSE_STAND);
     }
-    EXPECT_EQ(Player()->GetStatus().hp, std::max(hp - 500, 0));
-    EXPECT_EQ(CountSounds("SE_TRAIHIT2"), 1);
     EXPECT_EQ(Scene()->gameState, SC_GameMain::GAMESTATE_PLAY);
     EXPECT_FALSE(GetWorldSpriteCtrl()->IsVisible(door->GetTubSprite()));
     EXPECT_EQ(Animation(door->GetPartsSprite()), A_DoorCtrl::SIGN_RETRACT);
     EXPECT_EQ(Scene()->enemiesAct, 1);
     EXPECT_EQ(CountSounds(Scene()->bgmName.c_str()), bgmBefore + 1) << "the stage music starts again";
-    if (aside) {
-      EXPECT_EQ(Player()->GetState(), PLAYER_STATE_DYING);
-    } else {
-      EXPECT_EQ(Player()->GetState(), PLAYER_STATE_CONTROL);
-      EXPECT_EQ(Body(), PLAYER_POSE_STAND);
-    }
     for (int i = 0; i < 60 && door->IsWashtubActive(); ++i) Frame();
     EXPECT_FALSE(door->IsWashtubActive()) << "retracted";
     game.Release();
   }
+}
+
+// Struck at 400 HP the player is left at 0 and dies when control would return.
+TEST_F(DoorSceneTest, WashtubLeavesAPlayerAt400HpDying) {
+  StartStage();
+  Player()->AddHp(400 - Player()->GetStatus().hp, false, nullptr);
+  EnterDoorAndDance({9, 8, 10, 11, 8, 9});
+  for (int i = 0; i < 1200 && Scene()->gameState != SC_GameMain::GAMESTATE_PLAY; ++i) Frame();
+  EXPECT_EQ(Scene()->gameState, SC_GameMain::GAMESTATE_PLAY);
+  EXPECT_EQ(Player()->GetStatus().hp, 0);
+  EXPECT_EQ(Player()->GetState(), PLAYER_STATE_DYING);
 }
 
 // Touching the save point lights it with its rings and sound and makes it the respawn point; after a miss

@@ -5,8 +5,7 @@
 
 namespace {
 
-// Hangs 61 frames, then falls 0.3, 0.9, 1.8, ... below its rest point; far enough down it counts as a
-// strike.
+// Hangs 61 frames, then falls 0.3, 0.9, 1.8, ... below its rest point; far enough down it has missed.
 TEST(ExitDoorRules, WashtubHangsThenFallsWithGravityUntilOutOfReach) {
   WashtubMotion m;
   for (int i = 0; i < 61; ++i) StepWashtub(&m);
@@ -34,7 +33,7 @@ TEST(ExitDoorRules, WashtubHangsThenFallsWithGravityUntilOutOfReach) {
 }
 
 // Steps 0 and 4-5 are fixed poses; the others dance marks 0-5: up, right, down, left play their moves, any
-// other icon (or a missing mark) is an empty move rather than the looping run.
+// other icon (or a missing mark) is an empty move rather than the looping run (animation 0).
 TEST(ExitDoorRules, DanceMovesFollowTheMarksIcons) {
   const std::vector<int32_t> icons = {8, 9, 10, 11, 18, 0};
   const int32_t expected[kDanceSteps] = {7, 9, 12, 10, 8, 7, 11, -1, -1};

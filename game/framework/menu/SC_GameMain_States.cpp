@@ -169,6 +169,10 @@ void SC_GameMain::UpdateDoorClear() {
       if (playerCtrl->CheckWashtubHit(doorCtrl, effectCtrl, nullptr, scroll)) {
         doorCtrl->RetractWashtub();
         stateStep = 22;
+      } else if (doorCtrl->IsWashtubOutOfReach()) {
+        // It fell past a player it never met: taken back, and play goes on unharmed.
+        doorCtrl->RetractWashtub();
+        stateStep = 100;
       }
       break;
     }
