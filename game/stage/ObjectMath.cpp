@@ -9,6 +9,7 @@
 namespace {
 const uint32_t kColorOpModulate = 4;  // D3DTOP_MODULATE
 const uint32_t kColorOpAdd = 7;       // D3DTOP_ADD
+const int32_t kFullDefense = 1000;
 
 uint32_t PackComponent(float c) {
   if (c >= 1.0f) return 255;
@@ -27,7 +28,10 @@ int32_t RollDamage(NRandom* rng, int32_t attack, int32_t defense, int32_t evasio
   const int64_t spread = divisor > 0 ? int64_t(draw % uint64_t(divisor)) : 0;
   const int64_t v = rng->Next() % 100 < 50 ? int64_t(attack) + spread : int64_t(attack) - spread;
   const double absorbed = std::trunc(double(v) * double(0.1f) * double(defense) * double(0.01f));
-  const double result = -(double(v) - absorbed);
+  double result = -(double(v) - absorbed);
+  // A defense of 1000 per mille absorbs the whole blow; the single-precision factors alone would leave it
+  // one point short.
+  if (defense >= kFullDefense && result < 0.0) result = 0.0;
   return int32_t(std::clamp<double>(result, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 

@@ -7,7 +7,8 @@ class NRandom;
 
 // The HP change of one rolled hit (0 or negative; positive for a defense above 1000). Three draws: evasion
 // (a miss when evasion > draw % 1000), the spread (draw % trunc(attack x 0.1), none when that divisor is
-// below 1, the draw still taken), its sign (draw % 100 < 50 adds). The defense then absorbs its per mille.
+// below 1, the draw still taken), its sign (draw % 100 < 50 adds). The defense then absorbs its per mille:
+// from 1000 on nothing is left to harm.
 int32_t RollDamage(NRandom* rng, int32_t attack, int32_t defense, int32_t evasion);
 // A chip-damage-only target: -1 in 30 % of draws, else 0.
 int32_t RollChipDamage(NRandom* rng);

@@ -100,13 +100,31 @@ TEST(RollDamage, SeededRollsGiveExactValues) {
       {7, 650, 300, 0, -453, 304129897u},
       {12345, 1500, 800, 100, -329, 357885744u},
       {31, 180, 150, 500, -142, 388654594u},
-      {99, 200, 1000, 0, -1, 2052353647u},  // a defense of 1000 leaves 1 by the formula's rounding
+      {99, 200, 1000, 0, 0, 2052353647u},  // a defense of 1000 absorbs it all
       {3, 200, 65535, 0, 11874, 1982690313u},  // a trap's defense gives a positive value
   };
   for (const auto& c : cases) {
     NRandom rng(c.seed);
     EXPECT_EQ(RollDamage(&rng, c.attack, c.defense, c.evasion), c.want) << c.seed;
     EXPECT_EQ(rng.Next(), c.nextDraw) << c.seed;
+  }
+}
+
+// Whatever the roll, a defense just below 1000 still harms, 1000 absorbs the whole blow and more gives a
+// positive value (no harm).
+TEST(RollDamage, DefenseOf1000AbsorbsEveryRoll) {
+  const struct {
+    int32_t defense;
+    int sign;
+  } cases[] = {{999, -1}, {1000, 0}, {2000, 1}, {65535, 1}};
+  for (const auto& c : cases) {
+    for (int32_t attack : {50, 60, 200, 650, 1500, 9999}) {
+      NRandom rng(static_cast<uint32_t>(attack));
+      for (int i = 0; i < 300; ++i) {
+        const int32_t d = RollDamage(&rng, attack, c.defense, 0);
+        ASSERT_EQ((d > 0) - (d < 0), c.sign) << "defense " << c.defense << " attack " << attack << " got " << d;
+      }
+    }
   }
 }
 
