@@ -88,7 +88,8 @@ bool A_EffectASQPartsBasePS::Create(NdxgS1Type record, const SequencePartDesc& d
     step.tweenFrames = s.tween;
     step.curve[0] = s.curveX;
     step.curve[1] = s.curveY;
-    step.curve[2] = step.curve[3] = s.curveScale;
+    step.curve[2] = s.curveSx;
+    step.curve[3] = s.curveSy;
     for (int c = 4; c < 12; ++c) step.curve[c] = s.curveColour;
     steps.push_back(step);
   }

@@ -32,12 +32,12 @@ struct SequenceKey {
   float x, y, sx, sy;
   uint8_t a, r, g, b;
 };
-// One step: from and to key, wait and tween frames, and the easing curve of x, of y, of sx and sy, and of
+// One step: from and to key, wait and tween frames, and the easing curve of x, of y, of sx, of sy and of
 // the colour bytes.
 struct SequenceStep {
   int32_t from, to;
   uint32_t wait, tween;
-  uint8_t curveX, curveY, curveScale, curveColour;
+  uint8_t curveX, curveY, curveSx, curveSy, curveColour;
 };
 
 // What a part is made of; the sprite's own fields are set by the record the caller fills.

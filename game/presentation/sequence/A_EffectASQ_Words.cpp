@@ -30,33 +30,39 @@ const SequenceKey kReadyKeys[] = {{-512, 240, 2.0f, 0.1f, 0, 0, 0, 0},
                                   {330, 240, 1.0f, 1.0f, 0, 0, 0, 0},
                                   {310, 240, 1.0f, 1.0f, 0, 0, 0, 0}};
 const SequenceStep kReadySteps[] = {
-    {0, 1, 0, 8, kIn, kIn, kLin, kLin}, {1, 2, 0, 8, kIn, kIn, kIn, kLin}, {2, 3, 0, 60, kLin, kLin, kLin, kLin}, {3, 1, 0, 6, kIn, kIn, kIn, kLin}};
+    {0, 1, 0, 8, kIn, kIn, kLin, kLin, kLin}, {1, 2, 0, 8, kIn, kIn, kIn, kIn, kLin},
+    {2, 3, 0, 60, kLin, kLin, kLin, kLin, kLin}, {3, 1, 0, 6, kIn, kIn, kIn, kIn, kLin}};
 
 const SequenceKey kTimeUpKeys[] = {{320, -128, 0.01f, 1.0f, 0, 0, 0, 0}, {320, 272, 0.01f, 1.0f, 0, 0, 0, 0},
                                    {320, 272, 2.0f, 0.01f, 0, 0, 0, 0},  {320, 240, 0.5f, 1.5f, 0, 0, 0, 0},
                                    {320, 272, 1.2f, 0.8f, 0, 0, 0, 0},   {320, 264, 0.9f, 1.1f, 0, 0, 0, 0},
                                    {320, 272, 1.0f, 1.0f, 0, 0, 0, 0}};
-const SequenceStep kTimeUpSteps[] = {{0, 1, 0, 8, kIn, kIn, kLin, kLin},   {1, 2, 0, 8, kLin, kLin, kOut, kLin},
-                                     {2, 3, 0, 12, kLin, kOut, kIn, kLin}, {3, 4, 0, 8, kLin, kIn, kOut, kLin},
-                                     {4, 5, 0, 12, kLin, kOut, kIn, kLin}, {5, 6, 0, 8, kLin, kIn, kOut, kLin},
-                                     {6, 6, 60, 1, kLin, kLin, kLin, kLin}};
+const SequenceStep kTimeUpSteps[] = {
+    {0, 1, 0, 8, kIn, kIn, kLin, kLin, kLin},   {1, 2, 0, 8, kLin, kLin, kOut, kOut, kLin},
+    {2, 3, 0, 12, kLin, kOut, kIn, kIn, kLin},  {3, 4, 0, 8, kLin, kIn, kOut, kOut, kLin},
+    {4, 5, 0, 12, kLin, kOut, kIn, kIn, kLin},  {5, 6, 0, 8, kLin, kIn, kOut, kOut, kLin},
+    {6, 6, 60, 1, kLin, kLin, kLin, kLin, kLin}};
 
 const SequenceKey kSayItKeys[] = {{320, 240, 0.9f, 0.9f, 0, 160, 160, 255},
                                   {320, 240, 1.0f, 1.0f, 255, 128, 128, 255},
                                   {320, 300, 1.0f, 1.0f, 0, 80, 80, 255}};
-const SequenceStep kSayItSteps[] = {{0, 1, 0, 60, kLin, kLin, kLin, kLin}, {1, 2, 30, 60, kLin, kLin, kLin, kLin}};
+const SequenceStep kSayItSteps[] = {{0, 1, 0, 60, kLin, kLin, kLin, kLin, kLin},
+                                    {1, 2, 30, 60, kLin, kLin, kLin, kLin, kLin}};
 
 const SequenceKey kGantroBackKeys[] = {{0, 0, 2.0f, 2.0f, 0, 0, 0, 0},
                                        {0, 0, 1.0f, 1.0f, 255, 255, 255, 255},
                                        {0, 0, 1.2f, 1.2f, 0, 0, 0, 0}};
-const SequenceStep kGantroBackSteps[] = {{0, 1, 36, 8, kLin, kLin, kIn, kLin}, {1, 2, 5, 10, kLin, kLin, kOut, kLin}};
+const SequenceStep kGantroBackSteps[] = {{0, 1, 36, 8, kLin, kLin, kIn, kIn, kLin},
+                                         {1, 2, 5, 10, kLin, kLin, kOut, kOut, kLin}};
 
 const SequenceKey kTalkKeys[] = {{0, 0, 0.0f, 0.0f, 255, 0, 0, 0}, {0, 0, 1.8f, 0.6f, 255, 0, 0, 0},
                                  {0, 0, 0.7f, 1.3f, 255, 0, 0, 0}, {0, 0, 1.0f, 1.0f, 255, 0, 0, 0},
                                  {0, 0, 2.5f, 0.0f, 0, 0, 0, 0}};
-const SequenceStep kTalkSteps[] = {{0, 1, 0, 8, kLin, kLin, kOut, kLin}, {1, 2, 0, 5, kLin, kLin, kIn, kLin},
-                                   {2, 3, 0, 3, kLin, kLin, kOut, kLin}, {3, 2, 80, 2, kLin, kLin, kOut, kLin},
-                                   {2, 1, 0, 4, kLin, kLin, kIn, kLin},  {1, 4, 0, 7, kLin, kLin, kOut, kLin}};
+// The bubble eases only its width; its height follows linearly.
+const SequenceStep kTalkSteps[] = {
+    {0, 1, 0, 8, kLin, kLin, kOut, kLin, kLin}, {1, 2, 0, 5, kLin, kLin, kIn, kLin, kLin},
+    {2, 3, 0, 3, kLin, kLin, kOut, kLin, kLin}, {3, 2, 80, 2, kLin, kLin, kOut, kLin, kLin},
+    {2, 1, 0, 4, kLin, kLin, kIn, kLin, kLin},  {1, 4, 0, 7, kLin, kLin, kOut, kLin, kLin}};
 }  // namespace
 
 bool A_EffectASQ_ReadyCtrl::Create(int32_t group, float depth) {
@@ -119,7 +125,8 @@ bool A_EffectASQ_GantroCtrl::Create(int32_t group, float depth) {
     const SequenceKey frontKeys[3] = {{x, 240, 5.0f, 5.0f, 0, 0, 0, 0},
                                       {x, 240, 1.0f, 1.0f, 255, 0, 0, 0},
                                       {x, 240, 1.3f, 1.3f, 0, 0, 0, 0}};
-    const SequenceStep frontSteps[2] = {{0, 1, delay, 8, kIn, kIn, kIn, kLin}, {1, 2, 40 - delay, 30, kLin, kLin, kLin, kLin}};
+    const SequenceStep frontSteps[2] = {{0, 1, delay, 8, kIn, kIn, kIn, kIn, kLin},
+                                        {1, 2, 40 - delay, 30, kLin, kLin, kLin, kLin, kLin}};
     const SequencePartDesc front{"GM_WORD_EFF_GANTRO_2", frontKeys, 3, frontSteps, 2, APPLY_ALPHA_ONLY};
     const SequencePartDesc back{"GM_WORD_EFF_GANTRO_1", kGantroBackKeys, 3, kGantroBackSteps, 2, APPLY_COLOUR_ONLY};
     const float frontColour[4] = {1.0f, 1.0f, 1.0f, 0.0f}, backColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
