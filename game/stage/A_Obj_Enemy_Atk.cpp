@@ -297,11 +297,13 @@ void A_Obj_Enemy_Atk_Bubble::Update(const A_MapCtrl*, const void*) {
       sprites->SetColor(mc_sprite, color);
       break;
     }
+    case BUBBLE_DONE:
+      // Finished a frame after the pop has darkened it: its hit box lives through that frame.
+      mc_finished = 1;
+      break;
     default:
       break;
   }
-  // A bubble entering its last phase is reaped in that same frame.
-  if (mc_phase == BUBBLE_DONE) mc_finished = 1;
   mc_wobble += mc_wobbleStep;
   if (mc_wobble >= 360.0f) mc_wobble -= 360.0f;
   if (mc_phase >= BUBBLE_FLY) {

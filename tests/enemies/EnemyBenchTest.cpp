@@ -356,6 +356,36 @@ TEST_F(EnemyBenchTest, ASingerThrowsNotesThatConfuseAndABubbleSingerLaunchesAVol
   EXPECT_EQ(bubblers->GetIds().size(), 1u);
 }
 
+// A bubble that has popped to black is finished one frame after it reached its last phase: through that
+// frame it is still held, shown and striking with its box; the next frame it is gone.
+TEST_F(EnemyBenchTest, APoppedBubbleStrikesOneFrameMoreBeforeItIsReaped) {
+  LoadBank("COMM_MC_ENEMY_FENNOW2_A", {2, 2, 2}, {true, true, false});
+  LoadMissileBank("COMM_MC_ENEMY_ATK_BUBBLE", 16, 16);
+  LoadMap(kRoom);
+  A_ObjCtrl_EnemyBase* bubblers = Make(21, {{12, 9}});
+  ASSERT_NE(bubblers, nullptr);
+  player->MoveTo(10 * 32.0f, 9 * 32 + 16.0f);
+  std::vector<uint32_t> lastFrame;  // the bubbles seen in their last phase on the previous frame
+  int seen = 0;
+  for (int f = 0; f < 1500 && (seen < 3 || !lastFrame.empty()); ++f) {
+    Step();
+    for (uint32_t id : lastFrame) EXPECT_EQ(ObjectRegistry::Get(id), nullptr) << "reaped the frame after";
+    lastFrame.clear();
+    for (uint32_t id : bubblers->GetIds()) {
+      auto* bubble = dynamic_cast<A_Obj_Enemy_Atk_Bubble*>(ObjectRegistry::Get(id));
+      if (!bubble || bubble->GetPhase() != 50) continue;
+      ++seen;
+      lastFrame.push_back(id);
+      EXPECT_FALSE(bubble->IsFinished());
+      EXPECT_TRUE(BodyVisible(bubble));
+      std::vector<HitQuad> box;
+      bubble->CollectAttackQuads(box);
+      EXPECT_FALSE(box.empty()) << "its box still strikes";
+    }
+  }
+  EXPECT_GE(seen, 3);
+}
+
 TEST_F(EnemyBenchTest, ATortoiseGuardsFromTheFrontAndHidesUntilItsWaitEnds) {
   // Rest, walk, retract (once), hidden (loops), coming out (once).
   LoadBank("COMM_MC_ENEMY_TORTOISE_A", {2, 2, 3, 2, 3}, {true, true, false, true, false});
