@@ -69,7 +69,11 @@ bool A_Obj_Enemy_BossBase::Create(const void* spawn) {
   mc_dyingStep = 0;
 
   mc_talk = new (std::nothrow) A_EffectASQ_TalkCtrl();
-  if (mc_talk == nullptr) return false;
+  if (mc_talk == nullptr) {
+    // Without room for its bubble the boss gives up its sprite and HP bar; it stays active all the same.
+    Release();
+    return false;
+  }
   if (!mc_talk->Create(p->screenGroup, mc_sprite, mc_row.talkImage, kBossTalkOffset, kBossTalkDepth)) {
     delete mc_talk;
     mc_talk = nullptr;

@@ -25,8 +25,9 @@ class A_Obj_Enemy_BossBase : public A_Obj_EnemyBase {
   ~A_Obj_Enemy_BossBase() override;
 
   void Release() override;
-  // spawn: a BossSpawnParams. A boss whose bubble cannot be allocated is kept, active, without a bubble,
-  // and answers false; one whose bubble images are missing makes its entrance without it.
+  // spawn: a BossSpawnParams. A boss whose bubble cannot be allocated releases its sprite and HP bar and
+  // answers false (its controller keeps it, active, without them); one whose bubble images are missing
+  // makes its entrance without the bubble.
   bool Create(const void* spawn) override;
   void ChooseDirection() override {}
   void Act(const A_MapCtrl* map, const EnemyStepContext* ctx) override;

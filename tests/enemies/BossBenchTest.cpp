@@ -2,9 +2,12 @@
 // dying routine with its effects, a beaten boss that stays dead, Pemsa's beam run, Ardun's attacks, Tovel's
 // glides with their trail and waits, its HP bar, and a boss without a player.
 #include <cmath>
+#include <cstddef>
 #include <map>
+#include <new>
 
 #include "A_ActiveBarCtrl.h"
+#include "A_EffectASQ_Words.h"
 #include "A_EffectCtrl.h"
 #include "A_ObjCtrl_Enemy_Boss.h"
 #include "A_Obj_Enemy_Boss_Ardun.h"
@@ -16,8 +19,26 @@
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "EnemyBench.h"
 #include "GameCommon.h"
+#include "NQV_DirectXPac.h"
+#include "NQV_FW_Globals.h"
 #include "NQV_FW_SceneServices.h"
 #include "ObjectRegistry.h"
+
+namespace {
+// Allocations without exceptions of one size are counted, and the one with the number failAt fails.
+std::size_t watchedSize = 0;
+int watchedCount = 0, failAt = 0;
+}  // namespace
+
+// Allocations without exceptions go through here, so that a test can make one of them fail.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (watchedSize != 0 && size == watchedSize && ++watchedCount == failAt) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 namespace {
 class BossBenchTest : public EnemyBench {
@@ -316,6 +337,45 @@ TEST_F(BossBenchTest, TovelLandsOnItsTargetThenWaitsAndAHitCutsTheWaitShort) {
   player->MoveTo(pos[0] + 95.0f, pos[1]);
   Step();
   EXPECT_EQ(Animation(tovel), 2);
+}
+
+// A boss with no room for its speech bubble gives up its sprite, trail and HP bar; its controller keeps it,
+// active, and it makes its entrance without a bubble.
+TEST_F(BossBenchTest, ABossWithoutRoomForItsBubbleStaysActiveWithoutSpriteOrHpBar) {
+  ASSERT_TRUE(LoadGameDataBank(RESOURCE_GROUP_STAGE, "gm0.nbn", kStageTable0, 28, "gm0"));  // the HP bar's image
+  const AssetNameEntry bubble = {ASSET_IMAGE, "GM_BOSS_TALK_TOVEL_1"};  // the first boss's third entry
+  ASSERT_TRUE(DirectXPac->AddBankEntry(RESOURCE_GROUP_STAGE, GameDataDir.c_str(), "stgboss.nbn", &bubble, 2,
+                                       TextureFormat, "bubble"));
+  LoadBank("GM_BOSS_TOVEL", {2, 4, 2, 2, 2, 2, 2, 2, 4}, {true, false, true, true, true, true, true, true, false});
+  player->MoveTo(600.0f, 100.0f);
+  // The bubble is the last allocation of its size while the boss is made: counted once, then failed.
+  watchedSize = sizeof(A_EffectASQ_TalkCtrl);
+  A_ObjCtrl_EnemyBase* counted = MakeBoss(OBJ_BOSS_TOVEL, {{10, 8}});
+  ASSERT_NE(counted, nullptr);
+  ASSERT_GT(watchedCount, 0);
+  ASSERT_TRUE(Boss(counted)->HasTalk());
+  ctrls.pop_back();
+  counted->ReleaseAll();
+  delete counted;
+  failAt = watchedCount;
+  watchedCount = 0;
+  A_ObjCtrl_Enemy_BossBase* ctrl = MakeBoss(OBJ_BOSS_TOVEL, {{10, 8}});
+  EXPECT_EQ(watchedCount, failAt);
+  watchedSize = 0;
+  failAt = 0;
+  ASSERT_NE(ctrl, nullptr);
+  ASSERT_EQ(ctrl->GetMainCount(), 1);
+  A_Obj_Enemy_BossBase* tovel = Boss(ctrl);
+  ASSERT_NE(tovel, nullptr);
+  EXPECT_FALSE(tovel->HasTalk());
+  EXPECT_FALSE(GetWorldSpriteCtrl()->IsValidSprite(tovel->GetSprite()));
+  EXPECT_EQ(tovel->GetHpBar(), nullptr);
+  EXPECT_EQ(tovel->GetAfterimage(), nullptr);
+  EXPECT_EQ(tovel->GetLifeState(), ENEMY_ACTIVE);
+  EXPECT_TRUE(ctrl->AnyEnemyAlive());
+  EXPECT_EQ(RunEntrance(ctrl), 32) << "the restart, then 31 frames of standing";
+  for (int i = 0; i < 100; ++i) Step();
+  EXPECT_EQ(tovel->GetLifeState(), ENEMY_ACTIVE);
 }
 
 TEST_F(BossBenchTest, ABossWithoutAPlayerActsWithoutReadingOne) {
