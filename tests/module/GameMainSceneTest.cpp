@@ -547,6 +547,61 @@ TEST_F(GameMainSceneTest, WordsRunTheirLengthAndStopAtOnce) {
   EXPECT_FALSE(talk->Play());
 }
 
+// Release frees the skill cut-in, then the words, then the dance panel, as the screen controller's ids show:
+// a freed id is the first one given out again, so new sprites come back in the reverse order of the frees.
+TEST_F(GameMainSceneTest, ReleaseFreesTheCutInThenTheWordsThenTheDancePanel) {
+  ASSERT_TRUE(StartStage({}));
+  NdxgTLSpriteCtrl* screen = DirectXPac->GetTLSpriteCtrl();
+  struct Owner {
+    const char* name;
+    float low, high;  // its sprites' depths
+    std::vector<int32_t> ids;
+  };
+  Owner owners[3] = {{"dance panel", 990.0f, 1001.0f, {}}, {"words", 500.0f, 510.0f, {}}, {"cut-in", 290.0f, 320.0f, {}}};
+  size_t tracked = 0;
+  for (int32_t id = 0; id < 65536; ++id) {
+    int32_t group = -1;
+    float depth = 0.0f;
+    if (!screen->IsValidSprite(id) || !screen->GetGroup(&group, id) || group != Scene()->GetGroup()) continue;
+    screen->GetPriority(&depth, id);
+    for (Owner& o : owners) {
+      if (depth >= o.low && depth < o.high) {
+        o.ids.push_back(id);
+        ++tracked;
+      }
+    }
+  }
+  for (const Owner& o : owners) ASSERT_FALSE(o.ids.empty()) << o.name;
+  Scene()->Release();
+  std::vector<int32_t> reissued;
+  for (size_t found = 0; found < tracked;) {
+    NdxgS2Type r;
+    r.Reset(0);
+    NTLSPRITEID id = -1;
+    if (!screen->CreateSprite(&id, r, nullptr)) break;
+    reissued.push_back(id);
+    for (const Owner& o : owners) found += size_t(std::count(o.ids.begin(), o.ids.end(), int32_t(id)));
+  }
+  // Where each owner's ids come back: all of one owner's before any of the next one's.
+  auto first = [&](const Owner& o) {
+    size_t at = reissued.size();
+    for (int32_t id : o.ids) at = std::min(at, size_t(std::find(reissued.begin(), reissued.end(), id) - reissued.begin()));
+    return at;
+  };
+  auto last = [&](const Owner& o) {
+    size_t at = 0;
+    for (int32_t id : o.ids) at = std::max(at, size_t(std::find(reissued.begin(), reissued.end(), id) - reissued.begin()));
+    return at;
+  };
+  EXPECT_LT(last(owners[0]), first(owners[1])) << "the dance panel is freed after the words";
+  EXPECT_LT(last(owners[1]), first(owners[2])) << "the words are freed after the cut-in";
+  EXPECT_LT(last(owners[2]), reissued.size());
+  for (int32_t id : reissued) {
+    NTLSPRITEID gone = id;
+    screen->DeleteSprite(&gone);
+  }
+}
+
 // The three-run demo hashes: positions of the random generator and of playback, per frame.
 uint64_t DemoFrameHash(const SC_GameMain* scene) {
   uint64_t h = 1469598103934665603ull;
