@@ -34,6 +34,8 @@ int32_t GetDanceMove(int32_t step, const std::vector<int32_t>& icons) {
   if (e > 0) return e;
   const std::size_t mark = std::size_t(-e);
   if (mark >= icons.size()) return -1;
+  // A mark that is not a direction has no move of its own. Its table value would be the body animation 0
+  // for the first mark, the looping run, whose end the dance would wait for without end: it is skipped.
   const int32_t direction = icons[mark] - kFirstDirectionIcon;
   return direction >= 0 && direction < 4 ? kDirectionMoves[direction] : -1;
 }

@@ -19,8 +19,8 @@ int64_t stprvFloorDiv(int64_t a, int64_t b) {
   return q;
 }
 
-// columns x 32 - span as the Part converts it: a 32-bit difference read as unsigned, so a map smaller than
-// the view has no upper limit.
+// columns x 32 - span with the 32-bit difference read as unsigned, so a map smaller than the view has no
+// upper limit.
 float stprvScrollLimit(uint32_t cells, int32_t span) {
   return static_cast<float>(static_cast<uint32_t>(int64_t(cells) * kStageChipSize - span));
 }
