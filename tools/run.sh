@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the 64-bit deliverables and runs QvSystem under Wine: on the user's display
-# when there is one, otherwise on a virtual display.
+# Sets everything up, builds the 64-bit deliverables and the sample data (not the test programs) and runs
+# QvSystem under Wine: on the user's display when there is one, otherwise on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 cmake --preset win64 >/dev/null
-cmake --build --preset win64
+cmake --build --preset win64 --target deliverables
 dist=$PWD/dist/win64
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/run-prefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
