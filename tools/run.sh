@@ -32,7 +32,9 @@ bash tools/wine-prefix
 trap '/usr/lib/wine/wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; exit 130' INT TERM HUP
 cd "$dist"
 set +e
-/usr/lib/wine/wine64 "${desktop[@]}" ./QvSystem.exe
+# Without a MIDI sequencer ALSA reports one missing ("Unknown SEQ default") whenever Wine's sound driver
+# starts, whatever the configuration names; its lines are left out of the terminal.
+/usr/lib/wine/wine64 "${desktop[@]}" ./QvSystem.exe 2> >(grep --line-buffered -v '^ALSA lib ' >&2)
 rc=$?
 # The desktop returns at once; the host's run ends when its last window has closed.
 /usr/lib/wine/wineserver -w
