@@ -26,8 +26,12 @@ endif()
 
 set(QV_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/${QV_BUILD_NAME})
 
+# What a user runs, without the test programs: every deliverable and the sample data (tools/run.sh).
+add_custom_target(deliverables)
+
 # qv_deliverable(target [SUBDIR dir] [SUFFIX .ext]): places a shipped program or library in dist/<build>/.
 function(qv_deliverable target)
+  add_dependencies(deliverables ${target})
   cmake_parse_arguments(A "" "SUBDIR;SUFFIX" "" ${ARGN})
   set(dir ${QV_DIST_DIR})
   if(A_SUBDIR)

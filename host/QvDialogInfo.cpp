@@ -22,8 +22,11 @@ class QvDialogInfo {
   QvDialogInfo(HWND dialog, QvSystem& system) : mc_dialog(dialog), mc_system(system) {}
 
   bool Initialize() {
-    return mc_close.Initialize(mc_dialog, IDOK) && mc_close.Enable(false) && mc_report.Initialize(mc_dialog, IDC_REPORT) &&
-           mc_report.Clear() && mc_report.SetText("調査中...\r\n");
+    if (!mc_close.Initialize(mc_dialog, IDOK) || !mc_close.Enable(false) ||
+        !mc_report.Initialize(mc_dialog, IDC_REPORT))
+      return false;
+    SetColumnTabStops(mc_dialog, IDC_REPORT);
+    return mc_report.Clear() && mc_report.SetText("調査中...\r\n");
   }
 
   bool BuildSystemReport() {

@@ -80,6 +80,7 @@ bool QvDialogMain::Initialize() {
   if (!LoadNcmpPicture(mc_defaultPicture, mc_dialog, resources.Module(), "NCMP_DEFBMP")) return false;
 
   if (!mc_keyHelp.Initialize(mc_dialog, IDC_KEY_HELP) || !mc_keyHelp.Clear()) return false;
+  SetColumnTabStops(mc_dialog, IDC_KEY_HELP);
   if (!mc_manualButton.Initialize(mc_dialog, IDC_MANUAL) || !mc_manualItem.Initialize(mc_dialog, IDM_MANUAL)) {
     return false;
   }
@@ -128,13 +129,10 @@ bool QvDialogMain::UpdateGameInfo() {
   prvReleasePictures();
   mc_modulePicture = picture;
 
-  std::string keys = "　F1\t\t画面モード切替\t\t";
-  keys += module.GetProcAddress("DLL_EX_ChangeDevice") ? "○" : "×";
-  keys += "\r\n　Print Screen\tスクリーンショット\t\t";
-  keys += module.GetProcAddress("DLL_EX_ScreenShot") ? "○" : "×";
-  keys += "\r\n　ALT + Q\t\t強制終了\t\t\t○";
   mc_keyHelp.Clear();
-  mc_keyHelp.SetText(keys.c_str());
+  mc_keyHelp.SetText(KeyHelpText(module.GetProcAddress("DLL_EX_ChangeDevice") != nullptr,
+                                 module.GetProcAddress("DLL_EX_ScreenShot") != nullptr)
+                         .c_str());
 
   std::string productName, fileVersion, copyright, comments, codes;
   const char* path = entry->modulePath.c_str();

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 class QvSystem;
 
 // The launcher: modeless; when it is destroyed it posts the quit message with its run flag (1 run the
@@ -18,6 +20,11 @@ INT_PTR CALLBACK InfoDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lPa
 void PrepareDialog(HWND dialog, bool withVersionCaption);
 // The failure box of a dialog that could not be initialised.
 void ShowInitFailure(HWND dialog);
+// Tab stops of the multi-line edits whose rows are columns joined by tabs (the launcher's key help, the
+// report): wide enough that every row's head ends before the stop its tabs count on.
+void SetColumnTabStops(HWND dialog, int editId);
+// The launcher's key help: the F1, Print Screen and Alt+Q rows, each marked "○" or "×".
+std::string KeyHelpText(bool changeDevice, bool screenShot);
 
 // The object behind a modal dialog lives from WM_INITDIALOG to the end of the dialog. Opening makes it
 // (lParam is the QvSystem object) and initialises it; a failure is shown and ends the dialog with -1.

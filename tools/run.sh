@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the 64-bit deliverables and runs QvSystem under Wine: on the user's display
-# when there is one, otherwise on a virtual display.
+# Sets everything up, builds the 64-bit deliverables and the sample data (not the test programs) and runs
+# QvSystem under Wine: on the user's display when there is one, otherwise on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 cmake --preset win64 >/dev/null
-cmake --build --preset win64
+cmake --build --preset win64 --target deliverables
 dist=$PWD/dist/win64
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/run-prefix} WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
@@ -32,7 +32,9 @@ bash tools/wine-prefix
 trap '/usr/lib/wine/wineserver -k 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; exit 130' INT TERM HUP
 cd "$dist"
 set +e
-/usr/lib/wine/wine64 "${desktop[@]}" ./QvSystem.exe
+# Without a MIDI sequencer ALSA reports one missing ("Unknown SEQ default") whenever Wine's sound driver
+# starts, whatever the configuration names; its lines are left out of the terminal.
+/usr/lib/wine/wine64 "${desktop[@]}" ./QvSystem.exe 2> >(grep --line-buffered -v '^ALSA lib ' >&2)
 rc=$?
 # The desktop returns at once; the host's run ends when its last window has closed.
 /usr/lib/wine/wineserver -w

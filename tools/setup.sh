@@ -7,7 +7,7 @@ DEPS_ROOT=${QV_DEPS_ROOT:-/opt/qvdeps}
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev file dpkg-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools
-  wine64 xvfb xauth libgl1-mesa-dri libgl1 libglx-mesa0 xdotool imagemagick
+  wine64 fonts-wine xvfb xauth libgl1-mesa-dri libgl1 libglx-mesa0 xdotool imagemagick
   locales fonts-ipafont-gothic fonts-ipafont-mincho
   googletest libvorbis-dev libogg-dev
 )

@@ -5,10 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
+# Warnings in the project's own code fail the build; each build goes on past its first failure, so that
+# all of them show at once.
 for preset in native win64 win32; do
   echo "== build $preset"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  cmake --preset "$preset" -DQV_WERROR=ON >/dev/null
+  cmake --build --preset "$preset" -- -k 0
 done
 
 status=0

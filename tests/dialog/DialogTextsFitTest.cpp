@@ -160,3 +160,37 @@ TEST(DialogTexts, TheWebLinkFitsItsControl) {
   }
   FreeLibrary(host);
 }
+
+// The launcher shows the module's picture at its real size inside the etched frame around it.
+TEST(DialogTexts, TheLauncherPictureFitsItsFrame) {
+  HMODULE host = LoadLibraryExA(QV_DIST_DIR "/QvSystem.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE module = LoadLibraryExA(QV_DIST_DIR "/plugins/Korvamo/Korvamo.qvd", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(host, nullptr);
+  ASSERT_NE(module, nullptr);
+  HWND dialog = CreateDialogParamA(host, MAKEINTRESOURCEA(107), nullptr, QuietDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HANDLE picture = LoadImageA(module, "TOPIMG", IMAGE_BITMAP, 0, 0, 0);
+  ASSERT_NE(picture, nullptr);
+  HWND control = GetDlgItem(dialog, 1017);
+  SendMessageA(control, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+  RECT shown;
+  GetWindowRect(control, &shown);
+  // The frame is the etched static that holds the picture's top left corner; its lines are 2 pixels.
+  bool inside = false;
+  for (HWND c : Children(dialog)) {
+    RECT frame;
+    GetWindowRect(c, &frame);
+    if ((GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) != SS_ETCHEDFRAME || !PtInRect(&frame, {shown.left, shown.top}))
+      continue;
+    InflateRect(&frame, -2, -2);
+    inside = shown.left >= frame.left && shown.top >= frame.top && shown.right <= frame.right &&
+             shown.bottom <= frame.bottom;
+    EXPECT_TRUE(inside) << "picture " << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom
+                        << " frame " << frame.left << "," << frame.top << " - " << frame.right << "," << frame.bottom;
+  }
+  EXPECT_TRUE(inside);
+  DestroyWindow(dialog);
+  DeleteObject(picture);
+  FreeLibrary(module);
+  FreeLibrary(host);
+}

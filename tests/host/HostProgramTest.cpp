@@ -459,8 +459,8 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
   EXPECT_FALSE(picture.empty());
   // The control's frame lies over the picture's edges and the control may scale it by a pixel or two;
   // the host's default picture would match in few places.
-  EXPECT_GT(Agreement(Inner(ScreenPixels(GetDlgItem(launcher, 1017), 256, 192), 256, 192, 8),
-                      Inner(picture, 256, 192, 8)),
+  EXPECT_GT(Agreement(Inner(ScreenPixels(GetDlgItem(launcher, 1017), 256, 176), 256, 176, 8),
+                      Inner(picture, 256, 176, 8)),
             0.9);
 
   HWND game = RunKorvamo(host, launcher);

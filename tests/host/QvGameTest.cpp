@@ -37,7 +37,9 @@ class Module {
     uint32_t count = 0;
     const TestModuleCall* calls = reinterpret_cast<TestModuleCallsFn>(
         reinterpret_cast<void*>(GetProcAddress(mc_module, "TestModule_Calls")))(&count);
-    return std::vector<TestModuleCall>(calls, calls + count);
+    std::vector<TestModuleCall> all;
+    if (calls) all.assign(calls, calls + count);
+    return all;
   }
   // The entry points called, in order, leaving out the message procedure.
   std::string Trace() const {

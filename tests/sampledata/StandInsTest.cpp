@@ -113,7 +113,7 @@ TEST(StandIns, ResourceLibraryHoldsPicturesIconsAndCursor) {
     int32_t width, height;
   };
   for (const Picture& p : {Picture{"NCMP_NOW_LOADING", 128, 32}, Picture{"NCMP_WPBANNER", 176, 40},
-                           Picture{"NCMP_DEFBMP", 256, 192}}) {
+                           Picture{"NCMP_DEFBMP", 256, 176}}) {
     Decoded d;
     DecodeResource(library.Get(), p.name, d);
     EXPECT_EQ(d.width, p.width) << p.name;
@@ -134,7 +134,7 @@ TEST(StandIns, ResourceLibraryHoldsPicturesIconsAndCursor) {
 }
 
 // The game module's icon and launcher picture, from the builder's art script: "ICON" an icon of 32 x 32,
-// "TOPIMG" a 24-bit bitmap of 256 x 192.
+// "TOPIMG" a 24-bit bitmap of 256 x 176.
 TEST(StandIns, ModuleArtHoldsItsIconAndLauncherPicture) {
   HMODULE module = LoadLibraryExA(DistPath("plugins\\Korvamo\\Korvamo.qvd").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(module, nullptr);
@@ -155,7 +155,7 @@ TEST(StandIns, ModuleArtHoldsItsIconAndLauncherPicture) {
   DIBSECTION dib = {};
   ASSERT_EQ(GetObjectA(picture, sizeof dib, &dib), int(sizeof dib));
   EXPECT_EQ(dib.dsBm.bmWidth, 256);
-  EXPECT_EQ(dib.dsBm.bmHeight, 192);
+  EXPECT_EQ(dib.dsBm.bmHeight, 176);
   EXPECT_EQ(dib.dsBmih.biBitCount, 24);
   DeleteObject(picture);
   FreeLibrary(module);

@@ -139,7 +139,9 @@ TEST(BossTables, ArdunLeapsTowardsTheCentreAndChargesTowardsItsOwnWall) {
     EXPECT_EQ(plan.leap, c.leap) << c.x << " " << c.playerX;
     EXPECT_EQ(plan.side, c.side) << c.x << " " << c.playerX;
     EXPECT_EQ(plan.wallX, c.wallX) << c.x << " " << c.playerX;
-    if (c.leap) EXPECT_EQ(plan.approachX, c.approachX) << c.x << " " << c.playerX;
+    if (c.leap) {
+      EXPECT_EQ(plan.approachX, c.approachX) << c.x << " " << c.playerX;
+    }
   }
 }
 

@@ -33,7 +33,9 @@ TEST(EnemyTables, KindsMapToSubtypesAndRows) {
     EXPECT_FLOAT_EQ(row.speed, c.speed);
     EXPECT_EQ(row.flags, c.flags);
     EXPECT_EQ(row.extraSounds, c.sound2 ? 1u : 0u);
-    if (c.sound2) EXPECT_STREQ(row.sound2, c.sound2);
+    if (c.sound2) {
+      EXPECT_STREQ(row.sound2, c.sound2);
+    }
   }
   for (int32_t s = 0; s < kTypeASubtypeCount; ++s) {
     EXPECT_EQ(IsCeilingSubtype(s), s == 20 || s == 21 || s == 22 || s == 24 || s == 26) << s;

@@ -66,7 +66,9 @@ TEST_F(TileMoveTest, RightwardStopsOnTheWallBoundaryThroughEveryColumnCrossed) {
     Step(pos, vel, kPlayer);
     EXPECT_FLOAT_EQ(vel[0], c.movedBy) << c.x << " " << c.vx;
     EXPECT_EQ(blocked[0], c.blocked) << c.x << " " << c.vx;
-    if (c.blocked) EXPECT_FLOAT_EQ(pos[0] + 10.0f, 192.0f) << c.x << " " << c.vx;
+    if (c.blocked) {
+      EXPECT_FLOAT_EQ(pos[0] + 10.0f, 192.0f) << c.x << " " << c.vx;
+    }
   }
 }
 

@@ -157,7 +157,7 @@ void WriteStandIns(const std::string& folder) {
   // The logo window copies 128 x 32 pixels of it.
   res.AddPicture("NCMP_NOW_LOADING", TitlePicture(128, 32, "NOW LOADING"));
   res.AddPicture("NCMP_WPBANNER", TitlePicture(176, 40, "QVSYSTEM"));
-  res.AddPicture("NCMP_DEFBMP", TitlePicture(256, 192, "NO IMAGE"));
+  res.AddPicture("NCMP_DEFBMP", TitlePicture(256, 176, "NO IMAGE"));
   for (const char* code : kEditionCodes) {
     Canvas icon = TitlePicture(32, 32, code);
     res.Add(std::string("IDI_ICON_") + code, "ICON", std::string(code) + ".ico", EncodeIconFile(icon, 1));
@@ -170,7 +170,7 @@ void WriteStandIns(const std::string& folder) {
   // The resource compiler reads "ICON" as a keyword (case-sensitively) but upper-cases names, so "Icon"
   // names the resource "ICON". A quoted name would join the previous line's quoted file name.
   art.Add("Icon", "ICON", "ICON.ico", EncodeIconFile(TitlePicture(32, 32, "K"), 1));
-  const Canvas top = TitlePicture(256, 192, "KORVAMO");
+  const Canvas top = TitlePicture(256, 176, "KORVAMO");
   art.Add("TOPIMG", "BITMAP", "TOPIMG.bmp",
           EncodeBmp(int32_t(top.Width()), int32_t(top.Height()), top.Pixels().data(), 24));
   art.Finish();
