@@ -55,6 +55,23 @@ std::vector<DrawnSize> DrawnSizes() {
       {"COMM_NUM_00", 16, 16, 11},
       // The player's sword swing (A_Obj_Player_Atk).
       {"COMM_MC_PC_ATK", 64, 64, 1},
+      // The other sprites of the stage with rectangles of their own: the player's body and overlay, the
+      // companion and its shot, the enemies' smoke, the gauges' bar, the capsules' parts (A_Obj_Player,
+      // A_Obj_Player_Opt_Kirra, A_Obj_Player_Opt_Kirra_Shoot, A_Obj_EnemyBase, A_ActiveBarCtrl, A_Capsule),
+      // and the demonstration's caption (A_DemoWordCtrl).
+      {"COMM_MC_PLAYER_VESKO", 64, 64, 1},
+      {"COMM_MC_PC_VS", 128, 64, 1},
+      {"COMM_MC_PC_OPT_KIRRA", 64, 64, 1},
+      {"COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, 1},
+      {"COMM_MC_EN_SMOKE", 64, 64, 1},
+      {"GM_ACTIVEBAR", 32, 8, 1},
+      {"GM_CAPSULE_A_BACK", 128, 128, 1},
+      {"GM_CAPSULE_A_FRONT", 64, 128, 1},
+      {"GM_CAPSULE_A_SWITCH", 32, 64, 1},
+      {"GM_CAPSULE_B_BACK", 128, 128, 1},
+      {"GM_CAPSULE_B_FRONT", 64, 128, 1},
+      {"GM_CAPSULE_B_SWITCH", 32, 64, 1},
+      {"GM_DEMONSTRATION", 256, 32, 1},
   };
   for (const NumFontDesc& font : kNumFontTable) sizes.push_back({font.name, font.glyphWidth, font.glyphHeight, 10});
   return sizes;
