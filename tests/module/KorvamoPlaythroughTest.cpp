@@ -13,140 +13,22 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "BootDialogIds.h"
 #include "CommParam.h"
-#include "DialogWatcher.h"
 #include "GameCommon.h"
 #include "KeyInput.h"
-#include "ModuleBench.h"
+#include "PlaythroughSteps.h"
 #include "SaveGame.h"
-#include "ShotPixels.h"
 #include "StageInfo.h"
 
 namespace {
-int StartGame(const SeenDialog& seen) { return seen.HasButton(IDC_BOOT_KEYCONFIG) ? IDC_BOOT_START : IDOK; }
-
-// What steering needs of a stage frame: the player's column on screen (-1 while it is not shown) and the
-// left edges of the gaps in the ground, where the sky shows through the bottom row.
-struct View {
-  int playerX = -1;
-  std::vector<int> pits;
-};
-
-int Red(uint32_t c) { return int(c >> 16); }
-int Green(uint32_t c) { return int(c >> 8 & 0xFF); }
-int Blue(uint32_t c) { return int(c & 0xFF); }
-
-View Look(const ShotPixels& p) {
-  View v;
-  if (!p.Valid()) return v;
-  v.playerX = PlayerColumn(p);
-  int run = 0;
-  for (int x = 0; x <= 640; ++x) {
-    const uint32_t c = x < 640 ? p(x, 476) : 0;
-    if (Red(c) > Green(c) + 10) {
-      ++run;
-    } else {
-      // A gap the screen's right edge cuts shows its left edge all the same.
-      if (run >= 40 || (x == 640 && run >= 8)) v.pits.push_back(x - run);
-      run = 0;
-    }
-  }
-  return v;
-}
-
-// The folder kept for the screenshots of the steps, beside the test program.
-std::filesystem::path ArtefactFolder() {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  const std::filesystem::path folder = std::filesystem::path(exe).parent_path() / "playthrough";
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-// A module run driven frame by frame. Frames are paced a little, so that jingles (streamed in real time)
-// can end while the scenes wait for them.
-class Play {
- public:
-  explicit Play(ModuleBench& b) : bench(b) {}
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      ASSERT_EQ(bench.RunToEnd(1), -1);
-      Sleep(2);
-    }
-  }
-  void Press(WORD key) {
-    ASSERT_TRUE(SendKey(key, true));
-    Run(1);
-    ASSERT_TRUE(SendKey(key, false));
-    Run(1);
-  }
-  // One frame with the game's screenshot of it; the file's path.
-  std::string Shot() {
-    bench.ScreenShot();
-    Run(1);
-    char name[40];
-    std::snprintf(name, sizeof name, "ScreenShot/SS_%05d.bmp", shots++);
-    return bench.Folder().File(name);
-  }
-  // A step's screenshot, also kept as an artefact under name.
-  ShotPixels Keep(const char* name) {
-    const std::string path = Shot();
-    std::filesystem::copy_file(path, ArtefactFolder() / name, std::filesystem::copy_options::overwrite_existing);
-    return ShotPixels(path);
-  }
-  // One frame's screenshot, read and its file removed.
-  ShotPixels Frame() {
-    const std::string path = Shot();
-    ShotPixels pixels(path);
-    std::filesystem::remove(path);
-    return pixels;
-  }
-  View Probe() { return Look(Frame()); }
-
-  ModuleBench& bench;
-  int shots = 0;
-};
-
-void WriteWindowModeSettings(const TempFolder& folder) {
-  const std::string ini = "[System]\r\nBootWin=1\r\nTexFmt=1\r\n";
-  WriteBytes(folder.File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
-}
-
-// The stage's dance marks are drawn when a game is set up and are found in its capsules: the run starts
-// from a save of a game as a new game sets it up, whose marks the test holds.
-std::vector<uint8_t> SaveANewGame(const TempFolder& folder) {
-  CommParamType record;
-  std::vector<uint8_t> marks;
-  if (!record.Init() || !LoadStageInfo(record, folder.File("GameData/").c_str()) ||
-      !SaveGame(record, folder.Dir().c_str()))
-    return marks;
-  for (const StageItem& capsule : record.stages[0].lists[kListDance]) marks.push_back(capsule.value);
-  return marks;
-}
-
-// Marks 0-3 (up, right, down, left) are entered with the direction keys.
-WORD MarkKey(uint8_t mark) {
-  const WORD keys[kDanceMarks] = {VK_UP, VK_RIGHT, VK_DOWN, VK_LEFT};
-  return keys[mark % kDanceMarks];
-}
-
 // The HUD's coin panel at the top right of the stage (the key panel's number ends just left of it), and
 // its friend panel, which nothing on the stage's second stretch changes: a frame that changed it too is
 // the screen fading, not a coin taken.
 const ShotRect kCoinPanel = {592, 20, 640, 64};
 const ShotRect kFriendPanel = {464, 16, 500, 52};
-
-// The first gap in the ground right of the player; -1 if none shows.
-int PitAhead(const View& v) {
-  for (int pit : v.pits)
-    if (pit > v.playerX) return pit;
-  return -1;
-}
 
 // The sample stages' second stretch of ground, between the gaps whose edges are 416 pixels apart, holds a
 // stalk in its middle, which never moves. Its column on screen, from whichever gap shows; -1 if none does.
@@ -230,76 +112,10 @@ bool TakeTheStalksCoin(Play& p) {
   return taken;
 }
 
-// Runs right until done(the frame) holds. The jump key goes down at the edge of a gap (late enough that
-// the platforms over the ground do not cut the jump short), and the player hops and swings wherever no gap
-// is near. False if done never held.
-bool RunRight(Play& p, const std::function<bool(const View&)>& done) {
-  if (!SendKey(VK_RIGHT, true)) return false;
-  int jumpHeld = 0;
-  bool swing = true;
-  View v;
-  for (int frame = 0; frame < 3000; ++frame) {
-    if (done(v)) break;
-    // The jump key is held for a whole thrust and let go for a frame: a push in the air does nothing, the
-    // next one on the ground jumps.
-    if (jumpHeld > 0) {
-      if (++jumpHeld > 14) {
-        SendKey('X', false);
-        jumpHeld = 0;
-      }
-    } else if (v.playerX >= 0) {
-      bool edge = false, close = false;
-      for (int pit : v.pits) {
-        const int ahead = pit - v.playerX;
-        edge = edge || (ahead >= -4 && ahead <= 14);
-        close = close || (ahead > -64 && ahead <= 280);
-      }
-      if (edge || !close) {
-        SendKey('X', true);
-        jumpHeld = 1;
-      }
-      // A swing on the ground stops the run: none where a gap asks for a jump at full speed.
-      swing = !close;
-    }
-    if (swing && frame % 12 == 0) SendKey('Z', true);
-    if (frame % 12 == 1) SendKey('Z', false);
-    v = p.Probe();
-  }
-  SendKey('Z', false);
-  SendKey('X', false);
-  SendKey(VK_RIGHT, false);
-  return done(v);
-}
-
-// Runs right from where the player is to the stage's right end, where the camera stops and the player
-// passes the door's column on screen.
-bool RunToTheStageEnd(Play& p) {
-  return RunRight(p, [](const View& v) { return v.playerX > 440; });
-}
-
-// With the camera at the stage's right end the door stands at a fixed place on screen: the player walks
-// there after landing, and stops. False if it does not get there.
-bool WalkToTheDoor(Play& p) {
-  const int kDoorX = 448;
-  p.Run(60);
-  View v = p.Probe();
-  for (int attempt = 0; attempt < 4 && std::abs(v.playerX - kDoorX) > 12; ++attempt) {
-    const WORD key = v.playerX > kDoorX ? VK_LEFT : VK_RIGHT;
-    const int side = v.playerX > kDoorX ? 1 : -1;
-    SendKey(key, true);
-    for (int frame = 0; frame < 200 && v.playerX >= 0 && (v.playerX - kDoorX) * side > 10; ++frame) v = p.Probe();
-    SendKey(key, false);
-    p.Run(20);
-    v = p.Probe();
-  }
-  p.Run(20);
-  v = p.Probe();
-  return std::abs(v.playerX - kDoorX) <= 24;
-}
 }  // namespace
 
 TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFromTheSave) {
-  const std::filesystem::path savedCopy = ArtefactFolder() / kSaveFileName;
+  const std::filesystem::path savedCopy = ArtefactFolder("playthrough") / kSaveFileName;
   std::vector<uint8_t> marks;
   ShotPixels firstMap(""), firstMenu("");
   {
@@ -310,7 +126,7 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
     ASSERT_TRUE(bench.Load());
     DialogWatcher watcher{StartGame};
     ASSERT_EQ(bench.Init(), 0);
-    Play p(bench);
+    Play p(bench, "playthrough");
     p.Run(150);  // the first scene's fade, the title and its menu
     bench.Activate();
     p.Keep("01-title.bmp");
@@ -374,7 +190,7 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
   ASSERT_TRUE(bench.Load());
   DialogWatcher watcher{StartGame};
   ASSERT_EQ(bench.Init(), 0);
-  Play p(bench);
+  Play p(bench, "playthrough");
   p.Run(150);
   bench.Activate();
   p.Keep("09-title-again.bmp");

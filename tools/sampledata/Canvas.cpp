@@ -30,7 +30,7 @@ constexpr Glyph kGlyphs[] = {
     {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}}, {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
     {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
     {'/', {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x00}}, {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}},
-    {' ', {0, 0, 0, 0, 0, 0, 0}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
 };
 
 const Glyph* FindGlyph(char c) {
@@ -76,12 +76,13 @@ void Canvas::FillEllipse(int cx, int cy, int rx, int ry, uint32_t argb) {
 
 int Canvas::TextWidth(const std::string& text, int scale) { return int(text.size()) * 6 * scale - scale; }
 
-void Canvas::DrawText(int x, int y, const std::string& text, uint32_t argb, int scale) {
+void Canvas::DrawText(int x, int y, const std::string& text, uint32_t argb, int scale, int tall) {
+  if (tall <= 0) tall = scale;
   for (char c : text) {
     const Glyph* g = FindGlyph(c);
     for (int row = 0; g != nullptr && row < 7; ++row) {
       for (int col = 0; col < 5; ++col) {
-        if (g->rows[row] & (0x10 >> col)) FillRect(x + col * scale, y + row * scale, scale, scale, argb);
+        if (g->rows[row] & (0x10 >> col)) FillRect(x + col * scale, y + row * tall, scale, tall, argb);
       }
     }
     x += 6 * scale;

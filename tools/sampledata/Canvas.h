@@ -18,8 +18,9 @@ class Canvas {
   void Border(uint32_t argb);  // one-pixel outline of the whole picture
   void FillEllipse(int cx, int cy, int rx, int ry, uint32_t argb);
 
-  // Text in the built-in 5 x 7 font (letters, digits, '_', '-', ':', '.', '/', '#'), scale pixels per dot.
-  void DrawText(int x, int y, const std::string& text, uint32_t argb, int scale = 1);
+  // Text in the built-in 5 x 7 font (letters, digits, '_', '-', ':', '.', '/', '#', '?'), scale pixels per dot
+  // across and tall pixels per dot down (0: as scale).
+  void DrawText(int x, int y, const std::string& text, uint32_t argb, int scale = 1, int tall = 0);
   static int TextWidth(const std::string& text, int scale = 1);
   static constexpr int kGlyphHeight = 7;
 

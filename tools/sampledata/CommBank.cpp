@@ -4,6 +4,7 @@
 #include "AssetTables.h"
 #include "Banks.h"
 #include "Pictures.h"
+#include "Signs.h"
 
 namespace {
 // Animations of the player's body, by the index the player code plays: run, stand, in the air, struck
@@ -19,15 +20,21 @@ std::vector<AnimationArt> PlayerAnimations() {
 }
 
 // Enemies: rest and walk loop; hurt, down and their special move play once.
+// An actor's art shows which way it faces.
+SpriteArt Actor(SpriteArt art) {
+  art.draw = DrawActor;
+  return art;
+}
+
 const std::vector<AnimationArt> kEnemy = {{2, 10, true}, {4, 6, true}, {2, 8, false}, {3, 8, false}, {3, 8, false}};
 
 std::vector<SpriteArt> CommArt() {
   std::vector<SpriteArt> art = {
       Animated("COMM_MC_PC_VS", 128, 64, {{2, 8, true}, {4, 3, false}}),
       Animated("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, HitBoxes::Attack),
-      Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}}),
-      Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack),
-      Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage),
+      Actor(Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}})),
+      Actor(Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack)),
+      Actor(Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage)),
       // Appear runs 16 cells (the enemy shows on the 13th); vanish plays once.
       Animated("COMM_MC_EN_SMOKE", 64, 64, {{16, 2, false}, {4, 4, false}}),
       // The captions show 64 x 32 over the player.
@@ -47,10 +54,10 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_EFF_BOMB_SMOKE_01", 64, 64),
       Animated("COMM_EFF_PENALTY", 32, 32, {{4, 8, true}}),
       Image("COMM_EFF_USE_SKILL_SET", 512, 512, 9),  // the cut-in's nine layers of artwork
-      Image("COMM_PCST_FACE_VESKO", 64, 32),
-      Image("COMM_PCST_FACE_DAXEL", 64, 32),
-      Image("COMM_PCST_01", 256, 64),
-      Image("COMM_PCST_02", 128, 64),
+      Image("COMM_PCST_FACE_VESKO", 64, 32, 1, DrawFace),
+      Image("COMM_PCST_FACE_DAXEL", 64, 32, 1, DrawFace),
+      Image("COMM_PCST_01", 256, 64, 1, DrawHpSpPlate),
+      Image("COMM_PCST_02", 128, 64, 1, DrawPlayerPlate),
       Image("COMM_NUM_00", 16, 16, 11, DrawDigit),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32),
@@ -61,7 +68,7 @@ std::vector<SpriteArt> CommArt() {
   };
   for (const char* enemy : {"COMM_MC_ENEMY_FROG_GREEN", "COMM_MC_ENEMY_FROG_RED", "COMM_MC_ENEMY_FROG_SILVER",
                             "COMM_MC_ENEMY_IRON_BALL_A", "COMM_MC_ENEMY_STALK_A", "COMM_MC_ENEMY_WORM_A"}) {
-    art.push_back(Animated(enemy, 64, 64, kEnemy, HitBoxes::Both));
+    art.push_back(Actor(Animated(enemy, 64, 64, kEnemy, HitBoxes::Both)));
   }
   return art;
 }

@@ -106,17 +106,21 @@ Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name) {
 
 SpriteArt Backdrop(const std::string& name) { return Image(name, 640, 480, 1, DrawTitle); }
 
+void DrawBlank(Canvas& c, const std::string& name) {
+  c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name, 0xC0));
+  c.Border(0xFFFFFFFF);
+}
+
+void DrawPlaceholder(Canvas& c, const std::string& name, uint32_t frame) {
+  DrawBlank(c, name);
+  c.DrawLabel(name, int(frame));
+}
+
 std::vector<Canvas> DrawFrames(const SpriteArt& art) {
   std::vector<Canvas> frames;
   for (uint32_t f = 0; f < art.FrameCount(); ++f) {
-    if (art.draw) {
-      frames.emplace_back(art.width, art.height, 0);
-      art.draw(frames.back(), art.name, f);
-    } else {
-      frames.emplace_back(art.width, art.height, TintFor(art.name, 0xC0));
-      frames.back().Border(0xFFFFFFFF);
-      frames.back().DrawLabel(art.name, int(f));
-    }
+    frames.emplace_back(art.width, art.height, 0);
+    (art.draw ? art.draw : DrawPlaceholder)(frames.back(), art.name, f);
   }
   return frames;
 }

@@ -49,6 +49,10 @@ SpriteArt AnimatedWithHits(std::string name, uint32_t width, uint32_t height, st
 
 // Draws every frame: the labelled placeholder in the name's tint unless the art draws its own.
 std::vector<Canvas> DrawFrames(const SpriteArt& art);
+// The labelled placeholder: the name's translucent tint, outlined, with the name and frame on it; and the
+// same ground without the label.
+void DrawPlaceholder(Canvas& c, const std::string& name, uint32_t frame);
+void DrawBlank(Canvas& c, const std::string& name);
 // Digits 0 to 9 as frames 0 to 9 (digit fonts), and a '/' as frame 10.
 void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
 // An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle: screen

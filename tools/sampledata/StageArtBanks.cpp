@@ -6,11 +6,19 @@
 #include "Banks.h"
 #include "GameCommon.h"
 #include "Pictures.h"
+#include "Signs.h"
 
 namespace {
 // One looping cell per animation: the item kinds (and the unknown dance mark 18) are animation indices.
 std::vector<AnimationArt> OneCellEach(uint32_t count) {
   return std::vector<AnimationArt>(count, AnimationArt{1, 8, true});
+}
+// The item kinds' icons, the dance marks (8 up, 9 right, 10 down, 11 left) as arrows and the mark not yet
+// found (18) as a question mark.
+SpriteArt IconSet() {
+  SpriteArt art = Animated("GM_ITEM_ICON_SET", 32, 32, OneCellEach(19), HitBoxes::Attack);
+  art.draw = ItemIcons(8, 18);
+  return art;
 }
 // A capsule's front: closed, then the opening, which ends and stays on its last cell.
 const std::vector<AnimationArt> kCapsuleFront = {{1, 8, true}, {4, 4, false}};
@@ -19,28 +27,33 @@ const std::vector<AnimationArt> kCapsuleFront = {{1, 8, true}, {4, 4, false}};
 BuiltBank BuildStageCommonBank() {
   return BuildAssetBank("gm0.nbn", kStageTable0, std::size(kStageTable0),
                         {Image("GM_ST_COIN", 32, 32),
-                         Image("GM_PAUSE_WINDOW_00", 512, 256),
-                         Image("GM_PAUSE_WINDOW_01", 512, 256),
-                         Image("GM_PAUSE_HELP_FRIENDS_WIN", 256, 128),
-                         Image("GM_PAUSE_SP_MIRETH_WIN", 256, 128),
-                         Image("GM_PAUSE_ABILITY_HOVERING", 256, 64),
-                         Image("GM_PAUSE_ABILITY_DASH", 256, 64),
-                         Image("GM_PAUSE_ABILITY_SEJUMP", 256, 64),
-                         Image("GM_PAUSE_CURSOR", 32, 32),
+                         // The pause menu's rows (the cursor's middle at y 68 and 98 of the window): the
+                         // first asks to quit, the second resumes; the confirmation's at 138 and 168.
+                         Image("GM_PAUSE_WINDOW_00", 256, 128, 1,
+                               MenuWindow({"PAUSE"}, {{"QUIT", 68}, {"RESUME", 98}})),
+                         Image("GM_PAUSE_WINDOW_01", 256, 196, 1,
+                               MenuWindow({"QUIT?", "BACK TO THE TITLE"}, {{"YES", 138}, {"NO", 168}})),
+                         Image("GM_PAUSE_HELP_FRIENDS_WIN", 160, 24, 1, Strip("FRIENDS")),
+                         Image("GM_PAUSE_SP_MIRETH_WIN", 256, 24, 1, Strip("SKILL: MIRETH")),
+                         Image("GM_PAUSE_ABILITY_HOVERING", 256, 24, 1, Strip("ABILITY: HOVERING")),
+                         Image("GM_PAUSE_ABILITY_DASH", 256, 24, 1, Strip("ABILITY: DASH")),
+                         Image("GM_PAUSE_ABILITY_SEJUMP", 256, 24, 1, Strip("ABILITY: SEJUMP")),
+                         Image("GM_PAUSE_CURSOR", 16, 32, 1, DrawCursor),
                          Image("GM_NUM_TIME", 16, 16, 10, DrawDigit),
                          Image("GM_NUM_ITEM", 8, 16, 10, DrawDigit),
                          Image("GM_NUM_STAGE", 16, 16, 10, DrawDigit),
-                         Image("GM_FONT_STAGE", 64, 16),
-                         Image("GM_FONT_HYPHEN", 8, 8),
-                         Image("GM_FONT_TIME", 64, 16),
-                         Animated("GM_ITEM_ICON_SET", 32, 32, OneCellEach(19), HitBoxes::Attack),
+                         // The time's digits start 39 pixels into its label.
+                         Image("GM_FONT_STAGE", 64, 16, 1, HudLabel("STAGE", 64)),
+                         Image("GM_FONT_HYPHEN", 8, 8, 1, DrawHyphen),
+                         Image("GM_FONT_TIME", 64, 16, 1, HudLabel("TIME", 38)),
+                         IconSet(),
                          Image("GM_ITEM_ICON_HPUP_SHADOW", 32, 32),
                          Image("GM_ITEM_ICON_SPUP_SHADOW", 32, 32),
-                         Image("GM_WORD_EFF_GANTRO_1", 256, 64),
-                         Image("GM_WORD_EFF_GANTRO_2", 256, 64),
-                         Image("GM_WORD_EFF_READY", 256, 64),
-                         Image("GM_WORD_EFF_SAYITNOTSO", 256, 64),
-                         Image("GM_WORD_EFF_TIMEUP", 256, 64),
+                         Image("GM_WORD_EFF_GANTRO_1", 128, 128, 5, DrawGlow),
+                         Image("GM_WORD_EFF_GANTRO_2", 128, 128, 5, LetterCells("CLEAR")),
+                         Image("GM_WORD_EFF_READY", 512, 64, 1, WordArt("READY")),
+                         Image("GM_WORD_EFF_SAYITNOTSO", 512, 64, 1, WordArt("SAY IT NOT SO")),
+                         Image("GM_WORD_EFF_TIMEUP", 512, 64, 1, WordArt("TIME UP")),
                          // The bars show its top-left 32 x 8 cell tinted: white there.
                          Image("GM_ACTIVEBAR", 128, 16, 1,
                                [](Canvas& c, const std::string& name, uint32_t frame) {
@@ -69,10 +82,10 @@ BuiltBank BuildStageNormalBank() {
                          Animated("GM_EXIT_DOOR_PATRS", 128, 32,
                                   {{1, 8, true}, {4, 10, false}, {4, 40, false}, {2, 8, true}, {4, 8, false}}),
                          AnimatedWithHits("GM_TARAI", 64, 32, {{1, 8, true}}, {{"ATCK", {{8, 8, 56, 32}}}}),
-                         Image("GM_DANCE_WINDOW", 512, 256),
-                         Image("GM_DANCE_WINDOW_PARTS", 32, 32, 4),
+                         Image("GM_DANCE_WINDOW", 512, 256, 1, DrawDanceWindow),
+                         Image("GM_DANCE_WINDOW_PARTS", 32, 32, 1, DrawMarkSlot),
                          Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Attack),
-                         Image("GM_DEMONSTRATION", 256, 32)});
+                         Image("GM_DEMONSTRATION", 256, 32, 1, WordArt("DEMONSTRATION"))});
 }
 
 BuiltBank BuildEventImageBank() {

@@ -10,6 +10,7 @@
 
 #include "Bank/NBNWriter.h"
 #include "Banks.h"
+#include "DrawnSizes.h"
 #include "NcmpEncode.h"
 #include "StandIns.h"
 #include "Verify.h"
@@ -54,14 +55,22 @@ int main(int argc, char** argv) {
   if (ec) Fail("cannot create " + gameData);
   if (gameData.back() != '/') gameData += '/';
 
+  std::vector<BankEntry> images;  // without their bytes
   for (BuiltBank (*build)() : {BuildCommBank, BuildSoundEffectBank, BuildMusicBank, BuildStageInfoBank,
                                BuildGameStartBank, BuildGameOverBank, BuildStageSelectBank, BuildEndingBank,
                                BuildGalleryBank, BuildGalleryViewerBank, BuildTalkEventBank, BuildStageMapBank,
                                BuildStageImageBank, BuildStageCommonBank, BuildStageNormalBank,
                                BuildEventImageBank, BuildBossImageBank, BuildFriendBank, BuildTitleBank,
                                BuildTutorialBank, BuildDemoBank}) {
-    WriteBank(gameData, build());
+    const BuiltBank bank = build();
+    WriteBank(gameData, bank);
+    for (const BankEntry& e : bank.entries) {
+      if (e.kind != EntryKind::Image) continue;
+      images.push_back(e);
+      images.back().bytes.clear();
+    }
   }
+  CheckDrawnSizes(images);
   WriteStandIns(argv[2]);
   return 0;
 }

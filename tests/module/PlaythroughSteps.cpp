@@ -1,0 +1,169 @@
+#include "PlaythroughSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "BootDialogIds.h"
+#include "CommParam.h"
+#include "GameCommon.h"
+#include "KeyInput.h"
+#include "SaveGame.h"
+#include "StageInfo.h"
+
+int StartGame(const SeenDialog& seen) { return seen.HasButton(IDC_BOOT_KEYCONFIG) ? IDC_BOOT_START : IDOK; }
+
+View Look(const ShotPixels& p) {
+  View v;
+  if (!p.Valid()) return v;
+  v.playerX = PlayerColumn(p);
+  int run = 0;
+  for (int x = 0; x <= 640; ++x) {
+    const uint32_t c = x < 640 ? p(x, 476) : 0;
+    if (Red(c) > Green(c) + 10) {
+      ++run;
+    } else {
+      // A gap the screen's right edge cuts shows its left edge all the same.
+      if (run >= 40 || (x == 640 && run >= 8)) v.pits.push_back(x - run);
+      run = 0;
+    }
+  }
+  return v;
+}
+
+int PitAhead(const View& v) {
+  for (int pit : v.pits)
+    if (pit > v.playerX) return pit;
+  return -1;
+}
+
+std::filesystem::path ArtefactFolder(const char* name) {
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  const std::filesystem::path folder = std::filesystem::path(exe).parent_path() / name;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+void Play::Run(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    ASSERT_EQ(bench.RunToEnd(1), -1);
+    Sleep(2);
+  }
+}
+
+void Play::Press(WORD key) {
+  ASSERT_TRUE(SendKey(key, true));
+  Run(1);
+  ASSERT_TRUE(SendKey(key, false));
+  Run(1);
+}
+
+std::string Play::Shot() {
+  bench.ScreenShot();
+  Run(1);
+  char name[40];
+  std::snprintf(name, sizeof name, "ScreenShot/SS_%05d.bmp", shots);
+  const std::string path = bench.Folder().File(name);
+  // A frame in which a scene is being set up draws nothing, and the shot waits for the next that does.
+  for (int i = 0; i < 5 && !std::filesystem::exists(path); ++i) Run(1);
+  if (std::filesystem::exists(path)) ++shots;
+  return path;
+}
+
+ShotPixels Play::Keep(const char* name) {
+  const std::string path = Shot();
+  std::filesystem::copy_file(path, folder / name, std::filesystem::copy_options::overwrite_existing);
+  return ShotPixels(path);
+}
+
+ShotPixels Play::Frame() {
+  const std::string path = Shot();
+  ShotPixels pixels(path);
+  std::filesystem::remove(path);
+  return pixels;
+}
+
+void WriteWindowModeSettings(const TempFolder& folder) {
+  const std::string ini = "[System]\r\nBootWin=1\r\nTexFmt=1\r\n";
+  WriteBytes(folder.File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
+}
+
+std::vector<uint8_t> SaveANewGame(const TempFolder& folder) {
+  CommParamType record;
+  std::vector<uint8_t> marks;
+  if (!record.Init() || !LoadStageInfo(record, folder.File("GameData/").c_str()) ||
+      !SaveGame(record, folder.Dir().c_str()))
+    return marks;
+  for (const StageItem& capsule : record.stages[0].lists[kListDance]) marks.push_back(capsule.value);
+  return marks;
+}
+
+WORD MarkKey(uint8_t mark) {
+  const WORD keys[kDanceMarks] = {VK_UP, VK_RIGHT, VK_DOWN, VK_LEFT};
+  return keys[mark % kDanceMarks];
+}
+
+// The jump key goes down at the edge of a gap (late enough that the platforms over the ground do not cut
+// the jump short), and the player hops and swings wherever no gap is near.
+bool RunRight(Play& p, const std::function<bool(const View&)>& done) {
+  if (!SendKey(VK_RIGHT, true)) return false;
+  int jumpHeld = 0;
+  bool swing = true;
+  View v;
+  for (int frame = 0; frame < 3000; ++frame) {
+    if (done(v)) break;
+    // The jump key is held for a whole thrust and let go for a frame: a push in the air does nothing, the
+    // next one on the ground jumps.
+    if (jumpHeld > 0) {
+      if (++jumpHeld > 14) {
+        SendKey('X', false);
+        jumpHeld = 0;
+      }
+    } else if (v.playerX >= 0) {
+      bool edge = false, close = false;
+      for (int pit : v.pits) {
+        const int ahead = pit - v.playerX;
+        edge = edge || (ahead >= -4 && ahead <= 14);
+        close = close || (ahead > -64 && ahead <= 280);
+      }
+      if (edge || !close) {
+        SendKey('X', true);
+        jumpHeld = 1;
+      }
+      // A swing on the ground stops the run: none where a gap asks for a jump at full speed.
+      swing = !close;
+    }
+    if (swing && frame % 12 == 0) SendKey('Z', true);
+    if (frame % 12 == 1) SendKey('Z', false);
+    v = p.Probe();
+  }
+  SendKey('Z', false);
+  SendKey('X', false);
+  SendKey(VK_RIGHT, false);
+  return done(v);
+}
+
+bool RunToTheStageEnd(Play& p) {
+  return RunRight(p, [](const View& v) { return v.playerX > 440; });
+}
+
+// With the camera at the stage's right end the door stands at a fixed place on screen.
+bool WalkToTheDoor(Play& p) {
+  const int kDoorX = 448;
+  p.Run(60);
+  View v = p.Probe();
+  for (int attempt = 0; attempt < 4 && std::abs(v.playerX - kDoorX) > 12; ++attempt) {
+    const WORD key = v.playerX > kDoorX ? VK_LEFT : VK_RIGHT;
+    const int side = v.playerX > kDoorX ? 1 : -1;
+    SendKey(key, true);
+    for (int frame = 0; frame < 200 && v.playerX >= 0 && (v.playerX - kDoorX) * side > 10; ++frame) v = p.Probe();
+    SendKey(key, false);
+    p.Run(20);
+    v = p.Probe();
+  }
+  p.Run(20);
+  v = p.Probe();
+  return std::abs(v.playerX - kDoorX) <= 24;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Steps of playing the shipped module with real keys, as a player plays it, shared by the tests that do:
+// a module run driven frame by frame with screenshots kept as artefacts, the look of a stage frame that
+// steering needs, and running the first stage to its exit door.
+#include <windows.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DialogWatcher.h"
+#include "ModuleBench.h"
+#include "ShotPixels.h"
+
+// The start-up dialog's answer: start the game.
+int StartGame(const SeenDialog& seen);
+
+inline int Red(uint32_t c) { return int(c >> 16); }
+inline int Green(uint32_t c) { return int(c >> 8 & 0xFF); }
+inline int Blue(uint32_t c) { return int(c & 0xFF); }
+
+// What steering needs of a stage frame: the player's column on screen (-1 while it is not shown) and the
+// left edges of the gaps in the ground, where the sky shows through the bottom row.
+struct View {
+  int playerX = -1;
+  std::vector<int> pits;
+};
+View Look(const ShotPixels& p);
+// The first gap in the ground right of the player; -1 if none shows.
+int PitAhead(const View& v);
+
+// A folder beside the test program for the screenshots a test keeps.
+std::filesystem::path ArtefactFolder(const char* name);
+
+// A module run driven frame by frame. Frames are paced a little, so that jingles (streamed in real time)
+// can end while the scenes wait for them.
+class Play {
+ public:
+  // artefacts: the folder (ArtefactFolder) that Keep writes into.
+  Play(ModuleBench& b, const char* artefacts) : bench(b), folder(ArtefactFolder(artefacts)) {}
+  void Run(int frames);
+  void Press(WORD key);
+  // One frame with the game's screenshot of it (a few more while the game draws nothing); the file's path.
+  std::string Shot();
+  // A step's screenshot, also kept as an artefact under name.
+  ShotPixels Keep(const char* name);
+  // One frame's screenshot, read and its file removed.
+  ShotPixels Frame();
+  View Probe() { return Look(Frame()); }
+
+  ModuleBench& bench;
+  std::filesystem::path folder;
+  int shots = 0;
+};
+
+// The module set to start in a window.
+void WriteWindowModeSettings(const TempFolder& folder);
+// The stage's dance marks are drawn when a game is set up and are found in its capsules: a run starts from
+// a save of a game as a new game sets it up, whose first stage's marks this answers (empty on failure).
+std::vector<uint8_t> SaveANewGame(const TempFolder& folder);
+// Marks 0-3 (up, right, down, left) are entered with the direction keys.
+WORD MarkKey(uint8_t mark);
+
+// Runs right until done(the frame) holds, jumping the gaps and swinging the sword. False if done never held.
+bool RunRight(Play& p, const std::function<bool(const View&)>& done);
+// Runs right from where the player is to the stage's right end, where the camera stops and the player
+// passes the door's column on screen.
+bool RunToTheStageEnd(Play& p);
+// With the camera at the stage's right end the player walks to the door and stops. False if it does not
+// get there.
+bool WalkToTheDoor(Play& p);

@@ -1,0 +1,218 @@
+#include "Signs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const uint32_t kWhite = 0xFFFFFFFFu;
+const uint32_t kInk = 0xFF202040u;        // text on the light panels
+const uint32_t kPanel = 0xFFD8DCE8u;      // light, so that the black menu cursor shows on it
+const uint32_t kPanelEdge = 0xFF303850u;
+const uint32_t kNameGrey = 0xFF8890A0u;   // the small name, and the HUD's gauge outlines
+const int kGlyphH = Canvas::kGlyphHeight;
+
+// The largest scale at which text fits w x h (at least 1).
+int FitScale(const std::string& text, int w, int h, int most = 16) {
+  int s = 1;
+  while (s < most && Canvas::TextWidth(text, s + 1) <= w && kGlyphH * (s + 1) <= h) ++s;
+  return s;
+}
+
+void DrawCentred(Canvas& c, int cx, int cy, const std::string& text, uint32_t argb, int scale) {
+  c.DrawText(cx - Canvas::TextWidth(text, scale) / 2, cy - kGlyphH * scale / 2, text, argb, scale);
+}
+
+// The name in the small font at (x, y).
+void SmallName(Canvas& c, const std::string& name, int x, int y, uint32_t argb = kNameGrey) {
+  c.DrawText(x, y, name, argb);
+}
+
+// The part of a name after its last '_': "COMM_PCST_FACE_VESKO" -> "VESKO".
+std::string LastPart(const std::string& name) { return name.substr(name.rfind('_') + 1); }
+
+void Outline(Canvas& c, int x, int y, int w, int h, uint32_t argb, int thickness = 1) {
+  c.FillRect(x, y, w, thickness, argb);
+  c.FillRect(x, y + h - thickness, w, thickness, argb);
+  c.FillRect(x, y, thickness, h, argb);
+  c.FillRect(x + w - thickness, y, thickness, h, argb);
+}
+
+// An outline just outside a gauge's rectangle, so the gauge itself stays clear.
+void Trough(Canvas& c, int x, int y, int w, int h) { Outline(c, x - 1, y - 1, w + 2, h + 2, kNameGrey); }
+}  // namespace
+
+DrawFrame WordArt(std::string word) {
+  return [word](Canvas& c, const std::string& name, uint32_t) {
+    const int w = int(c.Width()), h = int(c.Height());
+    SmallName(c, name, 2, 1);
+    const int s = FitScale(word, w - 16, h - 12);
+    DrawCentred(c, w / 2, 10 + (h - 10) / 2, word, kWhite, s);
+  };
+}
+
+DrawFrame LetterCells(std::string letters) {
+  return [letters](Canvas& c, const std::string& name, uint32_t frame) {
+    const int w = int(c.Width()), h = int(c.Height());
+    SmallName(c, name, 1, 1);
+    const std::string letter(1, letters[frame % letters.size()]);
+    const int s = FitScale(letter, w - 16, h - 24);
+    const int cx = w / 2, cy = 12 + (h - 12) / 2;
+    DrawCentred(c, cx + s / 3, cy + s / 3, letter, 0xFF202020u, s);  // a shadow, for any ground
+    DrawCentred(c, cx, cy, letter, kWhite, s);
+  };
+}
+
+void DrawGlow(Canvas& c, const std::string& name, uint32_t) {
+  // Drawn additively: the colour is the light, falling off from the middle.
+  const int w = int(c.Width()), h = int(c.Height());
+  const double r = std::min(w, h) / 2.0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double d = std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0) / r;
+      const uint32_t v = d >= 1.0 ? 0 : uint32_t(255.0 * (1.0 - d) * (1.0 - d));
+      c.Set(x, y, v << 24 | v << 16 | v << 8 | v);
+    }
+  SmallName(c, name, 1, 1, 0xFF404040u);
+}
+
+DrawFrame MenuWindow(std::vector<std::string> heading, std::vector<MenuRow> rows) {
+  return [heading, rows](Canvas& c, const std::string& name, uint32_t) {
+    const int w = int(c.Width()), h = int(c.Height());
+    c.FillRect(0, 0, w, h, kPanel);
+    Outline(c, 0, 0, w, h, kPanelEdge, 2);
+    int y = 8;
+    for (const std::string& line : heading) {
+      const int s = FitScale(line, w - 16, 21, 3);
+      c.DrawText((w - Canvas::TextWidth(line, s)) / 2, y, line, kInk, s);
+      y += kGlyphH * s + 5;
+    }
+    // Rows fit between the two halves of the cursor (100 pixels apart, each 16 wide).
+    for (const MenuRow& row : rows) DrawCentred(c, w / 2, row.y, row.word, kInk, FitScale(row.word, 80, 14));
+    SmallName(c, name, 4, h - 10);
+  };
+}
+
+DrawFrame Strip(std::string word) {
+  return [word](Canvas& c, const std::string&, uint32_t) {
+    const int w = int(c.Width()), h = int(c.Height());
+    c.FillRect(0, 0, w, h, kPanel);
+    Outline(c, 0, 0, w, h, kPanelEdge);
+    const int s = FitScale(word, w - 12, h - 8);
+    c.DrawText(6, (h - kGlyphH * s) / 2, word, kInk, s);
+  };
+}
+
+void DrawArrow(Canvas& c, int cx, int cy, int size, int direction, uint32_t argb) {
+  const int x0 = cx - size / 2, y0 = cy - size / 2, half = size / 2;
+  const double mid = (size - 1) / 2.0;
+  for (int j = 0; j < size; ++j)
+    for (int i = 0; i < size; ++i) {
+      // (u, v) in the arrow pointing up: v = 0 is the tip.
+      int u = i, v = j;
+      if (direction == 1) u = j, v = size - 1 - i;
+      if (direction == 2) v = size - 1 - j;
+      if (direction == 3) u = j, v = i;
+      const double across = std::abs(u - mid);
+      if (v < half ? across <= v + 0.5 : across <= size / 8.0) c.Set(x0 + i, y0 + j, argb);
+    }
+}
+
+DrawFrame ItemIcons(uint32_t firstArrow, uint32_t unknown) {
+  return [firstArrow, unknown](Canvas& c, const std::string& name, uint32_t frame) {
+    const int w = int(c.Width()), h = int(c.Height());
+    if (frame >= firstArrow && frame < firstArrow + 4) {
+      DrawBlank(c, name);
+      DrawArrow(c, w / 2, h / 2, std::min(w, h) - 6, int(frame - firstArrow), kWhite);
+    } else if (frame == unknown) {
+      DrawBlank(c, name);
+      DrawCentred(c, w / 2, h / 2, "?", kWhite, FitScale("?", w - 6, h - 6));
+    } else {
+      DrawPlaceholder(c, name, frame);
+    }
+  };
+}
+
+void DrawDanceWindow(Canvas& c, const std::string& name, uint32_t) {
+  const int w = int(c.Width()), h = int(c.Height());
+  c.FillRect(0, 0, w, h, 0xFF1C2448u);
+  Outline(c, 0, 0, w, h, kWhite, 2);
+  DrawCentred(c, w / 2, 26, "DANCE", kWhite, 4);
+  // Behind the ring of six slots (the panel's centre is the screen's; the ring's middle is (253, 137) in it).
+  c.FillEllipse(253, 137, 66, 58, 0xFF2C3868u);
+  DrawCentred(c, w / 2, 204, "ARROW KEYS: ENTER THE MARKS", kWhite, 2);
+  DrawCentred(c, w / 2, 224, "CANCEL: STEP BACK", kWhite, 2);
+  SmallName(c, name, 6, h - 11);
+}
+
+void DrawMarkSlot(Canvas& c, const std::string&, uint32_t) {
+  const int w = int(c.Width()), h = int(c.Height());
+  c.FillRect(0, 0, w, h, 0x50FFFFFFu);
+  Outline(c, 0, 0, w, h, kWhite, 2);
+}
+
+void DrawFace(Canvas& c, const std::string& name, uint32_t) {
+  const int w = int(c.Width()), h = int(c.Height());
+  c.FillRect(0, 0, w, h, TintFor(name));
+  c.Border(kWhite);
+  // A head in profile to the right: hair at the back, an eye, a nose and a mouth at the front.
+  const int cx = w / 3, cy = h / 2, r = std::min(w, h) * 2 / 5;
+  c.FillEllipse(cx, cy, r, r, 0xFFF0C8A0u);
+  c.FillEllipse(cx - r / 3, cy - r / 2, r * 3 / 4, r / 2, 0xFF402818u);
+  c.FillRect(cx + r / 3, cy - r / 4, 2, 3, 0xFF202020u);
+  c.FillRect(cx + r, cy, 3, 2, 0xFFF0C8A0u);
+  c.FillRect(cx + r / 3, cy + r / 2, r / 2, 1, 0xFF802020u);
+  SmallName(c, LastPart(name), cx + r + 5, 2, kWhite);
+}
+
+void DrawActor(Canvas& c, const std::string& name, uint32_t frame) {
+  const int w = int(c.Width()), h = int(c.Height());
+  if (h < 32) {  // a shot: an arrow is all there is room for
+    DrawBlank(c, name);
+    DrawArrow(c, w / 2, h / 2, h - 2, 1, kWhite);
+    return;
+  }
+  DrawPlaceholder(c, name, frame);
+  const int eye = std::max(2, w / 12);
+  c.FillEllipse(w * 3 / 4, eye + 3, eye, eye, kWhite);
+  c.FillEllipse(w * 3 / 4 + eye / 2, eye + 3, eye / 2, eye / 2, 0xFF101010u);
+  // An arrow along the bottom edge, below the name.
+  const int size = std::min(w / 2, h / 5), tipX = w - 3, midY = h - 2 - size / 2;
+  DrawArrow(c, tipX - size / 2, midY, size, 1, kWhite);
+  c.FillRect(w / 4, midY - size / 6, tipX - size / 2 - w / 4, size / 3, kWhite);
+}
+
+DrawFrame HudLabel(std::string word, int room) {
+  return [word, room](Canvas& c, const std::string&, uint32_t) {
+    const int s = FitScale(word, room, 2 * kGlyphH, 2);
+    c.DrawText(0, 1, word, kWhite, s, std::max(1, (int(c.Height()) - 2) / kGlyphH));
+  };
+}
+
+void DrawHyphen(Canvas& c, const std::string&, uint32_t) {
+  c.FillRect(1, int(c.Height()) / 2 - 1, int(c.Width()) - 2, 2, kWhite);
+}
+
+// The HP/SP plate lies at (5, 1) on the screen, in front of the HP gauge at (84, 19), 174 x 16, and the SP
+// gauge at (84, 46), 174 x 10; the face, the lives at (60..84, 24) and the HP and SP numbers are drawn
+// over it, and the stage panel (115..226, 1..17) over its top.
+void DrawHpSpPlate(Canvas& c, const std::string&, uint32_t) {
+  Outline(c, 0, 0, int(c.Width()), int(c.Height()), kNameGrey);
+  Trough(c, 79, 18, 174, 16);
+  Trough(c, 79, 45, 174, 10);
+  c.DrawText(80, 7, "HP", kWhite);
+  c.DrawText(80, 36, "SP", kWhite);
+}
+
+// The player plate lies at (240, 0), in front of the experience gauge at (306, 4), 56 x 8, and the attack,
+// defense and evasion gauges at (286, 25 / 39 / 53), 77 x 6; the level (from x 283) and the experience
+// numbers are drawn over it.
+void DrawPlayerPlate(Canvas& c, const std::string&, uint32_t) {
+  Outline(c, 0, 0, int(c.Width()), int(c.Height()), kNameGrey);
+  Trough(c, 66, 4, 56, 8);
+  c.DrawText(28, 5, "LV", kWhite);
+  const char* stats[3] = {"ATK", "DEF", "EVA"};
+  for (int k = 0; k < 3; ++k) {
+    Trough(c, 46, 25 + 14 * k, 77, 6);
+    c.DrawText(24, 24 + 14 * k, stats[k], kWhite);
+  }
+}

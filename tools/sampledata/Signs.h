@@ -1,0 +1,49 @@
+#pragma once
+// Placeholders that show what they stand for, large, and keep their name small: words, menu windows and
+// their rows, arrows, a face, the HUD's plates and labels (clear where the game draws gauges and digits
+// over them), and actors that show which way they face. Each returns the DrawFrame of a SpriteArt.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Pictures.h"
+
+// A word effect: the word in white, as large as the picture takes, on a clear ground (the words are drawn
+// additively or faded), the name small in a corner.
+DrawFrame WordArt(std::string word);
+// One big letter per frame (the clear word's cells), and the glow drawn behind each.
+DrawFrame LetterCells(std::string letters);
+void DrawGlow(Canvas& c, const std::string& name, uint32_t frame);
+
+// A menu window: a light panel (the menu cursor is drawn black) with heading lines at the top and one word
+// per row, each centred on its row's middle y.
+struct MenuRow {
+  std::string word;
+  int y;
+};
+DrawFrame MenuWindow(std::vector<std::string> heading, std::vector<MenuRow> rows);
+// A light strip with a word at its left: the pause window's pages and the rescued-friends box (whose digits
+// are drawn dark on its right part).
+DrawFrame Strip(std::string word);
+
+// A solid arrow in a square of side size centred at (cx, cy): direction 0 up, 1 right, 2 down, 3 left.
+void DrawArrow(Canvas& c, int cx, int cy, int size, int direction, uint32_t argb);
+// The item icons: the four dance marks as arrows (up, right, down, left from firstArrow on), the mark not
+// yet found (unknown) as a question mark, every other cell the labelled placeholder.
+DrawFrame ItemIcons(uint32_t firstArrow, uint32_t unknown);
+// The dance panel's window and its mark slot (a frame with a faint inside, tinted by the highlight).
+void DrawDanceWindow(Canvas& c, const std::string& name, uint32_t frame);
+void DrawMarkSlot(Canvas& c, const std::string& name, uint32_t frame);
+
+// A face looking right.
+void DrawFace(Canvas& c, const std::string& name, uint32_t frame);
+// An actor: the labelled placeholder in the name's tint with an eye and an arrow towards its front (+x;
+// the game mirrors the picture when it faces the other way).
+void DrawActor(Canvas& c, const std::string& name, uint32_t frame);
+
+// HUD: a label word in the first room pixels of the picture, clear elsewhere (the label's number is drawn
+// from there on); a hyphen; and the plates of the HP/SP panel and the player panel.
+DrawFrame HudLabel(std::string word, int room);
+void DrawHyphen(Canvas& c, const std::string& name, uint32_t frame);
+void DrawHpSpPlate(Canvas& c, const std::string& name, uint32_t frame);
+void DrawPlayerPlate(Canvas& c, const std::string& name, uint32_t frame);
