@@ -7,11 +7,9 @@
 // standing at the exit door. The recordings are then played back as they were written, with the enemies'
 // attack turn starting either way (the title may start a demonstration on either), and must reach their
 // ends without a miss. The result is the sample-data builder's input, tools/sampledata/DemoRecordings.inc.
-// Run on the Wine bench from the source folder, then build again to write the bank (QV_DEMO_TRACE=1 prints
-// what the steering sees and does in every frame):
-//   QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/demo_recorder.exe tools/sampledata/DemoRecordings.inc
-#include <windows.h>
-
+// tools/remake-demos.sh runs it on a Wine bench of its own, writes the sample data and rewrites the demos'
+// golden hashes. With QV_DEMO_TRACE=1 it prints what the steering sees and does in every frame.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,12 +66,13 @@ std::vector<float> FindPits(const A_MapCtrl& map, float floorY) {
 
 class DemoRecorder : public SceneBench {
  public:
-  DemoRecorder() { render = false; }  // the state is all the steering reads
+  DemoRecorder() : trace(std::getenv("QV_DEMO_TRACE") != nullptr) { render = false; }  // steered by state alone
   void TestBody() override {}
   void Open() { SceneBench::SetUp(); }
   void Close() { SceneBench::TearDown(); }
 
-  // Steers one demonstration; its frame words in *words. False when the stage did not start, the bank holds another seed, or the player missed.
+  // Steers one demonstration; its frame words in *words. False when the stage did not start, the bank holds
+  // another seed, or the player missed or never reached the door.
   bool Record(int demo, const Plan& plan, std::vector<uint32_t>* words) {
     if (!Begin(demo, plan.seed, 0)) return false;
     SC_GameMain* scene = StageScene();
@@ -119,8 +118,7 @@ class DemoRecorder : public SceneBench {
     int frames = 0;
     while (requests.empty() && frames < kStepLimit && Frame()) {
       ++frames;
-      if (scene->phase >= SC_GameMain::PHASE_MISS && scene->phase != SC_GameMain::PHASE_DONE)
-        return Fail(demo, frames, "the playback missed");
+      if (scene->phase >= SC_GameMain::PHASE_MISS) return Fail(demo, frames, "the playback missed");
     }
     const bool whole = scene->demoStream->cursor.position == int32_t(words.size()) - 1;
     game.Release();
@@ -128,6 +126,7 @@ class DemoRecorder : public SceneBench {
   }
 
  private:
+  const bool trace;
   struct Steering {
     DemoKeyState previous[kDemoKeyCount] = {};
     int jumpHeld = 0;
@@ -175,8 +174,10 @@ class DemoRecorder : public SceneBench {
       float at[2];
       item->GetPos(at);
       bool gapBetween = false;
-      for (float pit : pits) gapBetween = gapBetween || (pit + 2 * kChip > std::min(at[0], p[0]) && pit < std::max(at[0], p[0]));
-      if (!gapBetween && std::fabs(at[0] - p[0]) < 320.0f && (!fetching || std::fabs(at[0] - p[0]) < std::fabs(goal - p[0]))) {
+      for (float pit : pits)
+        gapBetween = gapBetween || (pit + 2 * kChip > std::min(at[0], p[0]) && pit < std::max(at[0], p[0]));
+      const float away = std::fabs(at[0] - p[0]);
+      if (!gapBetween && away < 320.0f && (!fetching || away < std::fabs(goal - p[0]))) {
         goal = at[0];
         fetching = true;
       }
@@ -194,7 +195,7 @@ class DemoRecorder : public SceneBench {
         const float ahead = (at[0] - p[0]) * facing;
         if (ahead > -8.0f && ahead < plan.standOff + 40.0f && std::fabs(at[1] - p[1]) < 64.0f) {
           enemyNear = true;
-          if (std::getenv("QV_DEMO_TRACE")) std::printf("  enemy at %.1f %.1f hp %d\n", at[0], at[1], enemy->GetHp());
+          if (trace) std::printf("  enemy at %.1f %.1f hp %d\n", at[0], at[1], enemy->GetHp());
         }
       }
     }
@@ -234,9 +235,9 @@ class DemoRecorder : public SceneBench {
         s->jumpHeld = 1;
       }
     }
-    if (std::getenv("QV_DEMO_TRACE"))
-      std::printf("%d: p %.1f %.1f g %d vx %.2f goal %.0f fetch %d enemy %d dir %d jump %d atk %d hp %d\n", f, p[0], p[1],
-                  onGround, player->GetMotion().vx, goal, fetching, enemyNear, dir, keys[kJump].held, keys[kAttack].held,
+    if (trace)
+      std::printf("%d: p %.1f %.1f g %d vx %.2f goal %.0f fetch %d enemy %d dir %d jump %d atk %d hp %d\n", f, p[0],
+                  p[1], onGround, vx, goal, fetching, enemyNear, dir, keys[kJump].held, keys[kAttack].held,
                   player->GetStatus().hp);
     const bool atDoor = !fetching && std::fabs(doorX - p[0]) <= 8.0f && onGround && vx == 0.0f;
     s->standing = atDoor ? s->standing + 1 : 0;
@@ -247,8 +248,9 @@ class DemoRecorder : public SceneBench {
 bool WriteRecordings(const char* path, const std::vector<uint32_t> (&words)[3]) {
   FILE* out = std::fopen(path, "w");
   if (!out) return false;
-  std::fprintf(out, "// The title's demonstrations, written by tests/module/DemoRecorder.cpp: each seed, then its frame\n"
-                    "// words as runs of {word, frames}.\n");
+  std::fprintf(out,
+               "// The title's demonstrations, written by tests/module/DemoRecorder.cpp: each seed, then its frame\n"
+               "// words as runs of {word, frames}.\n");
   for (int d = 0; d < 3; ++d) {
     std::fprintf(out, "{0x%08Xu, {", kPlans[d].seed);
     size_t runs = 0;
