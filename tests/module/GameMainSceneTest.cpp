@@ -10,10 +10,16 @@
 #include <fstream>
 #include <memory>
 
+#include "A_Capsule.h"
+#include "A_CapsuleCtrl.h"
 #include "A_DemoWordCtrl.h"
+#include "A_EffectBase.h"
+#include "A_EffectCtrl.h"
 #include "A_EffectASQ_GetSkillCtrl.h"
 #include "A_GmS_HpSpBar.h"
 #include "A_GmStateCtrl.h"
+#include "A_ItemBase.h"
+#include "A_ItemCtrl.h"
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
@@ -30,11 +36,13 @@
 #include "NQV_FW_Globals.h"
 #include "ObjectRegistry.h"
 #include "SC_GameMain.h"
+#include "SC_Title.h"
 #include "SaveGame.h"
 #include "SceneChecks.h"
 #include "GraphicsBench.h"
 #include "SceneBench.h"
 #include "StageInfo.h"
+#include "StagePlayState.h"
 
 namespace {
 const int kPauseKey = 16, kEnter = 0, kMenuUp = 2;
@@ -655,22 +663,28 @@ TEST_F(GameMainSceneTest, DemoReplaysTheSameAndEndsOnEnterWithoutTouchingTheReco
   EXPECT_EQ(runs[0], runs[1]);
 }
 
-// A demo frame's whole play state: the generator, playback, time and phase, and every actor's place and HP.
+// A demo frame's whole play state: the generator, playback, time and phase; every actor's place and HP; the
+// player's SP, the record's coins, lives and level and the stage's keys; every item (drops and treasures)
+// with its kind, state and place; the capsules; the effects; the camera's point and zoom.
 uint64_t DemoPlayHash(const SC_GameMain* scene) {
   uint64_t h = DemoFrameHash(scene);
   auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  auto mixPos = [&mix](uint32_t id) {
+  auto mixFloat = [&mix](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    mix(bits);
+  };
+  auto mixPos = [&mixFloat](uint32_t id) {
     float pos[2] = {0.0f, 0.0f};
     ObjectRegistry::GetPos(pos, id);
-    uint32_t bits[2];
-    std::memcpy(bits, pos, sizeof bits);
-    mix(bits[0]);
-    mix(bits[1]);
+    mixFloat(pos[0]);
+    mixFloat(pos[1]);
   };
   mix(uint64_t(scene->phase));
-  int32_t hp[2] = {0, 0};
+  int32_t hp[2] = {0, 0}, sp[2] = {0, 0};
   scene->playerCtrl->GetHp(hp);
-  mix(uint64_t(uint32_t(hp[0])));
+  scene->playerCtrl->GetSp(sp);
+  for (int32_t v : {hp[0], hp[1], sp[0], sp[1]}) mix(uint32_t(v));
   for (uint32_t id : scene->playerCtrl->GetIds()) mixPos(id);
   for (const A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls) {
     for (uint32_t id : ctrl->GetIds()) {
@@ -679,20 +693,52 @@ uint64_t DemoPlayHash(const SC_GameMain* scene) {
         mix(uint64_t(uint32_t(enemy->GetHp())));
     }
   }
+  const CommParamType* record = WPGM006::GetCommParam();
+  for (uint32_t v : {record->coins, record->lives, record->progress.level, record->progress.levelPoints,
+                     uint32_t(GetStagePlayState().keys)})
+    mix(v);
+  for (const auto& entry : scene->itemCtrl->GetItems()) {
+    const A_ItemBase* item = entry.second;
+    float pos[2];
+    item->GetPos(pos);
+    for (int32_t v : {entry.first, item->GetKind(), item->GetState(), item->GetFrame(), int32_t(item->IsVisible())})
+      mix(uint32_t(v));
+    mixFloat(pos[0]);
+    mixFloat(pos[1]);
+  }
+  for (int32_t i = 0; scene->capsuleCtrl && i < scene->capsuleCtrl->GetCount(); ++i) {
+    const A_Capsule* capsule = scene->capsuleCtrl->GetCapsule(i);
+    mix(uint32_t(capsule->state));
+    mix(uint32_t(capsule->treasureId));
+  }
+  mix(scene->effectCtrl->GetCount());
+  for (size_t i = 0; i < scene->effectCtrl->GetCount(); ++i) mix(uint32_t(scene->effectCtrl->GetEffect(i)->GetKind()));
+  mixFloat(scene->map->GetScroll()[0]);
+  mixFloat(scene->map->GetScroll()[1]);
+  // The camera as the device has it: the view's point and the projection's zoom.
+  D3DMATRIX view = {}, projection = {};
+  IDirect3DDevice9* device = DirectXPac->GetGraphics()->GetDevice();
+  device->GetTransform(D3DTS_VIEW, &view);
+  device->GetTransform(D3DTS_PROJECTION, &projection);
+  for (float f : {view._41, view._42, projection._11, projection._22}) mixFloat(f);
   return h;
 }
 
-// Each demo replays to its end with the same per-frame hashes twice in a row; the first demo's sequence is
-// kept in the source tree, so that a change of the game's behaviour shows as a change of that file. Run
-// with QV_UPDATE_GOLDEN=1 to write it anew when the behaviour changes on purpose.
-TEST_F(GameMainSceneTest, DemosReplayIdenticallyAndTheFirstMatchesItsGoldenFile) {
+// Each demo replays its whole recording with the same per-frame hashes twice in a row, and each one's
+// sequence is kept in the source tree (golden/demoN.hashes), so that a change of the game's behaviour shows
+// as a change of those files. Run with QV_UPDATE_GOLDEN=1 to write them anew when the behaviour changes on
+// purpose.
+TEST_F(GameMainSceneTest, DemosReplayIdenticallyAndMatchTheirGoldenFiles) {
   render = false;
-  std::vector<uint64_t> firstDemo;
   for (int32_t demo = 1; demo <= 3; ++demo) {
     std::vector<uint64_t> runs[2];
     for (std::vector<uint64_t>& hashes : runs) {
       SC_GameMain::enemyAttackParity = 0;
-      ASSERT_TRUE(StartStage({0, 3, 0, demo}));
+      // The new game's dance marks, drawn at random, lie in the capsules: fixed here.
+      ASSERT_TRUE(SceneBench::StartStage(0, false, [demo](CommParamType& record) {
+        record.demoNumber = demo;
+        for (StageItem& capsule : record.stages[0].lists[kListDance]) capsule.value = uint8_t(capsule.x % kDanceMarks);
+      }));
       SC_GameMain* scene = Scene();
       ASSERT_NE(scene->demoStream, nullptr);
       const size_t length = scene->demoStream->recording.words.size();
@@ -701,24 +747,60 @@ TEST_F(GameMainSceneTest, DemosReplayIdenticallyAndTheFirstMatchesItsGoldenFile)
         hashes.push_back(DemoPlayHash(scene));
       }
       ASSERT_EQ(LastRequest(), SCENE_TITLE) << "demo " << demo;
+      EXPECT_EQ(size_t(scene->demoStream->cursor.position), length - 1) << "demo " << demo << " played whole";
+      EXPECT_GE(hashes.size(), length - 1) << "demo " << demo;
       RunToEnd(200);
       game.Release();
     }
     EXPECT_EQ(runs[0], runs[1]) << "demo " << demo;
-    if (demo == 1) firstDemo = runs[0];
+    const std::string golden =
+        std::string("Z:") + QV_SOURCE_DIR + "/tests/module/golden/demo" + std::to_string(demo) + ".hashes";
+    if (std::getenv("QV_UPDATE_GOLDEN")) {
+      std::ofstream out(golden, std::ios::trunc);
+      for (uint64_t h : runs[0]) out << std::hex << h << "\n";
+      continue;
+    }
+    std::ifstream in(golden);
+    ASSERT_TRUE(in) << golden;
+    std::vector<uint64_t> expected;
+    for (std::string line; std::getline(in, line);) expected.push_back(std::stoull(line, nullptr, 16));
+    ASSERT_EQ(runs[0].size(), expected.size()) << "demo " << demo;
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_EQ(runs[0][i], expected[i]) << "demo " << demo << ": first difference at frame " << i;
   }
-  const std::string golden = std::string("Z:") + QV_SOURCE_DIR + "/tests/module/golden/demo1.hashes";
-  if (std::getenv("QV_UPDATE_GOLDEN")) {
-    std::ofstream out(golden, std::ios::trunc);
-    for (uint64_t h : firstDemo) out << std::hex << h << "\n";
-    return;
+}
+
+// Left idle, the title plays its three demonstrations in turn. Each plays its whole recording, read back
+// frame by frame: the player is never finished and no miss or clear phase comes, the playback reaches the
+// recording's last word, and the title comes back.
+TEST_F(GameMainSceneTest, TheIdleTitlePlaysEachDemoToItsEndWithoutAMiss) {
+  ASSERT_TRUE(Start(SCENE_TITLE));
+  game.followRequests = true;
+  for (int32_t demo = 1; demo <= 3; ++demo) {
+    SC_Title* title = nullptr;
+    for (int i = 0; i < 400 && !title; ++i) {
+      ASSERT_TRUE(Frame());
+      title = dynamic_cast<SC_Title*>(WPGM006::GetCurrentScene());
+    }
+    ASSERT_NE(title, nullptr) << "before demo " << demo;
+    title->mc_idleCounter = SC_Title::kIdleFrames;
+    for (int i = 0; i < 400 && !Scene(); ++i) ASSERT_TRUE(Frame());
+    SC_GameMain* scene = Scene();
+    ASSERT_NE(scene, nullptr) << "demo " << demo;
+    ASSERT_EQ(WPGM006::GetCommParam()->demoNumber, demo);
+    ASSERT_NE(scene->demoStream, nullptr);
+    const size_t length = scene->demoStream->recording.words.size();
+    requests.clear();
+    for (size_t f = 0; f <= length + 10 && requests.empty(); ++f) {
+      ASSERT_TRUE(Frame());
+      ASSERT_FALSE(scene->playerCtrl->IsPlayerFinished()) << "demo " << demo << ", frame " << f;
+      ASSERT_LT(scene->phase, SC_GameMain::PHASE_MISS)
+          << "demo " << demo << ", frame " << f << ": phase " << scene->phase;
+    }
+    EXPECT_EQ(LastRequest(), SCENE_TITLE) << "demo " << demo;
+    EXPECT_EQ(size_t(scene->demoStream->cursor.position), length - 1) << "demo " << demo << " played whole";
+    EXPECT_TRUE(scene->IsDemoFinished()) << "demo " << demo;
   }
-  std::ifstream in(golden);
-  ASSERT_TRUE(in) << golden;
-  std::vector<uint64_t> expected;
-  for (std::string line; std::getline(in, line);) expected.push_back(std::stoull(line, nullptr, 16));
-  ASSERT_EQ(firstDemo.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(firstDemo[i], expected[i]) << "first difference at frame " << i;
 }
 
 }  // namespace

@@ -56,34 +56,50 @@ TEST(GameMainRulesTest, SpecialSelectionStepsToTheNextOwnedSpecial) {
     EXPECT_EQ(StepSpecialSelection(c.selected, c.owned, c.left, c.right), c.expected) << c.selected;
 }
 
+// The recorded keys' bits, written out row by row as the recording format gives them: key id, then the bits
+// of held, pushed and repeat. Each bit of a word alone is decoded and must light exactly the bytes whose
+// rows name it; bits 2, 15, 16, 30 and 31 light none.
 TEST(GameMainRulesTest, FrameWordBitsGiveTheRecordedKeys) {
-  DemoKeyState keys[kDemoKeyCount];
-  DecodeDemoWord(1u << 17, keys);
-  for (int k = 0; k < kDemoKeyCount; ++k) {
-    const uint8_t on = k == 10 - kDemoKeyFirst;
-    EXPECT_EQ(keys[k].held, on) << k;
-    EXPECT_EQ(keys[k].pushed, on) << k;
-    EXPECT_EQ(keys[k].repeat, on) << k;
-  }
-  DecodeDemoWord((1u << 2) | (1u << 15) | (1u << 16) | (1u << 30) | (1u << 31), keys);
-  for (const DemoKeyState& k : keys) EXPECT_EQ(k.held | k.pushed | k.repeat, 0);
-  // Up: bit 0 is both held and pushed. Left: held 8, pushed 6, repeat 7.
-  DecodeDemoWord(1u | (1u << 6), keys);
-  EXPECT_EQ(keys[2].held, 1);
-  EXPECT_EQ(keys[2].pushed, 1);
-  EXPECT_EQ(keys[2].repeat, 0);
-  EXPECT_EQ(keys[0].held, 0);
-  EXPECT_EQ(keys[0].pushed, 1);
-  // Every state the recorder can give reads back as written.
-  for (uint32_t w : {0x3FFFFFFBu & ~(1u << 15) & ~(1u << 16), 0x12345678u & ~0x00018004u}) {
-    DecodeDemoWord(w, keys);
-    DemoKeyState again[kDemoKeyCount];
-    DecodeDemoWord(EncodeDemoWord(keys), again);
-    for (int k = 0; k < kDemoKeyCount; ++k) {
-      EXPECT_EQ(again[k].held, keys[k].held);
-      EXPECT_EQ(again[k].pushed, keys[k].pushed);
-      EXPECT_EQ(again[k].repeat, keys[k].repeat);
+  struct Row {
+    int key, held, pushed, repeat;
+  };
+  const Row rows[kDemoKeyCount] = {
+      {6, 8, 6, 7},      // left
+      {7, 11, 9, 10},    // right
+      {8, 0, 0, 1},      // up
+      {9, 3, 5, 4},      // down
+      {10, 17, 17, 17},  // attack
+      {11, 18, 20, 19},  // special
+      {12, 14, 12, 13},  // jump
+      {13, 23, 21, 22},  // operate device
+      {14, 24, 26, 25},  // special select left
+      {15, 27, 29, 28},  // special select right
+  };
+  for (int bit = 0; bit < 32; ++bit) {
+    DemoKeyState keys[kDemoKeyCount];
+    DecodeDemoWord(1u << bit, keys);
+    for (const Row& r : rows) {
+      const DemoKeyState& k = keys[r.key - kDemoKeyFirst];
+      EXPECT_EQ(k.held, r.held == bit) << "key " << r.key << " bit " << bit;
+      EXPECT_EQ(k.pushed, r.pushed == bit) << "key " << r.key << " bit " << bit;
+      EXPECT_EQ(k.repeat, r.repeat == bit) << "key " << r.key << " bit " << bit;
     }
+    // The recorder writes exactly the bits of the states it is given.
+    DemoKeyState single[kDemoKeyCount] = {};
+    for (const Row& r : rows) {
+      DemoKeyState& k = single[r.key - kDemoKeyFirst];
+      k.held = r.held == bit;
+      k.pushed = r.pushed == bit;
+      k.repeat = r.repeat == bit;
+    }
+    const bool read = bit != 2 && bit != 15 && bit != 16 && bit != 30 && bit != 31;
+    EXPECT_EQ(EncodeDemoWord(single), read ? 1u << bit : 0u) << "bit " << bit;
+  }
+  // Words of many bits read back as written.
+  for (uint32_t w : {0x3FFFFFFBu & ~(1u << 15) & ~(1u << 16), 0x12345678u & ~0x00018004u}) {
+    DemoKeyState keys[kDemoKeyCount];
+    DecodeDemoWord(w, keys);
+    EXPECT_EQ(EncodeDemoWord(keys), w);
   }
 }
 

@@ -1,53 +1,46 @@
-// "demo.nbn": the title's three demonstrations, recorded on the first stage (map position 0): walking
-// right with jumps and sword swings, each with its own seed, rhythm and length.
+// "demo.nbn": the title's three demonstrations on the first stage (map position 0). They are steered
+// through the stage by tests/module/DemoRecorder.cpp, which writes DemoRecordings.inc; its README entry says
+// how to remake them.
+#include <string>
+#include <vector>
+
 #include "Banks.h"
-#include "GameMainRules.h"
 #include "NcmpEncode.h"
 
 namespace {
-enum { kLeft = 0, kRight = 1, kDown = 3, kAttack = 4, kJump = 6 };  // offsets from the first recorded key
-
-struct DemoPlan {
-  uint32_t seed;
+struct WordRun {
+  uint32_t word;
   uint32_t frames;
-  uint32_t jumpEvery;    // a jump held for 20 frames every so many frames
-  uint32_t attackEvery;  // a swing every so many frames
-  uint32_t turnEvery;    // walks left for 30 frames every so many frames (0 never)
+};
+struct Recording {
+  uint32_t seed;
+  std::vector<WordRun> runs;
+};
+const Recording kRecordings[3] = {
+#include "DemoRecordings.inc"
 };
 
-std::vector<uint8_t> Record(const DemoPlan& plan) {
+// The decoded entry: the seed, then one little-endian word per frame.
+std::vector<uint8_t> Bytes(const Recording& r, uint32_t* frames) {
   std::vector<uint8_t> bytes;
   auto put = [&bytes](uint32_t w) {
     for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(w >> (8 * i)));
   };
-  put(plan.seed);
-  DemoKeyState previous[kDemoKeyCount] = {};
-  for (uint32_t f = 0; f < plan.frames; ++f) {
-    DemoKeyState keys[kDemoKeyCount] = {};
-    const bool left = plan.turnEvery && f % plan.turnEvery < 30;
-    keys[left ? kLeft : kRight].held = 1;
-    keys[kJump].held = f % plan.jumpEvery < 20;
-    keys[kAttack].held = f % plan.attackEvery == 0;
-    keys[kDown].held = f % 240 >= 200 && f % 240 < 210;
-    for (int k = 0; k < kDemoKeyCount; ++k) {
-      keys[k].pushed = keys[k].held && !previous[k].held;
-      keys[k].repeat = keys[k].pushed;
-      previous[k] = keys[k];
-    }
-    put(EncodeDemoWord(keys));
+  put(r.seed);
+  *frames = 0;
+  for (const WordRun& run : r.runs) {
+    for (uint32_t f = 0; f < run.frames; ++f) put(run.word);
+    *frames += run.frames;
   }
   return bytes;
 }
 }  // namespace
 
 BuiltBank BuildDemoBank() {
-  static const DemoPlan kPlans[3] = {{0x5EED0001u, 900, 90, 45, 0}, {0x5EED0002u, 1200, 70, 30, 300},
-                                     {0x5EED0003u, 1500, 120, 25, 200}};
   BuiltBank bank{"demo.nbn", 3, {}};
   for (int i = 0; i < 3; ++i) {
     BankEntry e(EntryKind::Demo, "DEMO_" + std::to_string(i + 1));
-    e.bytes = EncodeNcmp(Record(kPlans[i]), NcmpKind::Lz);
-    e.frames = kPlans[i].frames;
+    e.bytes = EncodeNcmp(Bytes(kRecordings[i], &e.frames), NcmpKind::Lz);
     bank.entries.push_back(std::move(e));
   }
   return bank;
