@@ -382,9 +382,14 @@ TEST_F(HudStateTest, WholeHudPicture) {
   }
   EXPECT_TRUE(Near(pixels.Pixel(515, 5), kBlack, 2));
   EXPECT_TRUE(Near(pixels.Pixel(460, 5), kBlack, 2));
-  // The plates, the time label, the coin and a dance slot draw over the band.
-  for (const auto& [x, y] : {std::pair{130, 8}, {300, 30}, {600, 8}, {604, 44}, {418, 13}, {13, 57}})
+  // The plates (the HP/SP plate's outline), the coin and a dance slot draw over the band, and the time
+  // label its word left of the time's digits.
+  for (const auto& [x, y] : {std::pair{130, 1}, {300, 30}, {604, 44}, {418, 13}, {13, 57}})
     EXPECT_FALSE(Near(pixels.Pixel(x, y), kBlack, 8)) << x << "," << y;
+  int label = 0;
+  for (int y = 1; y < 17; ++y)
+    for (int x = 565; x < 600; ++x) label += !Near(pixels.Pixel(x, y), kBlack, 8);
+  EXPECT_GT(label, 20) << "the time label";
 }
 
 TEST_F(HudStateTest, MissingRequiredImageFailsWholly) {
