@@ -302,9 +302,14 @@ TEST_F(StageMapSceneTest, StageImagesRegisterExactlyTheirNamesAndLeaveNothingBeh
   for (const AssetNameEntry& row : kEventImageTable) EXPECT_TRUE(has(row.name, false)) << row.name;
   EXPECT_EQ(textures->GetCount(), textureCount + 3);
   RemoveStageImages(true, 0);
+  const uint32_t bodyWidths[kBossCount] = {160, 80, 64, 96, 200};
   for (int32_t boss = 0; boss < kBossCount; ++boss) {
     ASSERT_TRUE(LoadBossImages(kGroup, boss)) << boss;
     const AssetTable table = GetBossImageTable(boss);
+    // Its own body, not the picture of an entry of another boss.
+    NdxgTexture* body = textures->FindByName(table.rows[1].name);
+    ASSERT_TRUE(body && body->GetTData(0)) << boss;
+    EXPECT_EQ(uint32_t(body->GetTData(0)->width), bodyWidths[boss]) << table.rows[1].name;
     int images = 0, banks = 0;
     for (int32_t i = 0; i < table.count; ++i) {
       const AssetNameEntry& row = table.rows[i];
