@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include <string>
+#include <vector>
 
 #include "AssetTables.h"
 #include "Bank/NBNCtrl.h"
@@ -24,8 +25,13 @@ bool stprvLoadImageTable(bool event, int32_t group, int32_t index) {
   const AssetTable table = stprvImageTable(event, index);
   if (table.count == 0) return true;
   RemoveStageImages(event, index);
-  return DirectXPac && DirectXPac->LoadBank(group, GameDataDir.c_str(), event ? "evg.nbn" : "stgboss.nbn", table.rows,
-                                            table.count, TextureFormat, event ? "イベントイメージ" : "ボスイメージ");
+  // A boss's entries follow those of the bosses before it: skip records stand for those.
+  const size_t skipped = size_t(event ? 0 : GetBossImageFirstEntry(index));
+  std::vector<AssetNameEntry> list(skipped, AssetNameEntry{ASSET_SKIP, ""});
+  list.insert(list.end(), table.rows, table.rows + table.count);
+  return DirectXPac && DirectXPac->LoadBank(group, GameDataDir.c_str(), event ? "evg.nbn" : "stgboss.nbn",
+                                            list.data(), int32_t(list.size()), TextureFormat,
+                                            event ? "イベントイメージ" : "ボスイメージ");
 }
 }  // namespace
 

@@ -12,9 +12,9 @@ bool LoadFriendImages(StagePlayState* state, const StageRecord& stage, int32_t g
 // Removes the friends' images and empties the play state's friend entries.
 void ReleaseFriendImages(StagePlayState* state);
 
-// The event images of a special slot ("evg.nbn") and the images of a boss ("stgboss.nbn"). An index
-// without image records (any slot but the first, any boss but the first) or below 0 loads nothing and
-// answers true.
+// The event images of a special slot ("evg.nbn") and the images of a boss ("stgboss.nbn", where each
+// boss's entries follow those of the bosses before it). An index without image records (any slot but the
+// first, a boss index outside 0-4) or below 0 loads nothing and answers true.
 bool LoadEventImages(int32_t group, int32_t specialSlot);
 bool LoadBossImages(int32_t group, int32_t bossIndex);
 // Removes what LoadEventImages (event) or LoadBossImages loaded for index.

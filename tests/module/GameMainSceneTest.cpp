@@ -373,9 +373,9 @@ TEST_F(GameMainSceneTest, MissWithNoLifeLeftAsksForGameOver) {
   EXPECT_EQ(CountSounds("JIN_GAMEOVER"), 1);
 }
 
-// Map position 17 is the second boss's, which the sample data leaves empty: no normal-stage bank, the boss
-// phase first, and with no boss alive it is won at once, cleared and saved.
-TEST_F(GameMainSceneTest, BossStageStartsInItsBossPhaseAndIsWon) {
+// Map position 17 is the second boss's: no normal-stage bank, and the boss phase first (the boss stage test
+// plays it through).
+TEST_F(GameMainSceneTest, BossStageStartsInItsBossPhase) {
   ASSERT_TRUE(StartStage({17, 3, 0, 0}));
   SC_GameMain* scene = Scene();
   EXPECT_EQ(scene->bossIndex, 1);
@@ -386,14 +386,6 @@ TEST_F(GameMainSceneTest, BossStageStartsInItsBossPhaseAndIsWon) {
   // Before play the player side reads no keys.
   EXPECT_EQ(scene->GetActiveKeyTable()[kEnter]->held, 0);
   EXPECT_NE(scene->GetActiveKeyTable(), scene->keyTable);
-  std::remove((ModuleDir + kSaveFileName).c_str());
-  RunUntilRequest(3000);
-  EXPECT_EQ(LastRequest(), SCENE_STAGESELECT_BACK);
-  EXPECT_EQ(CountSounds("JIN_STAGECLEAR"), 1);
-  const int32_t stage = GetStagePlayState().stageIndex;
-  EXPECT_EQ(WPGM006::GetCommParam()->stages[stage].lists[kListExit].at(0).flag, 1);
-  EXPECT_TRUE(std::filesystem::exists(ModuleDir + kSaveFileName));
-  std::remove((ModuleDir + kSaveFileName).c_str());
 }
 
 TEST_F(GameMainSceneTest, MissingMapEndsTheRunWithNothingOfTheStageLeft) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "AssetTables.h"
 
@@ -22,6 +23,7 @@ template <size_t N>
 void ExpectBankOrder(const AssetNameEntry (&rows)[N]) {
   std::set<std::pair<uint32_t, std::string>> seen;
   for (size_t i = 0; i < N; ++i) {
+    if (rows[i].type == ASSET_SKIP) continue;
     EXPECT_TRUE(seen.insert({rows[i].type, rows[i].name}).second) << rows[i].name;
     if (rows[i].type == ASSET_ANIMATION) {
       ASSERT_LT(i + 1, N) << rows[i].name;
@@ -72,20 +74,52 @@ TEST(AssetTables, WipePatternsComeFromTheCommonDataLibrary) {
   EXPECT_EQ(GetFadePatternName(kFadePatternCount), nullptr);
 }
 
-// Only the first special slot and the first boss have image records; the others load nothing.
-TEST(AssetTables, EventAndBossImagesStayInsideTheirTables) {
-  for (auto get : {&GetEventImageTable, &GetBossImageTable}) {
-    const AssetTable first = get(0);
-    EXPECT_EQ(first.count, 3);
-    EXPECT_NE(first.rows, nullptr);
-    for (int32_t index : {-1, 1, 2, 3, 4, 1000}) {
-      const AssetTable other = get(index);
-      EXPECT_EQ(other.count, 0) << index;
-      EXPECT_EQ(other.rows, nullptr) << index;
-    }
+// Only the first special slot has event image records; the others load nothing.
+TEST(AssetTables, EventImagesStayInsideTheirTable) {
+  const AssetTable first = GetEventImageTable(0);
+  EXPECT_EQ(first.count, 3);
+  EXPECT_EQ(first.rows, kEventImageTable);
+  for (int32_t index : {-1, 1, 2, 3, 1000}) {
+    const AssetTable other = GetEventImageTable(index);
+    EXPECT_EQ(other.count, 0) << index;
+    EXPECT_EQ(other.rows, nullptr) << index;
   }
   EXPECT_STREQ(GetEventImageTable(0).rows[2].name, "GM_EV_SKILL_MIRETH_02");
-  EXPECT_STREQ(GetBossImageTable(0).rows[2].name, "GM_BOSS_TALK_TOVEL_1");
+}
+
+// Every boss's rows, one boss after another through the bank: its body (animation, then image), the
+// images its moves launch, its speech bubble last but for Lurra's skipped padding.
+TEST(AssetTables, EachBossHasItsBodyAndBubbleInBankOrder) {
+  const struct {
+    const char* body;
+    const char* bubble;
+    int32_t first, count;
+  } bosses[kBossCount] = {{"GM_BOSS_TOVEL", "GM_BOSS_TALK_TOVEL_1", 0, 3},
+                          {"GM_BOSS_PEMSAWING", "GM_BOSS_TALK_PEMSAWING_1", 3, 9},
+                          {"GM_BOSS_LURRA_00", "GM_BOSS_TALK_LURRA_1", 12, 8},
+                          {"GM_BOSS_ZELKO", "GM_BOSS_TALK_ZELKO_1", 20, 5},
+                          {"GM_BOSS_ARDUN", "GM_BOSS_TALK_ARDUN_1", 25, 3}};
+  for (int32_t b = 0; b < kBossCount; ++b) {
+    const AssetTable t = GetBossImageTable(b);
+    ASSERT_EQ(t.count, bosses[b].count) << b;
+    EXPECT_EQ(GetBossImageFirstEntry(b), bosses[b].first) << b;
+    EXPECT_EQ(t.rows, kBossImageTable + bosses[b].first) << b;
+    EXPECT_EQ(t.rows[0].type, uint32_t(ASSET_ANIMATION)) << b;
+    EXPECT_STREQ(t.rows[0].name, bosses[b].body);
+    std::vector<std::string> bubbles;
+    for (int32_t i = 0; i < t.count; ++i)
+      if (std::string(t.rows[i].name).find("_TALK_") != std::string::npos) bubbles.push_back(t.rows[i].name);
+    EXPECT_EQ(bubbles, std::vector<std::string>{bosses[b].bubble}) << b;
+  }
+  EXPECT_EQ(GetBossImageFirstEntry(kBossCount - 1) + kBossImageCounts[kBossCount - 1], kBossImageRows);
+  EXPECT_EQ(TypeCounts(kBossImageTable),
+            (std::map<uint32_t, int>{{ASSET_IMAGE, 14}, {ASSET_ANIMATION, 9}, {ASSET_SKIP, 5}}));
+  for (int32_t i = 0; i < kBossImageRows; ++i)
+    EXPECT_EQ(kBossImageTable[i].type == ASSET_SKIP, i >= 15 && i < 20) << i << ": only Lurra's padding skips";
+  for (int32_t index : {-1, kBossCount, 1000}) {
+    EXPECT_EQ(GetBossImageTable(index).count, 0) << index;
+    EXPECT_EQ(GetBossImageTable(index).rows, nullptr) << index;
+  }
 }
 
 TEST(AssetTables, DerivedConstants) {

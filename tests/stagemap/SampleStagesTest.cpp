@@ -13,8 +13,10 @@ TEST(SampleStages, EveryMapLoadsAndHoldsItsStage) {
   std::unique_ptr<CommParamType> record(new CommParamType());
   ASSERT_TRUE(LoadStageInfo(*record, QV_SAMPLE_GAMEDATA));
   SetBankDataDir(QV_SAMPLE_GAMEDATA);
-  // Frogs, the stalk, the iron ball and the worm; the first boss on its own stage.
+  // Frogs, the stalk, the iron ball and the worm; each world's boss (Tovel, Pemsa, Lurra, Zelko, Ardun) on
+  // its own stage.
   const std::set<uint16_t> drawnKinds = {0, 1, 2, 3, 6, 7};
+  const uint16_t bossKinds[5] = {34, 35, 60, 61, 62};
   for (int32_t i = 0; i < kStageRecordCount; ++i) {
     StageMapGrid map;
     ASSERT_TRUE(map.LoadFromBank("stgd0.nbn", i, i >= 40)) << i;
@@ -36,14 +38,14 @@ TEST(SampleStages, EveryMapLoadsAndHoldsItsStage) {
     for (int32_t k = 0; k < columns * rows; ++k) {
       const uint16_t v = objects[k];
       starts += v == 1 || v == 2;
-      if (v == 16 + 34) {
+      if (i >= 40 && v == 16 + bossKinds[i - 40]) {
         ++bosses;
       } else if (v >= 16) {
         EXPECT_TRUE(drawnKinds.count(uint16_t(v - 16))) << i << ": kind " << v - 16;
       }
     }
     EXPECT_EQ(starts, 1) << i;
-    EXPECT_EQ(bosses, i == 40 ? 1 : 0) << i;
+    EXPECT_EQ(bosses, i >= 40 ? 1 : 0) << i;
     // The door and the save point stand on the ground.
     for (int list : {kListExit, kListSavePoints}) {
       for (const StageItem& item : stage.lists[list]) {

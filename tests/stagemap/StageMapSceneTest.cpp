@@ -297,20 +297,32 @@ TEST_F(StageMapSceneTest, StageImagesRegisterExactlyTheirNamesAndLeaveNothingBeh
   EXPECT_FALSE(LoadFriendImages(&state, crowded, kGroup)) << "more than three friends";
   EXPECT_EQ(textures->GetCount(), textureCount);
 
-  // The first slot's event images and the first boss's images; other slots and bosses have none.
+  // The first slot's event images; other slots have none. Each boss's images from its own run of entries.
   ASSERT_TRUE(LoadEventImages(kGroup, 0));
   for (const AssetNameEntry& row : kEventImageTable) EXPECT_TRUE(has(row.name, false)) << row.name;
   EXPECT_EQ(textures->GetCount(), textureCount + 3);
   RemoveStageImages(true, 0);
-  ASSERT_TRUE(LoadBossImages(kGroup, 0));
-  EXPECT_TRUE(has("GM_BOSS_TOVEL", true));
-  EXPECT_TRUE(has("GM_BOSS_TOVEL", false));
-  EXPECT_TRUE(has("GM_BOSS_TALK_TOVEL_1", false));
-  EXPECT_EQ(textures->GetCount(), textureCount + 2);
-  EXPECT_EQ(animations->GetCount(), animationCount + 1);
-  RemoveStageImages(false, 0);
+  const uint32_t bodyWidths[kBossCount] = {160, 80, 64, 96, 200};
+  for (int32_t boss = 0; boss < kBossCount; ++boss) {
+    ASSERT_TRUE(LoadBossImages(kGroup, boss)) << boss;
+    const AssetTable table = GetBossImageTable(boss);
+    // Its own body, not the picture of an entry of another boss.
+    NdxgTexture* body = textures->FindByName(table.rows[1].name);
+    ASSERT_TRUE(body && body->GetTData(0)) << boss;
+    EXPECT_EQ(uint32_t(body->GetTData(0)->width), bodyWidths[boss]) << table.rows[1].name;
+    int images = 0, banks = 0;
+    for (int32_t i = 0; i < table.count; ++i) {
+      const AssetNameEntry& row = table.rows[i];
+      if (row.type == ASSET_SKIP) continue;
+      EXPECT_TRUE(has(row.name, row.type == ASSET_ANIMATION)) << row.name;
+      (row.type == ASSET_ANIMATION ? banks : images) += 1;
+    }
+    EXPECT_EQ(textures->GetCount(), textureCount + images) << boss;
+    EXPECT_EQ(animations->GetCount(), animationCount + banks) << boss;
+    RemoveStageImages(false, boss);
+  }
   for (int32_t other : {-1, 1, 3}) EXPECT_TRUE(LoadEventImages(kGroup, other)) << other;
-  for (int32_t other : {-1, 1, 4}) EXPECT_TRUE(LoadBossImages(kGroup, other)) << other;
+  for (int32_t other : {-1, kBossCount}) EXPECT_TRUE(LoadBossImages(kGroup, other)) << other;
   EXPECT_EQ(textures->GetCount(), textureCount);
   EXPECT_EQ(animations->GetCount(), animationCount);
 

@@ -11,6 +11,10 @@ BuiltBank BuildAssetBank(const char* file, const AssetNameEntry* rows, size_t ro
   for (const SpriteArt& a : art) byName[a.name] = &a;
   BuiltBank bank{file, rowCount, {}};
   for (size_t i = 0; i < rowCount; ++i) {
+    if (rows[i].type == ASSET_SKIP) {
+      bank.entries.emplace_back(EntryKind::Unread, "");
+      continue;
+    }
     const auto found = byName.find(rows[i].name);
     if (found == byName.end()) Fail(std::string(file) + ": no art for " + rows[i].name);
     const SpriteArt& a = *found->second;

@@ -13,6 +13,7 @@ enum class EntryKind {
   Record,       // a stage record, read back through the game's stage reader
   Map,          // compressed "NMPC" stage map of width x height chips, read back through the stage's map reader
   Demo,         // compressed demo recording of `frames` frame words, read back through the stage's reader
+  Unread,       // the empty entry of a skip row, which no loader reads
 };
 
 struct BankEntry {

@@ -32,7 +32,8 @@ BuiltBank BuildTutorialBank();
 BuiltBank BuildDemoBank();
 
 // An image and animation bank from its table and the art of every name the table holds: image rows become
-// image sets, animation rows animation banks; a name without art, or a row of another type, Fail()s.
+// image sets, animation rows animation banks, skip rows empty entries; a name without art, or a row of
+// another type, Fail()s.
 BuiltBank BuildAssetBank(const char* file, const AssetNameEntry* rows, size_t rowCount,
                          const std::vector<SpriteArt>& art);
 

@@ -1,5 +1,5 @@
 // The in-stage scene's own banks: "gm0.nbn" and "gm1.nbn" (common and normal-stage parts), "evg.nbn"
-// (event images), "stgboss.nbn" (boss images) and "frd.nbn" (the friends).
+// (event images) and "frd.nbn" (the friends); the boss images are BossBank.cpp's.
 #include <iterator>
 
 #include "AssetTables.h"
@@ -92,15 +92,6 @@ BuiltBank BuildEventImageBank() {
   return BuildAssetBank("evg.nbn", kEventImageTable, std::size(kEventImageTable),
                         {Image("GM_EV_SKILL_MIRETH_00", 512, 128), Image("GM_EV_SKILL_MIRETH_01", 512, 128),
                          Image("GM_EV_SKILL_MIRETH_02", 512, 128)});
-}
-
-// The first boss at its sprite size: idle, start, attack, five more states and dying.
-BuiltBank BuildBossImageBank() {
-  std::vector<AnimationArt> tovel(9, AnimationArt{2, 8, true});
-  tovel[1] = tovel[8] = AnimationArt{4, 6, false};
-  return BuildAssetBank(
-      "stgboss.nbn", kBossImageTable, std::size(kBossImageTable),
-      {Animated("GM_BOSS_TOVEL", 160, 112, tovel, HitBoxes::Both), Image("GM_BOSS_TALK_TOVEL_1", 256, 64)});
 }
 
 // Friend id's body animation and body image at entries 2 id and 2 id + 1, its face (icon and shaded

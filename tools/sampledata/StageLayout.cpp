@@ -11,9 +11,14 @@ const uint32_t kFloorRow = 13;  // the top row of the ground; standing objects a
 // Pits through the ground of normal stages, each two columns wide, guarded by enemy-only walls.
 const uint32_t kPits[2] = {22, 35};
 const uint32_t kStepColumn = 52;  // a wall two chips high
-// The enemy kinds whose images the common bank holds, and the first boss's kind.
+// The enemy kinds whose images the common bank holds.
 const uint16_t kSampleEnemyKinds[6] = {0, 1, 2, 3, 6, 7};
-const uint16_t kFirstBossKind = 34;
+// Each world's boss (Tovel, Pemsa, Lurra, Zelko, Ardun) and its tile, all on the first screen, which is
+// all their moves use, in sight of the player's start: the fliers in the air, Lurra and Ardun on the floor.
+struct BossPlace {
+  uint16_t kind, column, row;
+};
+const BossPlace kBossPlaces[5] = {{34, 16, 8}, {35, 14, 6}, {60, 14, 11}, {61, 14, 7}, {62, 14, 12}};
 const uint16_t kSampleEnemyColumns[3] = {16, 28, 47};
 
 StageItem Cell(int column, int row, uint8_t value = 0) { return {value, 0, uint16_t(column), uint16_t(row)}; }
@@ -74,7 +79,7 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
   return d.map;
 }
 
-// A walled arena of one screen and a half; the first boss waits in it, the other bosses have no images.
+// A walled arena of one screen and a half with the world's boss in it.
 NmpcImage MakeBossMap(int index) {
   MapDraft d(kBossColumns, kBossRows);
   d.Fill(0, kFloorRow, kBossColumns, kBossRows - kFloorRow);
@@ -82,7 +87,8 @@ NmpcImage MakeBossMap(int index) {
   d.Fill(kBossColumns - 1, 0, 1, kFloorRow);
   d.Paint();
   d.At(2, 2, kFloorRow - 1) = kSampleStartCell;
-  if (index == 40) d.At(2, 22, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kFirstBossKind);
+  const BossPlace& boss = kBossPlaces[index - 40];
+  d.At(2, boss.column, boss.row) = uint16_t(kSampleFirstEnemyCell + boss.kind);
   return d.map;
 }
 }  // namespace

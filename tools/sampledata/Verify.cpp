@@ -176,6 +176,7 @@ void VerifyBank(const std::string& folder, const BuiltBank& bank) {
       case EntryKind::Record: break;  // all at once below
       case EntryKind::Map: CheckStageMap(e, d); break;
       case EntryKind::Demo: CheckDemo(e, d); break;
+      case EntryKind::Unread: break;
       case EntryKind::Image:
       case EntryKind::Animation: CheckPicture(e, d); break;
     }

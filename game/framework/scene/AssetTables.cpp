@@ -150,7 +150,22 @@ const AssetNameEntry kStageTable1[21] = {
 };
 const AssetNameEntry kEventImageTable[3] = {IMG("GM_EV_SKILL_MIRETH_00"), IMG("GM_EV_SKILL_MIRETH_01"),
                                             IMG("GM_EV_SKILL_MIRETH_02")};
-const AssetNameEntry kBossImageTable[3] = {ANIM_AND_IMAGE("GM_BOSS_TOVEL"), IMG("GM_BOSS_TALK_TOVEL_1")};
+#define SKIP {ASSET_SKIP, ""}
+const AssetNameEntry kBossImageTable[kBossImageRows] = {
+    // Tovel
+    ANIM_AND_IMAGE("GM_BOSS_TOVEL"), IMG("GM_BOSS_TALK_TOVEL_1"),
+    // Pemsa, its beam and its two helpers
+    ANIM_AND_IMAGE("GM_BOSS_PEMSAWING"), ANIM_AND_IMAGE("GM_BOSS_PEMSAWING_BEAM"),
+    ANIM_AND_IMAGE("GM_BOSS_PEMSAWING_Z1"), ANIM_AND_IMAGE("GM_BOSS_PEMSAWING_Z2"), IMG("GM_BOSS_TALK_PEMSAWING_1"),
+    // Lurra, and five entries that nothing reads
+    ANIM_AND_IMAGE("GM_BOSS_LURRA_00"), IMG("GM_BOSS_TALK_LURRA_1"), SKIP, SKIP, SKIP, SKIP, SKIP,
+    // Zelko and its flying bomb
+    ANIM_AND_IMAGE("GM_BOSS_ZELKO"), ANIM_AND_IMAGE("GM_BOSS_ZELKO_FLY"), IMG("GM_BOSS_TALK_ZELKO_1"),
+    // Ardun
+    ANIM_AND_IMAGE("GM_BOSS_ARDUN"), IMG("GM_BOSS_TALK_ARDUN_1"),
+};
+const int32_t kBossImageCounts[kBossCount] = {3, 9, 8, 5, 3};
+#undef SKIP
 #undef IMG
 #undef ANIM_AND_IMAGE
 
@@ -163,8 +178,15 @@ AssetTable GetEventImageTable(int32_t slot) {
 }
 
 AssetTable GetBossImageTable(int32_t boss) {
-  if (boss != 0) return AssetTable{nullptr, 0};
-  return AssetTable{kBossImageTable, 3};
+  if (boss < 0 || boss >= kBossCount) return AssetTable{nullptr, 0};
+  const int32_t first = GetBossImageFirstEntry(boss);
+  return AssetTable{kBossImageTable + first, kBossImageCounts[boss]};
+}
+
+int32_t GetBossImageFirstEntry(int32_t boss) {
+  int32_t first = 0;
+  for (int32_t k = 0; k < boss && k < kBossCount; ++k) first += kBossImageCounts[k];
+  return first;
 }
 
 const char* GetFadePatternName(int32_t pattern) {

@@ -51,7 +51,10 @@ extern const AssetNameEntry kTalkEventTable[1];        // "evs.nbn"
 extern const AssetNameEntry kStageTable0[28];          // "gm0.nbn"
 extern const AssetNameEntry kStageTable1[21];          // "gm1.nbn"
 extern const AssetNameEntry kEventImageTable[3];       // "evg.nbn"
-extern const AssetNameEntry kBossImageTable[3];        // "stgboss.nbn"
+// "stgboss.nbn": the images of the five bosses one after another, kBossImageCounts[k] rows for boss k.
+const int32_t kBossCount = 5, kBossImageRows = 28;
+extern const AssetNameEntry kBossImageTable[kBossImageRows];
+extern const int32_t kBossImageCounts[kBossCount];
 
 // The stage's three textures from "stgi0.nbn": back chips, front chips and background, each the stage
 // record's image number plus its base entry.
@@ -59,10 +62,12 @@ const int32_t kStageTextureCount = 3;
 extern const char* const kStageTextureNames[kStageTextureCount];
 extern const int32_t kStageTextureBaseEntries[kStageTextureCount];
 
-// The event images of a special-skill slot and the images of a boss. Only the first slot and the first
-// boss have image records; any other index gets an empty table (nothing to load), never rows past the end.
+// The event images of a special-skill slot and the images of a boss. Only the first slot has event image
+// records; any other slot, or a boss index outside 0-4, gets an empty table (nothing to load), never rows
+// past the end. A boss's rows start at bank entry GetBossImageFirstEntry(boss).
 AssetTable GetEventImageTable(int32_t slot);
 AssetTable GetBossImageTable(int32_t boss);
+int32_t GetBossImageFirstEntry(int32_t boss);
 
 // The image-set names of the six wipe patterns, by pattern number 0-5; null outside.
 const char* GetFadePatternName(int32_t pattern);
