@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "A_EffectCtrl.h"
+#include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Enemy_Boss.h"
+#include "A_Obj_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_Player.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
@@ -95,15 +97,33 @@ TEST_F(BossStageSceneTest, TheFirstBossSpeaksFightsIsBeatenInExplosionsAndTheSta
   const float away[2] = {32.0f * 3, 32.0f * 11};
   player->SetPos(away);
 
-  // The defeat: explosions and the boss-death effect at once, the screen white on its 16th frame.
+  // Normal enemies beside the boss: a trap, active at once, and a frog waiting to appear.
+  std::vector<std::vector<SpawnRecord>> lists(7);
+  lists[0] = {{4, 10}};
+  lists[6] = {{6, 10}};
+  const size_t bossCtrls = scene->enemyCtrls.size();
+  ASSERT_TRUE(CreateEnemyCtrls(scene->enemyCtrls, player, lists, scene->GetGroup()));
+  ASSERT_EQ(scene->enemyCtrls.size(), bossCtrls + 2);
+  ASSERT_TRUE(Frame());
+  EXPECT_TRUE(scene->enemyCtrls.back()->AnyEnemyAlive()) << "the trap";
+
+  // The defeat: explosions and the boss-death effect at once, the screen white on its 16th frame; the
+  // scene forces every normal enemy out.
   const size_t objects = ObjectRegistry::Count();
   tovel->AddHp(-tovel->GetHp(), true, nullptr);
   ASSERT_TRUE(Frame());
   EXPECT_EQ(scene->phase, SC_GameMain::PHASE_BOSS_BEATEN);
+  ASSERT_TRUE(Frame());
+  for (A_ObjCtrl_EnemyBase* normal : scene->enemyCtrls) {
+    if (normal->IsBoss()) continue;
+    ASSERT_EQ(normal->GetMainCount(), 1);
+    EXPECT_EQ(normal->GetEnemy(0)->GetLifeState(), ENEMY_GONE) << normal->GetFirstKind();
+    EXPECT_FALSE(GetWorldSpriteCtrl()->IsVisible(normal->GetEnemy(0)->GetSprite())) << normal->GetFirstKind();
+  }
   EXPECT_EQ(tovel->GetDyingStep(), 1);
   EXPECT_TRUE(scene->effectCtrl->HasKind(EFFECT_BOMB));
   EXPECT_TRUE(scene->effectCtrl->HasKind(EFFECT_BOSS_DIE));
-  for (int i = 0; i < 15; ++i) ASSERT_TRUE(Frame());
+  for (int i = 0; i < 14; ++i) ASSERT_TRUE(Frame());
   GraphicsBench pixels;
   // Away from the HUD, which is drawn over the world.
   const int xs[3] = {160, 320, 630}, ys[3] = {300, 470, 240};

@@ -155,7 +155,10 @@ TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
     StartStage();
     if (aside) Player()->AddHp(400 - Player()->GetStatus().hp, false, nullptr);
     const int32_t hp = Player()->GetStatus().hp;
+    Player()->StartInvincibility(0);  // its count stands still through the sequence
     EnterDoorAndDance({9, 8, 10, 11, 8, 9});
+    const int32_t invincible = Player()->GetInvincibleFrames();
+    ASSERT_GT(invincible, 0);
     if (aside) {
       float at[2];
       Player()->GetPos(at);
@@ -185,6 +188,7 @@ TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
         hitFrame = frame;
         tubAtHit = door->GetWashtub().offsetY;
       }
+      if (Player()->GetState() == PLAYER_STATE_CLEAR) { ASSERT_EQ(Player()->GetInvincibleFrames(), invincible) << frame; }
     }
     ASSERT_GT(wrongFrame, 0);
     EXPECT_EQ(CountDoorVoice(7), 1) << "the refusal";
@@ -205,11 +209,37 @@ TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
     EXPECT_EQ(Animation(door->GetPartsSprite()), A_DoorCtrl::SIGN_RETRACT);
     EXPECT_EQ(Scene()->enemiesAct, 1);
     EXPECT_EQ(CountSounds(Scene()->bgmName.c_str()), bgmBefore + 1) << "the stage music starts again";
+    const NMEMSNDID endSound = Player()->GetSeVoice(SE_END_INVINCIBLE);
+    auto ended = [&] {
+      int n = 0;
+      for (const GameSoundRequest& r : soundLog) n += r.kind == GameSoundRequest::VOICE && r.voice == endSound;
+      return n;
+    };
     if (aside) {
       EXPECT_EQ(Player()->GetState(), PLAYER_STATE_DYING);
     } else {
       EXPECT_EQ(Player()->GetState(), PLAYER_STATE_CONTROL);
       EXPECT_EQ(Body(), PLAYER_POSE_STAND);
+    }
+    // The washtub's hit blink holds the count as well; then it runs on in control, or ends silently for a
+    // player who died.
+    int32_t last = Player()->GetInvincibleFrames();
+    EXPECT_EQ(last, invincible);
+    for (int i = 0; i < 200 && last > 0; ++i) {
+      ASSERT_TRUE(Frame());
+      const int32_t now = Player()->GetInvincibleFrames();
+      if (aside) {
+        ASSERT_TRUE(now == last || now == 0) << i << ": " << now;
+      } else {
+        ASSERT_TRUE(now == last || now == last - 1) << i << ": " << now;
+      }
+      last = now;
+    }
+    if (aside) {
+      EXPECT_EQ(last, 0) << "a player who dies loses it";
+      EXPECT_EQ(ended(), 0) << "silently";
+    } else {
+      EXPECT_LT(last, invincible - 100) << "counts again once in control";
     }
     for (int i = 0; i < 60 && door->IsWashtubActive(); ++i) Frame();
     EXPECT_FALSE(door->IsWashtubActive()) << "retracted";
