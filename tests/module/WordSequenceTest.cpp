@@ -206,4 +206,39 @@ TEST_F(WordSequenceTest, ClearLettersLandFromFiveTimesTheirSizeOverAGlow) {
   Check(word.get(), parts);
 }
 
+// The bubble follows its anchor, a world sprite whose y axis points up: with the anchor at (300, 200) and
+// the offset (-16, -48) its centre is at (284, 232). Only its width eases; it runs 104 frames and can be
+// played again.
+TEST_F(WordSequenceTest, TheSpeechBubblePopsOpenAtItsAnchorWobblesAndFlattensOut) {
+  NdxgS2Type r;
+  r.Reset(group);
+  r.x = 300.0f;
+  r.y = 200.0f;
+  NLSPRITEID anchor = -1;
+  ASSERT_TRUE(GetWorldSpriteCtrl()->CreateSprite(&anchor, r, nullptr));
+  std::unique_ptr<Exposed<A_EffectASQ_TalkCtrl>> bubble(new Exposed<A_EffectASQ_TalkCtrl>());
+  const float offset[2] = {-16.0f, -48.0f};
+  ASSERT_TRUE(bubble->Create(group, anchor, "GM_WORD_EFF_READY", offset, 0.0f));
+  const std::vector<WordKey> keys = {{0, 0, 0.0f, 0.0f, 255, 0, 0, 0},
+                                     {0, 0, 1.8f, 0.6f, 255, 0, 0, 0},
+                                     {0, 0, 0.7f, 1.3f, 255, 0, 0, 0},
+                                     {0, 0, 1.0f, 1.0f, 255, 0, 0, 0},
+                                     {0, 0, 2.5f, 0.0f, 0, 0, 0, 0}};
+  const std::vector<WordStep> steps = {{0, 1, 0, 8, kLin, kLin, kOut, kLin},  {1, 2, 0, 5, kLin, kLin, kIn, kLin},
+                                       {2, 3, 0, 3, kLin, kLin, kOut, kLin},  {3, 2, 80, 2, kLin, kLin, kOut, kLin},
+                                       {2, 1, 0, 4, kLin, kLin, kIn, kLin},   {1, 4, 0, 7, kLin, kLin, kOut, kLin}};
+  ASSERT_EQ(RunFrames(steps), 104);
+  const PartCheck part{"bubble", bubble->Sprite(0), keys, steps, POSITION | SCALE | ALPHA, 1.0f, {284.0f, 232.0f}};
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    Check(bubble.get(), {part});
+    EXPECT_TRUE(bubble->Play()) << "its end";
+    EXPECT_FALSE(DirectXPac->GetTLSpriteCtrl()->IsVisible(part.sprite));
+    EXPECT_FALSE(bubble->Play());
+    bubble->Restart();
+  }
+  bubble.reset();
+  GetWorldSpriteCtrl()->DeleteSprite(&anchor);
+}
+
 }  // namespace
