@@ -175,17 +175,17 @@ bool A_Obj_Player::FellBelowMap(const StageMapGrid* map) const {
 
 int32_t A_Obj_Player::GetAttack() {
   const int32_t v = mc_status.statRow ? mc_status.statRow->attack : 0;
-  return mc_poweredUp ? std::min(v + GetPowerUpAttackBonus(), 1000) : v;
+  return mc_poweredUp ? PoweredUpAttack(v) : v;
 }
 
 int32_t A_Obj_Player::GetDefense() {
   const int32_t v = mc_status.statRow ? mc_status.statRow->defense : 0;
-  return mc_poweredUp ? std::min(v + GetPowerUpDefenseBonus(), 500) : v;
+  return mc_poweredUp ? PoweredUpDefense(v) : v;
 }
 
 int32_t A_Obj_Player::GetEvasion() {
   const int32_t v = mc_status.statRow ? mc_status.statRow->evasion : 0;
-  return mc_poweredUp ? std::min(v + GetPowerUpEvasionBonus(), 500) : v;
+  return mc_poweredUp ? PoweredUpEvasion(v) : v;
 }
 
 bool A_Obj_Player::IsFinished() { return mc_status.hp <= 0; }

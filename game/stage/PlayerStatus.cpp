@@ -137,3 +137,7 @@ bool IsInvincibleFlashFrame(int32_t framesLeft) {
   if (framesLeft < 240) return framesLeft % 4 == 0;
   return framesLeft % 2 == 0;
 }
+
+int32_t PoweredUpAttack(int32_t attack) { return std::min(attack + GetPowerUpAttackBonus(), 1000); }
+int32_t PoweredUpDefense(int32_t defense) { return std::min(defense + GetPowerUpDefenseBonus(), 500); }
+int32_t PoweredUpEvasion(int32_t evasion) { return std::min(evasion + GetPowerUpEvasionBonus(), 500); }

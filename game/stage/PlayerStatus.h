@@ -58,6 +58,12 @@ struct FriendRescue {
 // marks the stage's friend slot rescued; friends 40-43 grant their special skill.
 FriendRescue RescueFriend(PlayerStatus* status, CommParamType* comm, StageRecord* stage, int32_t friendNumber);
 
+// The attack, defense and evasion of the stat row while the power-up lasts: each raised by its bonus, up to
+// 1000, 500 and 500.
+int32_t PoweredUpAttack(int32_t attack);
+int32_t PoweredUpDefense(int32_t defense);
+int32_t PoweredUpEvasion(int32_t evasion);
+
 // Whether the invincible player glows on the frame with framesLeft frames of invincibility left: every 8th
 // frame below 120, every 4th below 240, every 2nd above.
 bool IsInvincibleFlashFrame(int32_t framesLeft);

@@ -232,10 +232,10 @@ TEST_F(CompanionBenchTest, CompanionLeavesAndEveryShotGoesWhenThePlayerDies) {
   ASSERT_FALSE(Shots().empty());
   A_Obj_Player_Opt_Kirra_Shoot* shot = Shots().front();
   StepAll();
-  if (!Shots().empty()) {
-    EXPECT_TRUE(GetWorldSpriteCtrl()->IsVisible(shot->GetSprite())) << "shown a frame after it was fired";
-    EXPECT_EQ(CountVoice(shot->GetSeVoice(0)), 1);
-  }
+  ASSERT_FALSE(Shots().empty());
+  ASSERT_EQ(Shots().front(), shot) << "still flying on its second frame";
+  EXPECT_TRUE(GetWorldSpriteCtrl()->IsVisible(shot->GetSprite())) << "shown a frame after it was fired";
+  EXPECT_EQ(CountVoice(shot->GetSeVoice(0)), 1);
   for (int i = 0; i < 100 && Shots().empty(); ++i) StepAll();
   ASSERT_FALSE(Shots().empty());
   players.KillPlayer();

@@ -1,6 +1,8 @@
 // The enemies on a stage bench: appearing in smoke, walking, bouncing, striking, shooting, dying with
 // their sound and coming back, with the sample banks and banks made here.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "A_ActiveBarCtrl.h"
 #include "A_Obj_Enemy_Atk.h"
@@ -22,6 +24,13 @@ namespace {
 // of column 3 (a ledge).
 const std::vector<std::string> kRoom = {
     "....................", "....................", "....................", "....................",
+    "....................", "....................", "....................", "....................",
+    "................#...", "................#...", "...##############...", "....................",
+};
+
+// The room with a ceiling on row 2 from column 3 to 16.
+const std::vector<std::string> kHall = {
+    "....................", "....................", "...##############...", "....................",
     "....................", "....................", "....................", "....................",
     "................#...", "................#...", "...##############...", "....................",
 };
@@ -386,6 +395,47 @@ TEST_F(EnemyBenchTest, APoppedBubbleStrikesOneFrameMoreBeforeItIsReaped) {
   EXPECT_GE(seen, 3);
 }
 
+// Launched at a wall that blocks enemies (column 16, from x 512), a shot meets it on its first moving
+// frame and fades at once, and a note stops where it is and fades; launched the other way into the open
+// room both fly on.
+TEST_F(EnemyBenchTest, AShotFadesAtOnceAtAWallAndANoteStopsThere) {
+  LoadMissileBank("COMM_MC_ENEMY_ATK_SHOOT", 16, 8);
+  LoadMissileBank("COMM_MC_ENEMY_ATK_ONPU", 32, 32);
+  std::vector<std::string> room = kRoom;
+  room[8][16] = room[9][16] = '2';
+  LoadMap(room);
+  const float x = 498.0f, y = 9 * 32 + 12.0f;  // both boxes reach the wall on their first move
+  for (const float dir : {1.0f, -1.0f}) {
+    const bool wall = dir > 0.0f;
+    SCOPED_TRACE(wall ? "at the wall" : "into the room");
+    // The shot waits its one start frame, then lives 45 frames (1 at the wall) and fades over five more.
+    A_Obj_Enemy_Atk_Shoot shot;
+    const ShootParams sp{nullptr, 4.0f * dir, 0.0f, 100, 45, x, y, 0.0f, 0.0f, 1};
+    ASSERT_TRUE(shot.Create(&sp));
+    int updates = 0;
+    while (!shot.IsFinished() && updates < 100) {
+      shot.Update(&map, nullptr);
+      ++updates;
+    }
+    EXPECT_EQ(updates, wall ? 6 : 50);
+
+    A_Obj_Enemy_Atk_Onpu note;
+    const OnpuParams np{nullptr, dir, 0.0f, 100, 0.065f, x, y, 0.0f, 4.0f};
+    ASSERT_TRUE(note.Create(&np));
+    note.Update(&map, nullptr);
+    float stop[2], at[2];
+    note.GetPos(stop);
+    for (int f = 0; f < 11; ++f) note.Update(&map, nullptr);
+    note.GetPos(at);
+    EXPECT_EQ(note.IsFinished(), wall) << "faded over ten frames";
+    if (wall) {
+      EXPECT_EQ(at[0], stop[0]) << "stopped where it met the wall";
+    } else {
+      EXPECT_LT(at[0], stop[0] - 30.0f);
+    }
+  }
+}
+
 TEST_F(EnemyBenchTest, ATortoiseGuardsFromTheFrontAndHidesUntilItsWaitEnds) {
   // Rest, walk, retract (once), hidden (loops), coming out (once).
   LoadBank("COMM_MC_ENEMY_TORTOISE_A", {2, 2, 3, 2, 3}, {true, true, false, true, false});
@@ -440,7 +490,201 @@ TEST_F(EnemyBenchTest, ATortoiseGuardsFromTheFrontAndHidesUntilItsWaitEnds) {
   EXPECT_LT(tortoise->GetHp(), hp);
 }
 
-TEST_F(EnemyBenchTest, TheSetUpMakesOneControllerPerKindAndABeatenBossVanishesThemAll) {
+// A snake level with the player dashes at twice its speed while it moves towards the player, and turns to
+// the player when its counter runs out; a player off its level sees it walk at its own speed.
+TEST_F(EnemyBenchTest, ASnakeDashesAtAPlayerOnItsLevel) {
+  LoadBank("COMM_MC_ENEMY_SNAKE_A", {2, 2, 2}, {true, true, false});
+  LoadMap(kRoom);
+  A_ObjCtrl_EnemyBase* snakes = Make(38, {{9, 9}});
+  ASSERT_NE(snakes, nullptr);
+  auto* snake = static_cast<A_Obj_Enemy_TypeA*>(snakes->GetEnemy(0));
+  player->MoveTo(5000.0f, 0.0f);
+  ASSERT_LE(StepUntilActive(snake, 2000), 2000);
+  float pos[2], vel[2];
+  // Level on its right: within two frames it turns to the player and dashes.
+  auto stepWithPlayer = [&](float dx, float dy) {
+    snake->GetPos(pos);
+    player->MoveTo(pos[0] + dx, pos[1] + dy);
+    Step();
+    snake->GetVelocity(vel);
+  };
+  for (int f = 0; f < 3; ++f) stepWithPlayer(150.0f, 0.0f);
+  EXPECT_EQ(vel[0], 2.0f);
+  for (int f = 0; f < 20; ++f) {
+    stepWithPlayer(150.0f, 0.0f);
+    ASSERT_EQ(vel[0], 2.0f) << f;
+  }
+  // Level on its left: it walks away at its own speed until its counter (60 to 89 frames) turns it.
+  int turnedAt = -1;
+  for (int f = 1; f <= 100 && turnedAt < 0; ++f) {
+    stepWithPlayer(-150.0f, 0.0f);
+    if (vel[0] < 0.0f) turnedAt = f;
+    if (turnedAt < 0) { ASSERT_EQ(vel[0], 1.0f) << f; }
+  }
+  ASSERT_GT(turnedAt, 0);
+  EXPECT_LE(turnedAt, 91);
+  stepWithPlayer(-150.0f, 0.0f);
+  EXPECT_EQ(vel[0], -2.0f);
+  // Off its level, never a dash.
+  for (int f = 0; f < 300; ++f) {
+    stepWithPlayer(-150.0f, -40.0f);
+    ASSERT_EQ(std::fabs(vel[0]), 1.0f) << f;
+  }
+}
+
+// A club swinger swings at a player in front of it within 80 px: its first check comes after 61 frames,
+// every later one 46 frames after a swing. Behind it the player is safe.
+TEST_F(EnemyBenchTest, AClubSwingerSwingsOnlyAtAPlayerInFront) {
+  LoadBank("COMM_MC_ENEMY_PELGRUM_A", {2, 2, 4}, {true, true, false});
+  LoadMap(kRoom);
+  SeedRandom(36);
+  A_ObjCtrl_EnemyBase* swingers = Make(5, {{9, 9}});
+  ASSERT_NE(swingers, nullptr);
+  A_Obj_EnemyBase* swinger = swingers->GetEnemy(0);
+  player->MoveTo(5000.0f, 0.0f);
+  ASSERT_LE(StepUntilActive(swinger, 2000), 2000);
+  const NMEMSNDID swing = swinger->GetSeVoice(2);
+  for (const bool front : {false, true}) {
+    std::vector<int> swings;
+    for (int f = 1; f <= 400; ++f) {
+      float pos[2];
+      swinger->GetPos(pos);
+      const float ahead = swinger->GetFacing() ? 40.0f : -40.0f;
+      player->MoveTo(pos[0] + (front ? ahead : -ahead), pos[1]);
+      const int before = CountVoice(swing);
+      Step();
+      if (CountVoice(swing) > before) swings.push_back(f);
+    }
+    if (!front) {
+      EXPECT_TRUE(swings.empty()) << "never at a player behind it";
+      continue;
+    }
+    // A turn at a wall may put the player behind it for one check.
+    ASSERT_GE(swings.size(), 4u);
+    EXPECT_LE(swings[0], 61);
+    int short46 = 0;
+    for (size_t k = 1; k < swings.size(); ++k) {
+      EXPECT_GE(swings[k] - swings[k - 1], 46) << k;
+      short46 += swings[k] - swings[k - 1] == 46;
+    }
+    EXPECT_GE(short46, 2);
+  }
+}
+
+// A bubble singer turns to the player as it sings, whichever way it was walking.
+TEST_F(EnemyBenchTest, ABubbleSingerTurnsToThePlayerAsItSings) {
+  LoadBank("COMM_MC_ENEMY_FENNOW2_A", {2, 2, 2}, {true, true, false});
+  LoadMissileBank("COMM_MC_ENEMY_ATK_BUBBLE", 16, 16);
+  LoadMap(kRoom);
+  A_ObjCtrl_EnemyBase* singers = Make(21, {{9, 9}});
+  ASSERT_NE(singers, nullptr);
+  auto* singer = static_cast<A_Obj_Enemy_TypeA*>(singers->GetEnemy(0));
+  player->MoveTo(5000.0f, 0.0f);
+  ASSERT_LE(StepUntilActive(singer, 2000), 2000);
+  int volleys = 0;
+  for (int f = 0; f < 2000 && volleys < 4; ++f) {
+    // The player stands on the side the singer walks away from.
+    float pos[2], vel[2];
+    singer->GetPos(pos);
+    singer->GetVelocity(vel);
+    const float side = vel[0] > 0.0f ? -1.0f : 1.0f;
+    player->MoveTo(pos[0] + side * 100.0f, pos[1]);
+    const int before = CountMissiles(OBJ_MISSILE_BUBBLE);
+    Step();
+    if (CountMissiles(OBJ_MISSILE_BUBBLE) <= before) continue;
+    ++volleys;
+    singer->GetVelocity(vel);
+    EXPECT_EQ(singer->GetFacing(), side > 0.0f ? 1 : 0) << volleys;
+    EXPECT_EQ(vel[0] > 0.0f, side > 0.0f) << volleys;
+  }
+  EXPECT_EQ(volleys, 4);
+}
+
+// The roses that shoot straight up or down keep quiet while the player is on their closed side; the aimed
+// roses shoot vertically at a player strictly between 75 and 105 degrees on their open side (above a floor
+// rose, below a ceiling rose) and otherwise sideways at a player on the side they face.
+TEST_F(EnemyBenchTest, VerticalAndAimedRosesShootOnlyTowardsTheirOpenSide) {
+  LoadBank("COMM_MC_ENEMY_ROSE_A", {2, 2, 2, 2, 2}, {true, true, false, false, true});
+  LoadBank("COMM_MC_ENEMY_ROSE_B", {2, 2, 2, 2, 2}, {true, true, false, false, true});
+  LoadMissileBank("COMM_MC_ENEMY_ATK_SHOOT", 16, 8);
+  LoadMap(kHall);
+  const double kDeg = 3.14159265358979 / 180.0;
+  struct Case {
+    int32_t kind;
+    int32_t column, row;
+    double degrees;  // the player's direction from the rose, counter-clockwise from its facing side, y up
+    int32_t shot;    // -2 no shot; -1 a shot of a rose that keeps no direction; 0 left, 1 right, 2 vertical
+  } cases[] = {
+      {26, 9, 9, 270.0, -2},  {26, 9, 9, 90.0, -1},   // shoots up: never at a player below it
+      {29, 9, 3, 90.0, -2},   {29, 9, 3, 270.0, -1},  // a ceiling rose shooting down: never above it
+      {30, 9, 9, 80.0, 2},    {30, 9, 9, 100.0, 2},  {30, 9, 9, 70.0, 3}, {30, 9, 9, 280.0, 3},
+      {31, 9, 3, 280.0, 2},   {31, 9, 3, 80.0, 3},   {31, 9, 3, 290.0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " at " + std::to_string(c.degrees));
+    A_ObjCtrl_EnemyBase* roses = Make(c.kind, {{c.column, c.row}});
+    ASSERT_NE(roses, nullptr);
+    A_Obj_EnemyBase* rose = roses->GetEnemy(0);
+    player->MoveTo(5000.0f, 0.0f);
+    ASSERT_LE(StepUntilActive(rose, 2000), 2000);
+    int32_t shot = -2, facing = -1;
+    for (int f = 0; f < 250 && shot == -2; ++f) {
+      float pos[2];
+      rose->GetPos(pos);
+      facing = rose->GetFacing();
+      const double a = c.degrees * kDeg;
+      const float dx = float(150.0 * std::cos(a)) * (facing ? 1.0f : -1.0f), dy = -float(150.0 * std::sin(a));
+      player->MoveTo(pos[0] + dx, pos[1] + dy);
+      const int before = CountMissiles(OBJ_MISSILE_SHOOT);
+      Step();
+      if (CountMissiles(OBJ_MISSILE_SHOOT) > before) shot = rose->GetShotDirection();
+    }
+    // 3 stands for the side the rose faced.
+    EXPECT_EQ(shot, c.shot == 3 ? facing : c.shot);
+    for (A_ObjCtrl_EnemyBase*& ctrl : ctrls) {
+      ctrl->ReleaseAll();
+      delete ctrl;
+    }
+    ctrls.clear();
+  }
+}
+
+// A ceiling walker walks under its ceiling and turns where the ceiling ends.
+TEST_F(EnemyBenchTest, ACeilingRoseWalksUnderItsCeilingAndTurnsWhereItEnds) {
+  LoadBank("COMM_MC_ENEMY_ROSE_C", {2, 2, 2, 2, 2}, {true, true, false, false, true});
+  LoadMap(kHall);
+  A_ObjCtrl_EnemyBase* roses = Make(33, {{9, 3}});
+  ASSERT_NE(roses, nullptr);
+  auto* rose = static_cast<A_Obj_Enemy_TypeA*>(roses->GetEnemy(0));
+  player->MoveTo(9 * 32.0f, 9 * 32.0f);
+  ASSERT_LE(StepUntilActive(rose, 2000), 2000);
+  bool flipped = false;
+  EXPECT_TRUE(GetWorldSpriteCtrl()->GetFlipY(&flipped, rose->GetSprite()));
+  EXPECT_TRUE(flipped) << "drawn upside down";
+  float lo = 1e9f, hi = -1e9f, start[2];
+  rose->GetPos(start);
+  int turns = 0;
+  float lastVx = 0.0f;
+  for (int f = 0; f < 3000; ++f) {
+    Step();
+    float pos[2], vel[2];
+    rose->GetPos(pos);
+    rose->GetVelocity(vel);
+    ASSERT_EQ(pos[1], start[1]) << f;
+    lo = std::min(lo, pos[0]);
+    hi = std::max(hi, pos[0]);
+    turns += lastVx != 0.0f && vel[0] != lastVx;
+    lastVx = vel[0];
+  }
+  EXPECT_GE(lo, 3 * 32.0f) << "the ceiling starts at column 3";
+  EXPECT_LE(hi, 17 * 32.0f) << "and ends after column 16";
+  EXPECT_LT(lo, 5 * 32.0f);
+  EXPECT_GT(hi, 15 * 32.0f);
+  EXPECT_GE(turns, 2);
+}
+
+// The scene's own use of VanishAll when its boss is beaten is checked on the first boss's stage.
+TEST_F(EnemyBenchTest, TheSetUpMakesOneControllerPerKindAndVanishAllForcesEveryEnemyOut) {
   LoadMap(kRoom);
   std::vector<std::vector<SpawnRecord>> lists(63);
   lists[0] = {{5, 9}, {9, 9}};
@@ -470,6 +714,7 @@ TEST_F(EnemyBenchTest, TheSetUpMakesOneControllerPerKindAndABeatenBossVanishesTh
   for (A_ObjCtrl_EnemyBase* ctrl : ctrls) {
     EXPECT_FALSE(ctrl->AnyEnemyAlive());
     EXPECT_FALSE(ctrl->AllFinished()) << "forced out, never finished";
+    for (int32_t i = 0; i < ctrl->GetMainCount(); ++i) EXPECT_EQ(ctrl->GetEnemy(i)->GetLifeState(), ENEMY_GONE);
     for (int32_t i = 0; i < ctrl->GetMainCount(); ++i) EXPECT_FALSE(BodyVisible(ctrl->GetEnemy(i)));
   }
 

@@ -22,10 +22,9 @@ namespace {
 constexpr DWORD kWait = 20000;
 
 // The host stops at once without its resource library, so most of what it does needs the one the
-// build makes.
+// build makes: a test that finds none fails.
 bool HaveResLibrary() { return GetFileAttributesA(QV_DIST_DIR "/QvRes.dll") != INVALID_FILE_ATTRIBUTES; }
-#define NEEDS_RES_LIBRARY() \
-  if (!HaveResLibrary()) GTEST_SKIP() << "QvRes.dll is not in " QV_DIST_DIR " yet"
+#define NEEDS_RES_LIBRARY() ASSERT_TRUE(HaveResLibrary()) << "QvRes.dll is not in " QV_DIST_DIR
 const char kLauncher[] = "QvSystem Version ";
 
 // The modules of one game in two releases (each order of discovery), one with a manual, one made for a
@@ -201,7 +200,7 @@ TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
   // Started from a folder that holds every library: the host takes its own only from its own folder.
   const std::string elsewhere = HostInstall().Prepare("elsewhere");
   for (const Case& c : cases) {
-    if (c.install.withRes && !HaveResLibrary()) continue;
+    if (c.install.withRes) NEEDS_RES_LIBRARY();
     HostProcess host;
     ASSERT_TRUE(host.Start(c.install.Prepare(c.name), elsewhere.c_str())) << c.name;
     // Clicks through the logo, if there is one, until the message shows.
@@ -476,7 +475,10 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
   Command(launcher, 40007);
   EXPECT_EQ(host.WaitExit(kWait), 0);
   EXPECT_EQ(ReadFileText(folder + "plugins/Korvamo/keycfg.dat").substr(0, 8), "NQVCFGDT");
-  EXPECT_NE(ReadFileText(folder + "plugins/Korvamo/config.ini").find("BootWin=1"), std::string::npos);
+  // The module writes its five settings back, the levels the file never held included.
+  const std::string ini = ReadFileText(folder + "plugins/Korvamo/config.ini");
+  for (const char* line : {"[Option]", "Bgm=3", "Jingle=3", "Se=3", "[System]", "BootWin=1", "TexFmt=1"})
+    EXPECT_NE(ini.find(line), std::string::npos) << line << " in\n" << ini;
 }
 
 // The game continued from a save through the launcher: the stage select's menu lists what the save has

@@ -15,6 +15,12 @@
 namespace {
 const int32_t kGroup = RESOURCE_GROUP_STAGE;
 
+// The controller with its id counter set from outside, as a long stage would leave it.
+class CountedItemCtrl : public A_ItemCtrl {
+ public:
+  void SetNextId(int32_t id) { mc_nextId = id; }
+};
+
 class ItemSceneTest : public SceneBench {
  protected:
   void SetUp() override {
@@ -47,7 +53,7 @@ class ItemSceneTest : public SceneBench {
 
   const float kScroll[2] = {0.0f, 0.0f};
   const float kPos[2] = {200.0f, 150.0f};
-  A_ItemCtrl items;
+  CountedItemCtrl items;
   NdxgLSpriteCtrl* sprites = nullptr;
 };
 
@@ -132,10 +138,22 @@ TEST_F(ItemSceneTest, IdsSkipThoseInUseAndGoOnAfterAClear) {
   items.Clear();
   EXPECT_EQ(items.Find(0), nullptr);
   EXPECT_EQ(AddDrop(ITEM_COIN_1), 3);
+  // With ids 3 to 5 in use and the counter back at 4, the next id is 6; past the largest id the counter
+  // wraps to 0.
+  AddDrop(ITEM_COIN_1);
+  AddDrop(ITEM_COIN_1);
+  items.SetNextId(4);
+  EXPECT_EQ(AddDrop(ITEM_COIN_1), 6);
+  EXPECT_EQ(items.GetNextId(), 7);
+  items.SetNextId(2147483647);
+  AddDropItem(&items, ITEM_COIN_1, kPos);
+  EXPECT_NE(items.Find(2147483647), nullptr);
+  EXPECT_EQ(items.GetNextId(), 0);
+  items.Clear();
   // Unknown codes drop nothing.
   AddDropItem(&items, -1, kPos);
   AddDropItem(&items, 8, kPos);
-  EXPECT_EQ(items.GetItems().size(), 1u);
+  EXPECT_TRUE(items.GetItems().empty());
 
   // Each later item lies in front of every earlier one.
   const int32_t a = AddDrop(ITEM_SP_200), b = AddDrop(ITEM_SP_800);

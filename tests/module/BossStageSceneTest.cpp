@@ -1,7 +1,8 @@
 // The five boss stages of the sample data in the main game scene, one table row each: the boss stands
 // where its stage places it and shows there, speaks its bubble while it stands still, fights (Pemsa drops
 // its beams, Zelko throws its bombs, both seen on screen), and, struck by the player's sword until its HP
-// is gone, dies in explosions and white flashes and does not come back; the stage is cleared, saved, and
+// is gone, dies in explosions and white flashes and does not come back, the normal enemies beside it
+// forced out; the stage is cleared, saved, and
 // the stage select asked for. A screenshot of each bubble and missile is kept in scene_shots/.
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,9 @@
 
 #include "A_EffectCtrl.h"
 #include "A_MapCtrl.h"
+#include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Enemy_Boss.h"
+#include "A_Obj_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_Enemy_Atk_Zelko.h"
 #include "A_Obj_Player.h"
@@ -202,6 +205,16 @@ TEST_P(BossStageSceneTest, TheBossShowsSpeaksFightsIsStruckDownInExplosionsAndTh
     }
   }
 
+  // Normal enemies beside the boss: a trap, active at once, and a frog waiting to appear.
+  std::vector<std::vector<SpawnRecord>> lists(7);
+  lists[0] = {{4, 10}};
+  lists[6] = {{6, 10}};
+  const size_t bossCtrls = scene->enemyCtrls.size();
+  ASSERT_TRUE(CreateEnemyCtrls(scene->enemyCtrls, player, lists, scene->GetGroup()));
+  ASSERT_EQ(scene->enemyCtrls.size(), bossCtrls + 2);
+  ASSERT_TRUE(FightFrame());
+  EXPECT_TRUE(scene->enemyCtrls.back()->AnyEnemyAlive()) << "the trap";
+
   // The player's sword: the player is held beside the boss, facing it, and swings.
   const size_t objects = ObjectRegistry::Count();
   int strikes = 0;
@@ -221,13 +234,21 @@ TEST_P(BossStageSceneTest, TheBossShowsSpeaksFightsIsStruckDownInExplosionsAndTh
   ASSERT_EQ(scene->phase, SC_GameMain::PHASE_BOSS_BEATEN) << boss->GetHp() << " HP left";
   EXPECT_LE(boss->GetHp(), 0);
 
-  // The defeat: explosions and the boss-death effect at once, the screen white on its 16th frame.
+  // The defeat: explosions and the boss-death effect at once, the screen white on its 16th frame; the
+  // scene forces every normal enemy out.
+  ASSERT_TRUE(Frame());
+  for (A_ObjCtrl_EnemyBase* normal : scene->enemyCtrls) {
+    if (normal->IsBoss()) continue;
+    ASSERT_EQ(normal->GetMainCount(), 1);
+    EXPECT_EQ(normal->GetEnemy(0)->GetLifeState(), ENEMY_GONE) << normal->GetFirstKind();
+    EXPECT_FALSE(GetWorldSpriteCtrl()->IsVisible(normal->GetEnemy(0)->GetSprite())) << normal->GetFirstKind();
+  }
   EXPECT_EQ(boss->GetDyingStep(), 1);
   EXPECT_TRUE(scene->effectCtrl->HasKind(EFFECT_BOMB));
   EXPECT_TRUE(scene->effectCtrl->HasKind(EFFECT_BOSS_DIE));
   const float away[2] = {32.0f * 3, 32.0f * 11};
   player->SetPos(away);
-  for (int i = 0; i < 15; ++i) ASSERT_TRUE(Frame());
+  for (int i = 0; i < 14; ++i) ASSERT_TRUE(Frame());
   GraphicsBench pixels;
   // Away from the HUD, which is drawn over the world.
   const int xs[3] = {160, 320, 630}, ys[3] = {300, 470, 240};

@@ -149,13 +149,17 @@ TEST_F(DoorSceneTest, RightDanceOpensTheDoorAndTheStageClears) {
 // A wrong dance lights the refusal, runs the machine, hangs the washtub, drops it on the player for 500 HP
 // and retracts it. With HP to spare control returns. A player out of its way (set aside after entering)
 // is never struck, even at 400 HP: once the washtub has fallen past it, it is taken back and play goes on.
+// Invincibility's count stands still through the whole sequence and runs on once control returns.
 TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
   for (const bool aside : {false, true}) {
     SCOPED_TRACE(aside ? "aside, 400 HP" : "under it, full HP");
     StartStage();
     if (aside) Player()->AddHp(400 - Player()->GetStatus().hp, false, nullptr);
     const int32_t hp = Player()->GetStatus().hp;
+    Player()->StartInvincibility(0);
     EnterDoorAndDance({9, 8, 10, 11, 8, 9});
+    const int32_t invincible = Player()->GetInvincibleFrames();
+    ASSERT_GT(invincible, 0);
     if (aside) {
       float at[2];
       Player()->GetPos(at);
@@ -190,6 +194,7 @@ TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
         retractFrame = frame;
         tubAtRetract = tubBefore;
       }
+      if (Player()->GetState() == PLAYER_STATE_CLEAR) { ASSERT_EQ(Player()->GetInvincibleFrames(), invincible) << frame; }
     }
     ASSERT_GT(wrongFrame, 0);
     EXPECT_EQ(CountDoorVoice(7), 1) << "the refusal";
@@ -217,21 +222,39 @@ TEST_F(DoorSceneTest, WrongDanceDropsTheWashtubOnThePlayer) {
     EXPECT_EQ(Animation(door->GetPartsSprite()), A_DoorCtrl::SIGN_RETRACT);
     EXPECT_EQ(Scene()->enemiesAct, 1);
     EXPECT_EQ(CountSounds(Scene()->bgmName.c_str()), bgmBefore + 1) << "the stage music starts again";
+    // The washtub's hit blink holds the count as well; then it runs on in control.
+    int32_t last = Player()->GetInvincibleFrames();
+    EXPECT_EQ(last, invincible);
+    for (int i = 0; i < 200 && last > 0; ++i) {
+      ASSERT_TRUE(Frame());
+      const int32_t now = Player()->GetInvincibleFrames();
+      ASSERT_TRUE(now == last || now == last - 1) << i << ": " << now;
+      last = now;
+    }
+    EXPECT_LT(last, invincible - 100) << "counts again once in control";
     for (int i = 0; i < 60 && door->IsWashtubActive(); ++i) Frame();
     EXPECT_FALSE(door->IsWashtubActive()) << "retracted";
     game.Release();
   }
 }
 
-// Struck at 400 HP the player is left at 0 and dies when control would return.
+// Struck at 400 HP the player is left at 0 and dies when control would return; its invincibility ends
+// silently.
 TEST_F(DoorSceneTest, WashtubLeavesAPlayerAt400HpDying) {
   StartStage();
   Player()->AddHp(400 - Player()->GetStatus().hp, false, nullptr);
+  Player()->StartInvincibility(0);
   EnterDoorAndDance({9, 8, 10, 11, 8, 9});
   for (int i = 0; i < 1200 && Scene()->gameState != SC_GameMain::GAMESTATE_PLAY; ++i) Frame();
   EXPECT_EQ(Scene()->gameState, SC_GameMain::GAMESTATE_PLAY);
   EXPECT_EQ(Player()->GetStatus().hp, 0);
   EXPECT_EQ(Player()->GetState(), PLAYER_STATE_DYING);
+  for (int i = 0; i < 200 && Player()->GetInvincibleFrames() > 0; ++i) ASSERT_TRUE(Frame());
+  EXPECT_EQ(Player()->GetInvincibleFrames(), 0) << "a player who dies loses it";
+  const NMEMSNDID endSound = Player()->GetSeVoice(SE_END_INVINCIBLE);
+  for (const GameSoundRequest& r : soundLog) {
+    EXPECT_FALSE(r.kind == GameSoundRequest::VOICE && r.voice == endSound) << "silently";
+  }
 }
 
 // Touching the save point lights it with its rings and sound and makes it the respawn point; after a miss

@@ -2,18 +2,21 @@
 // killed enemy's drop lies on the stage and the player takes it; the HP block takes its strikes with
 // their sounds, breaks into its item, and that item's pick-up raises the maximum HP by its step and flags
 // the stage record.
+#include <algorithm>
 #include <vector>
 
 #include "A_AddHpSpArea.h"
 #include "A_EffectCtrl.h"
 #include "A_ItemBase.h"
 #include "A_ItemCtrl.h"
+#include "A_Item_Drop.h"
 #include "A_Item_TreBase.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
 #include "A_Obj_EnemyBase.h"
 #include "A_Obj_Player.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
+#include "GameBalance.h"
 #include "GameCommon.h"
 #include "GameServices.h"
 #include "NQV_FW_Globals.h"
@@ -93,22 +96,57 @@ TEST_F(GameMainItemsTest, KilledEnemyDropsItsItemAndThePlayerTakesIt) {
   ASSERT_NE(enemy->GetLifeState(), ENEMY_ACTIVE) << "kind " << enemy->GetKind() << " left with " << enemy->GetHp();
   ASSERT_EQ(Loose().size(), 1u) << "every table slot of the sample's killable kinds drops";
   A_ItemBase* drop = Loose()[0];
-  EXPECT_GE(drop->GetKind(), ITEM_COIN_1);
-  EXPECT_LE(drop->GetKind(), ITEM_INVINCIBLE);
+  // From the enemy's own row of drops, or the rare charm.
+  bool inRow = drop->GetKind() == ITEM_INVINCIBLE;
+  for (const int32_t code : GetObjectKindParam(enemy->GetKind())->drop) inRow = inRow || code == drop->GetKind();
+  EXPECT_TRUE(inRow) << "kind " << enemy->GetKind() << " dropped " << drop->GetKind();
 
-  CommParamType* record = WPGM006::GetCommParam();
-  const uint32_t coins = record->coins;
-  const int32_t keys = GetStagePlayState().keys;
   ASSERT_TRUE(TakeWithPlayer(drop, 60));
-  if (drop->GetKind() <= ITEM_COIN_10) {
-    EXPECT_GT(record->coins, coins);
-  }
-  if (drop->GetKind() == ITEM_KEY) {
-    EXPECT_EQ(GetStagePlayState().keys, keys + 1);
-  }
   // It leaves the stage once its rise has played.
   for (int i = 0; i < kItemTakenFrames && !Loose().empty(); ++i) Frame();
   EXPECT_TRUE(Loose().empty());
+}
+
+// Every kind of drop taken in the scene: coins add their worth, SP recoveries their amount up to the
+// maximum, a key counts, the charm makes the player invincible for 600 frames.
+TEST_F(GameMainItemsTest, EveryDropDoesWhatItsKindSays) {
+  for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls) ctrl->VanishAll();
+  CommParamType* record = WPGM006::GetCommParam();
+  const struct {
+    int32_t code;
+    uint32_t coins;
+    int32_t sp;  // added, up to the maximum
+    int32_t keys;
+    bool invincible;
+  } cases[] = {{ITEM_COIN_1, 1, 0, 0, false}, {ITEM_COIN_5, 5, 0, 0, false},   {ITEM_COIN_10, 10, 0, 0, false},
+               {ITEM_SP_200, 0, 200, 0, false}, {ITEM_SP_800, 0, 800, 0, false}, {ITEM_SP_FULL, 0, 9999, 0, false},
+               {ITEM_KEY, 0, 0, 1, false},    {ITEM_INVINCIBLE, 0, 0, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    if (c.sp) { ASSERT_TRUE(Player()->PaySpCost(0)) << "room for the recovery"; }
+    int32_t sp[2];
+    scene->playerCtrl->GetSp(sp);
+    const uint32_t coins = record->coins;
+    const int32_t keys = GetStagePlayState().keys;
+    float at[2];
+    Player()->GetPos(at);
+    at[1] -= 24.0f;
+    AddDropItem(scene->itemCtrl, c.code, at);
+    ASSERT_EQ(Loose().size(), 1u);
+    ASSERT_EQ(Loose()[0]->GetKind(), c.code);
+    ASSERT_TRUE(TakeWithPlayer(Loose()[0], 60));
+    int32_t after[2];
+    scene->playerCtrl->GetSp(after);
+    EXPECT_EQ(record->coins, coins + c.coins);
+    EXPECT_EQ(after[0], std::min(sp[0] + c.sp, sp[1]));
+    EXPECT_EQ(GetStagePlayState().keys, keys + c.keys);
+    if (c.invincible) {
+      EXPECT_GE(Player()->GetInvincibleFrames(), 599);
+    } else {
+      EXPECT_EQ(Player()->GetInvincibleFrames(), 0);
+    }
+    for (int i = 0; i < kItemTakenFrames && !Loose().empty(); ++i) Frame();
+  }
 }
 
 TEST_F(GameMainItemsTest, BlockTakesNineStrikesAndItsItemRaisesTheMaximum) {

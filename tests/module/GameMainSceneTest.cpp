@@ -107,7 +107,7 @@ TEST_F(GameMainSceneTest, StageSetsUpPlaysReadyAndCountsDown) {
 }
 
 // The player stands at the stage's start cell once set up, runs right while the key is held and the camera
-// follows it.
+// follows it: the view keeps the player 320 px from its left edge and 272 px below its top, within the map.
 TEST_F(GameMainSceneTest, PlayerStartsAtItsCellAndRunsRightWithTheKey) {
   Stage s;
   s.benchKeys = true;
@@ -126,13 +126,21 @@ TEST_F(GameMainSceneTest, PlayerStartsAtItsCellAndRunsRightWithTheKey) {
   EXPECT_FALSE(scene->playerCtrl->IsPlayerFinished());
   float before[2] = {}, after[2] = {};
   ASSERT_TRUE(scene->playerCtrl->GetPlayerPos(before));
-  const float scrollBefore = scene->map->GetScroll()[0];
+  int32_t columns = 0, rows = 0;
+  scene->map->GetGridSize(&columns, &rows);
+  const float maxX = float(columns * 32 - 640), maxY = float(rows * 32 - 480);
+  ASSERT_GT(maxX, 0.0f) << "the stage is wider than the view";
   HoldKey(PLAYER_KEY_RIGHT, true);
-  for (int i = 0; i < 60; ++i) Frame();
+  for (int i = 0; i < 180; ++i) {
+    Frame();
+    ASSERT_TRUE(scene->playerCtrl->GetPlayerPos(after));
+    const float* scroll = scene->map->GetScroll();
+    ASSERT_EQ(scroll[0], std::min(std::max(after[0] - 320.0f, 0.0f), maxX)) << i;
+    ASSERT_EQ(scroll[1], std::min(std::max(after[1] - 272.0f, -64.0f), maxY)) << i;
+  }
   HoldKey(PLAYER_KEY_RIGHT, false);
-  ASSERT_TRUE(scene->playerCtrl->GetPlayerPos(after));
   EXPECT_GT(after[0], before[0] + 32.0f);
-  EXPECT_GE(scene->map->GetScroll()[0], scrollBefore);
+  EXPECT_GT(scene->map->GetScroll()[0], 0.0f) << "ran far enough for the view to scroll";
   EXPECT_EQ(scene->playerCtrl->GetPlayerFacing(), 1);
 }
 
@@ -454,11 +462,16 @@ TEST_F(GameMainSceneTest, PauseKeyDoesNothingWhilePauseIsNotAllowed) {
   EXPECT_EQ(Scene()->timeLeft, before - 2);
 }
 
-// World group 16, then 17 and 19 above the front chips, then the screen group: each square covers the
-// larger one of the layer below it, and the front chips lie between groups 16 and 17.
+// World group 16, then the front chips, then groups 17, 18 and 19, then the screen group: each square
+// covers the larger one of the layer below it, and the front chips, here on every cell, cover group 16.
 TEST_F(GameMainSceneTest, LayersDrawInTheirFixedOrder) {
   ASSERT_TRUE(StartStage({}));
   for (int i = 0; i < 200; ++i) Frame();  // zoomed in, READY gone
+  int32_t columns = 0, rows = 0;
+  Scene()->map->GetGridSize(&columns, &rows);
+  uint16_t* front = const_cast<uint16_t*>(Scene()->map->GetLayer(kStageLayerFront));
+  ASSERT_NE(front, nullptr);
+  std::fill(front, front + columns * rows, uint16_t(1));  // a solid chip
   IDirect3DDevice9* device = DirectXPac->GetGraphics()->GetDevice();
   IDirect3DTexture9* white = nullptr;
   ASSERT_TRUE(SUCCEEDED(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &white, nullptr)));
@@ -472,7 +485,8 @@ TEST_F(GameMainSceneTest, LayersDrawInTheirFixedOrder) {
     float size;
     float rgb[3];
   };
-  const Square squares[4] = {{16, 96, {1, 0, 0}}, {17, 64, {0, 1, 0}}, {19, 32, {1, 1, 0}}, {-1, 16, {0, 0, 1}}};
+  const Square squares[5] = {
+      {16, 96, {1, 0, 0}}, {17, 64, {0, 1, 0}}, {18, 48, {1, 0, 1}}, {19, 32, {1, 1, 0}}, {-1, 16, {0, 0, 1}}};
   std::vector<NLSPRITEID> world;
   NTLSPRITEID screen = -1;
   for (const Square& q : squares) {
@@ -491,20 +505,27 @@ TEST_F(GameMainSceneTest, LayersDrawInTheirFixedOrder) {
       DirectXPac->GetLSpriteCtrl()->CreateSprite(&world.back(), r, nullptr);
     }
   }
-  ASSERT_TRUE(SUCCEEDED(device->BeginScene()));
-  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
-  Scene()->Render();
-  device->EndScene();
   GraphicsBench pixels;
-  ASSERT_TRUE(pixels.ReadBack(device));
+  auto draw = [&] {
+    ASSERT_TRUE(SUCCEEDED(device->BeginScene()));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    Scene()->Render();
+    device->EndScene();
+    ASSERT_TRUE(pixels.ReadBack(device));
+  };
   auto at = [&](int dx) { return pixels.Pixel(320 + dx, 240) & 0xFFFFFF; };
+  draw();
   EXPECT_EQ(at(0), kBlue);
   EXPECT_EQ(at(12), 0xFFFF00u);
-  EXPECT_EQ(at(24), kGreen);
-  // Group 16 shows where no front chip covers it; the background and back chips never do.
-  const uint32_t ring = at(40);
-  EXPECT_NE(ring, kGreen);
-  EXPECT_NE(ring, kBlue);
+  EXPECT_EQ(at(20), 0xFF00FFu);
+  EXPECT_EQ(at(28), kGreen);
+  // Group 16 lies under the front chips: the ring it leaves shows the chips as they are without it.
+  const uint32_t ring[2] = {at(40), at(-40)};
+  EXPECT_NE(ring[0], 0xFF0000u);
+  DirectXPac->GetLSpriteCtrl()->DeleteSprite(&world[0]);
+  draw();
+  EXPECT_EQ(at(40), ring[0]);
+  EXPECT_EQ(at(-40), ring[1]);
   for (NLSPRITEID& id : world) DirectXPac->GetLSpriteCtrl()->DeleteSprite(&id);
   DirectXPac->GetTLSpriteCtrl()->DeleteSprite(&screen);
   white->Release();

@@ -180,7 +180,7 @@ TEST_F(GameMainSpecialTest, InvincibilityAndPowerUpTakeHoldAfterTheCutIn) {
       EXPECT_TRUE(scene->playerCtrl->IsPoweredUp());
     }
     const int32_t paid = Sp();
-    EXPECT_LT(paid, sp);
+    EXPECT_EQ(paid, sp - (special == 2 ? 500 : 2500)) << special;
     PushKey(kSpecialKey);
     Frame();
     EXPECT_EQ(scene->gameState, SC_GameMain::GAMESTATE_PLAY) << "refused while it lasts";

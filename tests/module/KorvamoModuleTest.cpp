@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <atomic>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <thread>
 #include <string>
 
+#include "../support/ThreadCount.h"
 #include "BootDialogIds.h"
 #include "IptCfgIds.h"
 #include "KeyConfig.h"
@@ -36,26 +36,6 @@ bool SharedRecordExists() {
   if (!mapping) return false;
   CloseHandle(mapping);
   return true;
-}
-
-int CountOwnThreads() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-    count += entry.th32OwnerProcessID == GetCurrentProcessId();
-  CloseHandle(snapshot);
-  return count;
-}
-
-// Threads of released devices may take a moment to end.
-bool ThreadsBackTo(int count) {
-  for (int wait = 0; wait < 100; ++wait) {
-    if (CountOwnThreads() <= count) return true;
-    Sleep(20);
-  }
-  return false;
 }
 
 // Frames from the start until the title's menu takes input: the first scene's fade-in, the change to the
@@ -112,6 +92,13 @@ void WriteWindowModeSettings(const TempFolder& folder) {
   WriteBytes(folder.File("config.ini"), std::vector<uint8_t>(ini.begin(), ini.end()));
 }
 
+// The module's release writes all five settings, the levels the file never held included.
+void ExpectWindowModeSettingsWritten(const TempFolder& folder, const std::string& what = {}) {
+  const std::string ini = ReadText(folder.File("config.ini"));
+  for (const char* line : {"[Option]", "Bgm=3", "Jingle=3", "Se=3", "[System]", "BootWin=1", "TexFmt=1"})
+    EXPECT_NE(ini.find(line), std::string::npos) << what << ": " << line << " in\n" << ini;
+}
+
 }  // namespace
 
 TEST(KorvamoModule, EntryPointsWithoutAGameObjectDoNothing) {
@@ -164,7 +151,7 @@ TEST_F(StartedModule, FadesIntoTheTitleAndQuitsFromItsMenu) {
   EXPECT_EQ(watcher.Seen().size(), 2u) << "no message during the run";
 
   bench.Release();
-  EXPECT_NE(ReadText(bench.Folder().File("config.ini")).find("BootWin=1"), std::string::npos);
+  ExpectWindowModeSettingsWritten(bench.Folder());
   EXPECT_EQ(ReadText(bench.Folder().File("keycfg.dat")).substr(0, 8), "NQVCFGDT");
   EXPECT_FALSE(bench.FrameMove(0));
 }
@@ -354,7 +341,7 @@ TEST(KorvamoModule, MissingOrDamagedDataIsNamedAndTheModuleReleasesCleanly) {
     EXPECT_FALSE(bench.FrameMove(0)) << c.what;
     EXPECT_TRUE(ThreadsBackTo(threads)) << c.what << ": the failed start-up released its devices";
     bench.Release();
-    EXPECT_NE(ReadText(bench.Folder().File("config.ini")).find("BootWin=1"), std::string::npos) << c.what;
+    ExpectWindowModeSettingsWritten(bench.Folder(), c.what);
   }
 }
 

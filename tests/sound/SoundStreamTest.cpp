@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "NdxSoundStream.h"
+#include "../support/ThreadCount.h"
 #include "SoundFixtures.h"
 #include "SoundTestWindow.h"
 
@@ -222,11 +223,14 @@ TEST_F(SoundStream, GroupLevels) {
 }
 
 TEST_F(SoundStream, ReleaseWhilePlayingEndsEveryThread) {
+  const int idle = CountOwnThreads();
   m_player.Play("BGM_RAMP", true, true, true, 0);
   m_player.Play("BGM_OGG", true, true, true, THREAD_PRIORITY_HIGHEST);
   m_player.Play("JG_CLEAR", true, false, true, 0);
   Sleep(300);
+  EXPECT_GT(CountOwnThreads(), idle) << "the pieces refill from threads of their own";
   m_player.Release();
+  EXPECT_TRUE(ThreadsBackTo(idle));
   EXPECT_EQ(m_player.Find("BGM_RAMP"), nullptr);
   EXPECT_TRUE(m_player.IsStopped("BGM_RAMP", true));
 }

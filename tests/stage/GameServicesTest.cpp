@@ -65,11 +65,33 @@ TEST(GameSprite, InViewWhenItsRectangleMeetsThePlayArea) {
   }
 }
 
-TEST(GameSound, NullPlayersDoNothing) {
+// Without a player nothing plays, and the log still sees every request, as the scene tests without a sound
+// device rely on.
+TEST(GameSound, NullPlayersDoNothingButTheLogSeesEveryRequest) {
+  std::vector<GameSoundRequest> log;
+  SetGameSoundLog(&log);
+  SetGameSoundLogFrame(7);
   PlayStream(nullptr, "BGM", true);
   FadeOutStream(nullptr, "BGM", -1);
   PlaySe(nullptr, "SE", 1.5f);
-  PlaySeVoice(nullptr, 0, 1.5f);
+  PlaySeVoice(nullptr, 3, 1.5f);
+  SetGameSoundLog(nullptr);
+  PlaySe(nullptr, "SE", 1.0f);
+  const struct {
+    GameSoundRequest::Kind kind;
+    const char* name;
+    NMEMSNDID voice;
+  } expected[] = {{GameSoundRequest::MUSIC, "BGM", -1},
+                  {GameSoundRequest::MUSIC_FADE, "BGM", -1},
+                  {GameSoundRequest::EFFECT, "SE", -1},
+                  {GameSoundRequest::VOICE, "", 3}};
+  ASSERT_EQ(log.size(), 4u);
+  for (size_t i = 0; i < log.size(); ++i) {
+    EXPECT_EQ(log[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(log[i].name, expected[i].name) << i;
+    EXPECT_EQ(log[i].voice, expected[i].voice) << i;
+    EXPECT_EQ(log[i].frame, 7) << i;
+  }
 }
 
 bool IsPlaying(NdxsBufferBase* buffer) {

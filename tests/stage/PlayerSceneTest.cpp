@@ -298,14 +298,18 @@ TEST_F(PlayerSceneTest, BodyOverlayGhostsAndHpBarFollowTheFormulas) {
 TEST_F(PlayerSceneTest, TheSwordSwingsInFiveDirectionsAndEnds) {
   A_Obj_Player* player = CreatePlayer();
   Land();
+  // Where the swing stands from the player's foot point, for a player facing right (sign 1) or left (-1),
+  // and its sprite's angle in radians.
   struct Case {
     std::initializer_list<int> keys;
     int32_t direction;
-  } cases[] = {{{PLAYER_KEY_UP}, 0},
-               {{PLAYER_KEY_UP, PLAYER_KEY_RIGHT}, 1},
-               {{}, 2},
-               {{PLAYER_KEY_DOWN, PLAYER_KEY_RIGHT}, 3},
-               {{PLAYER_KEY_DOWN}, 4}};
+    float sign, dx, dy, angle;
+  } cases[] = {{{PLAYER_KEY_UP}, 0, 1.0f, 14.0f, -86.0f, 1.3962634f},
+               {{PLAYER_KEY_UP, PLAYER_KEY_RIGHT}, 1, 1.0f, 42.0f, -62.0f, 0.6981317f},
+               {{}, 2, 1.0f, 56.0f, -24.0f, 0.0f},
+               {{PLAYER_KEY_DOWN, PLAYER_KEY_RIGHT}, 3, 1.0f, 42.0f, 14.0f, -0.6981317f},
+               {{PLAYER_KEY_DOWN}, 4, 1.0f, 14.0f, 38.0f, -1.3962634f},
+               {{PLAYER_KEY_UP, PLAYER_KEY_LEFT}, 1, -1.0f, 42.0f, -62.0f, 0.6981317f}};
   for (const Case& c : cases) {
     Step({});
     std::initializer_list<int> held = c.keys;
@@ -323,15 +327,14 @@ TEST_F(PlayerSceneTest, TheSwordSwingsInFiveDirectionsAndEnds) {
     ASSERT_NE(swing, nullptr) << c.direction;
     EXPECT_EQ(swing->GetDirection(), c.direction);
     EXPECT_EQ(CountVoice(swing, 0), 1) << "the swing sound";
-    const SwordOffset& row = SwordOffsetTable[c.direction];
-    const float sign = player->GetFacing() ? 1.0f : -1.0f;
+    EXPECT_EQ(player->GetFacing() ? 1.0f : -1.0f, c.sign) << c.direction;
     float at[2];
     swing->GetPos(at);
-    EXPECT_EQ(at[0], X() + row.dx * sign);
-    EXPECT_EQ(at[1], Y() + row.dy);
+    EXPECT_EQ(at[0], X() + c.dx * c.sign) << c.direction;
+    EXPECT_EQ(at[1], Y() + c.dy) << c.direction;
     float angle = 0.0f;
     sprites->GetAngle(&angle, swing->GetSprite());
-    EXPECT_FLOAT_EQ(angle, row.angle * sign);
+    EXPECT_FLOAT_EQ(angle, c.angle * c.sign) << c.direction;
     EXPECT_TRUE(sprites->IsVisible(swing->GetSprite()));
     EXPECT_FALSE(players.CanAttack()) << "one swing at a time";
     sprites->UpdateAnimations(false, 0);

@@ -184,3 +184,16 @@ TEST(PlayerStatus, InvincibilityGlowsFasterTheMoreTimeIsLeft) {
   EXPECT_TRUE(IsInvincibleFlashFrame(240));
   EXPECT_FALSE(IsInvincibleFlashFrame(241));
 }
+
+// The power-up adds 200 attack, 150 defense and 100 evasion, up to 1000, 500 and 500.
+TEST(PlayerStatus, ThePowerUpRaisesTheStatsUpToTheirCaps) {
+  const struct {
+    int32_t row, attack, defense, evasion;
+  } cases[] = {{0, 200, 150, 100}, {750, 950, 500, 500}, {799, 999, 500, 500}, {800, 1000, 500, 500},
+               {900, 1000, 500, 500}, {349, 549, 499, 449}, {350, 550, 500, 450}, {400, 600, 500, 500}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PoweredUpAttack(c.row), c.attack) << c.row;
+    EXPECT_EQ(PoweredUpDefense(c.row), c.defense) << c.row;
+    EXPECT_EQ(PoweredUpEvasion(c.row), c.evasion) << c.row;
+  }
+}

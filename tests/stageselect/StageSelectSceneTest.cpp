@@ -84,7 +84,11 @@ class StageSelectTest : public SceneBench {
 };
 
 TEST_F(StageSelectTest, NewGameChoosesTheFirstStageOfTheFirstWorld) {
-  StartOn(SCENE_STAGESELECT);
+  // Stage 0 not yet cleared, but with every friend rescued and every block taken: it ranks 2.
+  StartOn(SCENE_STAGESELECT, [](CommParamType& r) {
+    for (int32_t list : {kListFriends, kListHpUp, kListSpUp})
+      for (StageItem& item : r.stages[GetStageIndexOfMapPos(0)].lists[list]) item.flag = 1;
+  });
   ASSERT_TRUE(RunUntilMapTakesKeys());
   ASSERT_TRUE(Frame());
   SC_StageSelect* scene = Scene();
@@ -132,14 +136,19 @@ TEST_F(StageSelectTest, NewGameChoosesTheFirstStageOfTheFirstWorld) {
   ASSERT_LE(RunUntilRequest(10), 5);
   EXPECT_EQ(LastRequest(), SCENE_GAMEMAIN);
   EXPECT_EQ(record->mapPosition, 0u);
+  // The chosen record says what the save says of stage 0: its friends from list 3, its rank by the rule.
   const StageMenuRecord& chosen = record->chosenStage;
-  const StageMenuRecord& expected = scene->mc_menuRecords[0];
-  EXPECT_EQ(chosen.rank, expected.rank);
-  for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(chosen.friends[k].id, expected.friends[k].id);
-    EXPECT_EQ(chosen.friends[k].present, expected.friends[k].present);
+  EXPECT_EQ(chosen.rank, 2);
+  const std::vector<StageItem>& friends = record->stages[GetStageIndexOfMapPos(0)].lists[kListFriends];
+  ASSERT_FALSE(friends.empty()) << "stage 0 of the sample data holds a friend";
+  for (size_t k = 0; k < 3; ++k) {
+    const bool present = k < friends.size();
+    EXPECT_EQ(chosen.friends[k].id, present ? int16_t(int8_t(friends[k].value)) : -1) << k;
+    EXPECT_EQ(chosen.friends[k].rescued, present ? 1 : 0) << k;
+    EXPECT_EQ(chosen.friends[k].present, present ? 1 : 0) << k;
   }
-  EXPECT_EQ(chosen.friends[0].present, 1) << "stage 0 of the sample data holds a friend";
+  EXPECT_EQ(chosen.allHpUpTaken, 1);
+  EXPECT_EQ(chosen.allSpUpTaken, 1);
   const auto music = Sounds("BGM_STAGE_SELECT");
   ASSERT_EQ(music.size(), 2u);
   EXPECT_EQ(music[1].kind, GameSoundRequest::MUSIC_FADE);

@@ -35,7 +35,7 @@ class A_ItemCtrl : public A_Interface {
   const std::map<int32_t, A_ItemBase*>& GetItems() const { return mc_items; }
   int32_t GetNextId() const { return mc_nextId; }
 
- private:
+ protected:
   std::map<int32_t, A_ItemBase*> mc_items;
   int32_t mc_nextId = 0;
 };
