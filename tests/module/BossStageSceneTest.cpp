@@ -2,8 +2,8 @@
 // where its stage places it and shows there, speaks its bubble while it stands still, fights (Pemsa drops
 // its beams, Zelko throws its bombs, both seen on screen), and, struck by the player's sword until its HP
 // is gone, dies in explosions and white flashes and does not come back, the normal enemies beside it
-// forced out; the stage is cleared, saved, and
-// the stage select asked for. A screenshot of each bubble and missile is kept in scene_shots/.
+// forced out; the stage is cleared, saved, and the stage select asked for. A screenshot of each bubble
+// and missile is kept in scene_shots/.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
