@@ -200,7 +200,9 @@ TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
   // Started from a folder that holds every library: the host takes its own only from its own folder.
   const std::string elsewhere = HostInstall().Prepare("elsewhere");
   for (const Case& c : cases) {
-    if (c.install.withRes) NEEDS_RES_LIBRARY();
+    if (c.install.withRes) {
+      NEEDS_RES_LIBRARY();
+    }
     HostProcess host;
     ASSERT_TRUE(host.Start(c.install.Prepare(c.name), elsewhere.c_str())) << c.name;
     // Clicks through the logo, if there is one, until the message shows.
