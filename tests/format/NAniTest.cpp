@@ -187,7 +187,9 @@ TEST(NAni, RegistryByNameAndGroup) {
 // What a loaded bank holds grows with what its file holds: the densest kinds of bank, each about 256 KiB,
 // and seeded mutations of them, peak within ten times their size while they load.
 TEST(NAni, MemoryGrowsWithinTenTimesTheFile) {
-  if (!AllocationWatch::Available()) GTEST_SKIP() << "only the sanitizers' allocator reports allocations";
+  if (!AllocationWatch::Available()) {
+    GTEST_SKIP() << "only the sanitizers' allocator reports allocations";
+  }
   const uint32_t n = 1u << 16;
   std::vector<std::pair<const char*, NaniImage>> dense(5);
   dense[0].first = "version 2, cells without groups";
