@@ -136,8 +136,10 @@ bool prvWriteWhole(const std::string& path, const uint8_t* data, uint32_t size) 
   bool ok = prvStep(SaveStep::Write) && std::fwrite(data, 1, size, file) == size;
   // On the disk before it replaces the old save, so that a power loss cannot leave an empty save.
   ok = ok && prvStep(SaveStep::Flush) && std::fflush(file) == 0 && prvSyncToDisk(file);
+  // Asked while the file is still open, so that a test sees what the flush alone put into it.
+  const bool closing = prvStep(SaveStep::Close);
   const bool closed = std::fclose(file) == 0;
-  return prvStep(SaveStep::Close) && closed && ok;
+  return closing && closed && ok;
 }
 
 bool prvReplaceFile(const std::string& from, const std::string& to) {

@@ -35,11 +35,14 @@ void QvGClientStateCtrl::Release() {
   mc_members.clear();
 }
 
-int QvGClientStateCtrl::prvSendTimeout() const { return mc_stopping ? 0 : kSendTimeoutMs; }
+template <class Build>
+void QvGClientStateCtrl::prvSendToMember(QvGClientStateType& member, Build build) {
+  if (!mc_stopping) member.connection->SendBuilt(build, kSendTimeoutMs);
+}
 
 template <class Build>
 void QvGClientStateCtrl::prvSendToMembers(Build build) {
-  for (auto& member : mc_members) member.second->connection->SendBuilt(build, prvSendTimeout());
+  for (auto& member : mc_members) prvSendToMember(*member.second, build);
 }
 
 QvGMemberSnapshot QvGClientStateCtrl::prvSnapshot() {
@@ -56,7 +59,7 @@ template <class Build>
 void QvGClientStateCtrl::prvSendToSnapshot(const QvGMemberSnapshot& snapshot, Build build) {
   for (QvGClientStateType* member : snapshot) {
     try {
-      member->connection->SendBuilt(build, prvSendTimeout());
+      prvSendToMember(*member, build);
     } catch (const std::bad_alloc&) {
     }
     --member->pendingSends;
@@ -102,7 +105,7 @@ void QvGClientStateCtrl::prvRelay(QvGConnection& connection, const QvGRequest& r
     } else {
       const auto found = mc_members.find(request.target);
       if (found != mc_members.end()) {
-        found->second->connection->SendBuilt(build, prvSendTimeout());
+        prvSendToMember(*found->second, build);
         done = true;
       }
     }

@@ -41,7 +41,8 @@ class QvGClientStateCtrl {
   void Handle(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request);
   // The connection's service ends: a member is removed and the others are told.
   void Leave(QvGConnection& connection);
-  // Shutting down: from now on messages to members go out only when they can at once.
+  // Shutting down: from now on nothing more goes out to members (relays and notices alike), so that a
+  // service busy telling a crowd sees the stop at once; replies to a request in hand still go.
   void BeginStopping() { mc_stopping = true; }
 
  private:
@@ -52,6 +53,9 @@ class QvGClientStateCtrl {
   uint8_t prvAdd(QvGConnection& connection, const sockaddr_in* peer, const std::string& name);
   template <class Value>
   void prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value);
+  // Sends to one member unless the server is stopping.
+  template <class Build>
+  void prvSendToMember(QvGClientStateType& member, Build build);
   // Sends to every member in ascending id order; the caller holds mc_lock.
   template <class Build>
   void prvSendToMembers(Build build);
@@ -61,7 +65,6 @@ class QvGClientStateCtrl {
   // Sends to the members of a snapshot, outside the lock, so that notices to a crowd hold up nobody's relays.
   template <class Build>
   void prvSendToSnapshot(const QvGMemberSnapshot& snapshot, Build build);
-  int prvSendTimeout() const;
 
   HMODULE mc_module;
   std::string mc_key;

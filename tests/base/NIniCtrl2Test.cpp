@@ -121,3 +121,40 @@ TEST_F(NIniCtrl2File, SaveIntoAMissingFolderFails) {
   EXPECT_EQ(read, "1");
   EXPECT_FALSE(ini.Save());
 }
+
+TEST_F(NIniCtrl2File, OversizedFileCountsAsMissingAndIsLeftAlone) {
+  // 2 GiB, sparse: its first lines are a real setting, the rest holes that a whole read would have to fill.
+  const std::string head = "[System]\r\nBootWin=0\r\n";
+  Write(head);
+  const HANDLE file = CreateFileA((dir + "config.ini").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  size.QuadPart = 2LL << 30;
+  EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+  CloseHandle(file);
+
+  const DWORD start = GetTickCount();
+  NIniCtrl2 ini;
+  ASSERT_TRUE(ini.Open(dir.c_str(), "config.ini"));
+  ASSERT_TRUE(ini.AddInt("System", "BootWin", 1));
+  ASSERT_TRUE(ini.AddString("System", "Name", "default"));
+  const DWORD took = GetTickCount() - start;
+  int value = -1;
+  ASSERT_TRUE(ini.GetInt(value, "System", "BootWin"));
+  EXPECT_EQ(value, 1);
+  std::string name;
+  ASSERT_TRUE(ini.GetString(name, "System", "Name"));
+  EXPECT_EQ(name, "default");
+  EXPECT_LT(took, 1000u);
+
+  EXPECT_FALSE(ini.Save());
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  ASSERT_TRUE(GetFileAttributesExA((dir + "config.ini").c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow), uint64_t(size.QuadPart));
+  std::FILE* f = std::fopen((dir + "config.ini").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string first(head.size(), '\0');
+  EXPECT_EQ(std::fread(&first[0], 1, first.size(), f), first.size());
+  std::fclose(f);
+  EXPECT_EQ(first, head);
+}

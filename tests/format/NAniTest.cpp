@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/AllocationWatch.h"
 #include "FormatTestUtil.h"
 #include "Format/Anim/NAniCtrl.h"
 #include "MapAnimEncode.h"
@@ -50,7 +51,7 @@ TEST(NAni, Version1CellsGroupsAndAnimations) {
   EXPECT_EQ(c0.imageIndex, 4);
   EXPECT_TRUE(SameRect(c0.rect, {1, 2, 33, 34}));
   // The first group of a name stays; a group without rectangles has no name and is not registered.
-  ASSERT_EQ(c0.hitGroups.size(), 2u);
+  ASSERT_EQ(c0.HitGroups().size(), 2u);
   const NAniHitDataType* attack = c0.FindHitGroup("ATCK");
   ASSERT_NE(attack, nullptr);
   ASSERT_EQ(attack->rects.size(), 1u);
@@ -182,3 +183,55 @@ TEST(NAni, RegistryByNameAndGroup) {
 }
 
 }  // namespace
+
+// What a loaded bank holds grows with what its file holds: the densest kinds of bank, each about 256 KiB,
+// and seeded mutations of them, peak within ten times their size while they load.
+TEST(NAni, MemoryGrowsWithinTenTimesTheFile) {
+  if (!AllocationWatch::Available()) {
+    GTEST_SKIP() << "only the sanitizers' allocator reports allocations";
+  }
+  const uint32_t n = 1u << 16;
+  std::vector<std::pair<const char*, NaniImage>> dense(5);
+  dense[0].first = "version 2, cells without groups";
+  dense[0].second.version = 2, dense[0].second.width = 48, dense[0].second.height = 64;
+  dense[0].second.cells.resize(n);
+  dense[1].first = "version 2, one group of one rectangle a cell";
+  dense[1].second = dense[0].second;
+  for (NaniCell& c : dense[1].second.cells) c.groups = {{"DAMG", {{1, 2, 3, 4}}}};
+  dense[2].first = "version 1, bare cells";
+  dense[2].second.cells.resize(n / 4);
+  dense[3].first = "one cell of many groups, many of them repeating a name";
+  dense[3].second.cells.resize(1);
+  for (uint32_t g = 0; g < n / 4; ++g)
+    dense[3].second.cells[0].groups.push_back({std::string(1, char('A' + g % 26)) + std::to_string(g / 2 % 1000), {{0, 0, 1, 1}}});
+  dense[4].first = "animations of one frame";
+  dense[4].second.cells.resize(1);
+  dense[4].second.animations.assign(n / 4, {true, {{0, 1}}});
+
+  uint32_t state = 7;
+  double worst = 0;
+  const auto next = [&state] { return (state = state * 214013 + 2531011) >> 16; };
+  for (const auto& kind : dense) {
+    const Bytes image = EncodeNani(kind.second);
+    for (int mutation = 0; mutation <= 20; ++mutation) {
+      Bytes bytes = image;
+      // Mutation 0 is the bank as made; the others change a few bytes past the header.
+      for (int k = 0; mutation > 0 && k < 8; ++k) bytes[12 + ((next() << 16) ^ next()) % (bytes.size() - 12)] = uint8_t(next());
+      const ExactBuffer data(bytes);
+      NAniCtrl ctrl;
+      ctrl.Initialize();
+      size_t peak = 0;
+      bool loaded = false;
+      {
+        const AllocationWatch watch;
+        loaded = ctrl.Load(0, "b", data.Data(), data.Size());
+        peak = watch.PeakBytes();
+      }
+      if (mutation == 0) EXPECT_TRUE(loaded) << kind.first;
+      worst = std::max(worst, double(peak) / double(bytes.size()));
+      EXPECT_LE(peak, 10u * bytes.size()) << kind.first << ", mutation " << mutation << ": " << peak << " bytes for a "
+                                          << bytes.size() << "-byte file";
+    }
+  }
+  std::printf("largest peak while loading: %.1f times the file\n", worst);
+}

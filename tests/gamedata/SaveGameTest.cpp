@@ -245,8 +245,14 @@ TEST(SaveGame, AFailedSaveKeepsTheOldOne) {
 namespace {
 std::vector<SaveStep> g_steps;
 SaveStep g_failing;
+// The new file as another reader finds it when the flush is about to run and once it has run (the close
+// comes next): the bytes must be in the file before it replaces the old save.
+std::string g_newFile;
+std::vector<uint8_t> g_beforeFlush, g_afterFlush;
 bool RecordStep(SaveStep step) {
   g_steps.push_back(step);
+  if (step == SaveStep::Flush) g_beforeFlush = ReadBytes(g_newFile);
+  if (step == SaveStep::Close) g_afterFlush = ReadBytes(g_newFile);
   return step != g_failing;
 }
 }  // namespace
@@ -262,11 +268,15 @@ TEST(SaveGame, AFailureAtAnyStepKeepsTheOldSaveAndTheNewOneIsOnDiskBeforeItRepla
   SetSaveStepHook(&RecordStep);
   g_failing = SaveStep::ClearFolder;  // no folder in the way: never asked
   g_steps.clear();
+  g_newFile = dir.File("save_jy.dat.new");
   ASSERT_TRUE(SaveGame(saved, dir.Dir().c_str()));
   const std::vector<SaveStep> order = {SaveStep::Open, SaveStep::Write, SaveStep::Flush, SaveStep::Close,
                                        SaveStep::Replace};
   EXPECT_EQ(g_steps, order);
   const std::vector<uint8_t> seven = ReadBytes(dir.File("save_jy.dat"));
+  // The written bytes wait in the program's buffer until the flush puts all of them into the file.
+  EXPECT_LT(g_beforeFlush.size(), seven.size());
+  EXPECT_EQ(g_afterFlush, seven);
 
   std::filesystem::create_directory(dir.File("save_jy.dat.new"));
   for (SaveStep failing : {SaveStep::ClearFolder, SaveStep::Open, SaveStep::Write, SaveStep::Flush,

@@ -1,7 +1,8 @@
 // Benchmark of the room server on the loopback address (a program, not a test): messages relayed per
 // second and the round-trip time of a relay there and back, with 2, 16 and 64 clients in the room; the
-// shutdown time of a room of 400 members; the longest relay delay while 400 clients join at once; and the
-// time to accept and serve 1000 connections, beside a plain thread-per-connection server in this process.
+// shutdown time of a room of 400 members, settled and while its join notices still go out; the longest
+// relay delay while 400 clients join at once; and the time to accept and serve 1000 connections, beside a
+// plain thread-per-connection server in this process.
 // Run it on the Wine bench: QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/net_bench.exe
 #include <algorithm>
 #include <atomic>
@@ -107,28 +108,56 @@ bool ShutdownOfAFullRoom(int members) {
   return true;
 }
 
-// A relays to B over and over while joiners storm in from several threads; the longest relay is reported.
+// Members joining from several threads at once; joined and failed count them as they go.
+class JoinStorm {
+ public:
+  JoinStorm(uint16_t port, int joiners) : mc_joiners(joiners), mc_crowds(kThreads) {
+    for (int t = 0; t < kThreads; ++t) {
+      mc_threads.emplace_back([this, port, t] {
+        for (int i = t; i < mc_joiners; i += kThreads) {
+          mc_crowds[t].push_back(std::make_unique<RoomClient>());
+          if (JoinInCrowd(*mc_crowds[t].back(), port, "j" + std::to_string(i))) ++joined; else ++failed;
+        }
+      });
+    }
+  }
+  ~JoinStorm() { Wait(); }
+  bool Done() const { return joined + failed >= mc_joiners; }
+  void Wait() {
+    for (auto& thread : mc_threads) thread.join();
+    mc_threads.clear();
+  }
+  // After the room has closed: the join notices that reached the crowd.
+  int NoticesReceived() {
+    int notices = 0;
+    for (Clients& crowd : mc_crowds) {
+      for (auto& client : crowd) {
+        for (Bytes payload; client->RecvMessage(payload, 3000);) notices += !payload.empty() && payload[0] == 0x4F;
+      }
+    }
+    return notices;
+  }
+
+  std::atomic<int> joined{0}, failed{0};
+
+ private:
+  static constexpr int kThreads = 8;
+  int mc_joiners;
+  std::vector<Clients> mc_crowds;
+  std::vector<std::thread> mc_threads;
+};
+
+// A relays to B over and over while joiners storm in; the longest relay is reported.
 bool RelaysDuringAJoinStorm(int joiners) {
   const uint16_t port = FreePort();
   if (!QVGS_Create(port, "bench")) return false;
   RoomClient a, b;
   if (!a.Enter(port, "bench", "A") || !b.Enter(port, "bench", "B")) return false;
-  constexpr int kThreads = 8;
-  std::atomic<int> joined{0}, failed{0};
-  std::vector<Clients> crowds(kThreads);
-  std::vector<std::thread> storm;
-  for (int t = 0; t < kThreads; ++t) {
-    storm.emplace_back([&, t] {
-      for (int i = t; i < joiners; i += kThreads) {
-        crowds[t].push_back(std::make_unique<RoomClient>());
-        if (JoinInCrowd(*crowds[t].back(), port, "j" + std::to_string(i))) ++joined; else ++failed;
-      }
-    });
-  }
+  JoinStorm storm(port, joiners);
   double worst = 0;
   int relays = 0;
   bool lost = false;
-  while (joined + failed < joiners && !lost) {
+  while (!storm.Done() && !lost) {
     const LARGE_INTEGER sent = Now();
     a.SendMsg(RoomClient::RelayTo(b.id, {0x99}));
     Bytes payload;
@@ -139,11 +168,27 @@ bool RelaysDuringAJoinStorm(int joiners) {
     ++relays;
     Sleep(5);
   }
-  for (auto& thread : storm) thread.join();
+  storm.Wait();
   std::printf("join storm of %d (%d joined): longest relay delay %.1f ms over %d relays%s\n", joiners,
-              joined.load(), worst * 1e3, relays, lost ? ", a relay was lost" : "");
+              storm.joined.load(), worst * 1e3, relays, lost ? ", a relay was lost" : "");
   QVGS_Shutdown();
-  return !lost && failed == 0;
+  return !lost && storm.failed == 0;
+}
+
+// The room is shut down as soon as the last of a storm of joiners is accepted, while the notices of the
+// later joins are still on their way to the crowd (each join tells every member).
+bool ShutdownDuringAJoinStorm(int joiners) {
+  const uint16_t port = FreePort();
+  if (!QVGS_Create(port, "bench")) return false;
+  JoinStorm storm(port, joiners);
+  storm.Wait();
+  const LARGE_INTEGER start = Now();
+  QVGS_Shutdown();
+  const double seconds = Seconds(start, Now());
+  std::printf("shutdown of a room of %d members while its join notices go out: %.2f s (%d of %d notices had "
+              "reached the members)\n", storm.joined.load(), seconds, storm.NoticesReceived(),
+              joiners * (joiners + 1) / 2);
+  return storm.failed == 0;
 }
 
 // Connects count clients, then asks each for the list and waits for the reply: the time for all of them to
@@ -218,7 +263,8 @@ int main() {
       return 1;
     }
   }
-  const bool ok = ShutdownOfAFullRoom(400) && RelaysDuringAJoinStorm(400) && AcceptLikeThePlainServer(1000);
+  const bool ok = ShutdownOfAFullRoom(400) && ShutdownDuringAJoinStorm(400) && RelaysDuringAJoinStorm(400) &&
+                  AcceptLikeThePlainServer(1000);
   if (!ok) {
     std::printf("a room could not be set up or a client failed\n");
     QVGS_Shutdown();

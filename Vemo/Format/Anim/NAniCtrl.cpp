@@ -39,19 +39,76 @@ NAniRect prvRect(NByteReader& r) {
   return rc;
 }
 
-void prvReadHitGroups(NByteReader& r, NAniEntryType& cell) {
+// The 4-byte stored name as the lookups compare it: cut at its first zero byte, zeros after it.
+void prvNameKey(const char* name, char (&key)[4]) {
+  bool ended = false;
+  for (int i = 0; i < 4; ++i) {
+    ended = ended || name[i] == '\0';
+    key[i] = ended ? '\0' : name[i];
+  }
+}
+
+bool prvNameLess(const char* a, const char* b) { return std::memcmp(a, b, 4) < 0; }
+
+// A hit group as it is read: its rectangles are in bank.hitRects from firstRect on.
+struct PendingGroup {
+  char name[4];
+  uint32_t firstRect;
+  uint32_t rectCount;
+};
+
+// The groups of the cell being read, and where the rectangles of each of the bank's groups begin; the
+// groups point at their rectangles once the arrays have stopped growing.
+struct GroupReader {
+  std::vector<PendingGroup> cellGroups;
+  std::vector<uint32_t> firstRects;
+};
+
+void prvReadHitGroups(NByteReader& r, NAniBankCtrlType& bank, GroupReader& reader, NAniEntryType& cell) {
   const uint32_t groups = prvCount(r, kMinGroupBytes);
+  std::vector<PendingGroup>& pending = reader.cellGroups;
+  pending.clear();
   for (uint32_t g = 0; g < groups; ++g) {
     const uint32_t rectCount = prvCount(r, kRectBytes);
     // A group without rectangles carries no name either and is not registered.
     if (rectCount == 0) continue;
     char name[4];
     if (!r.Bytes(name, 4)) NThrow(false);
+    PendingGroup group = {};
+    prvNameKey(name, group.name);
+    group.firstRect = static_cast<uint32_t>(bank.hitRects.size());
+    group.rectCount = rectCount;
+    for (uint32_t i = 0; i < rectCount; ++i) bank.hitRects.push_back(prvRect(r));
+    pending.push_back(group);
+  }
+  // Sorted by name for the lookups; of groups that share a name the first one read stays.
+  const auto less = [](const PendingGroup& a, const PendingGroup& b) { return prvNameLess(a.name, b.name); };
+  std::stable_sort(pending.begin(), pending.end(), less);
+  pending.erase(std::unique(pending.begin(), pending.end(),
+                            [](const PendingGroup& a, const PendingGroup& b) { return !prvNameLess(a.name, b.name) && !prvNameLess(b.name, a.name); }),
+                pending.end());
+  cell.hitGroupCount = static_cast<uint32_t>(pending.size());
+  for (const PendingGroup& p : pending) {
     NAniHitDataType group;
-    group.rects.reserve(rectCount);
-    for (uint32_t i = 0; i < rectCount; ++i) group.rects.push_back(prvRect(r));
-    // The first group of a name stays; a later one of the same name is dropped.
-    cell.hitGroups.emplace(std::string(name, std::find(name, name + 4, '\0')), std::move(group));
+    group.rects = NAniSpan<NAniRect>(nullptr, p.rectCount);
+    std::memcpy(group.name, p.name, 4);
+    bank.hitGroups.push_back(group);
+    reader.firstRects.push_back(p.firstRect);
+  }
+}
+
+// Points the groups at their rectangles and the cells at their groups, once nothing grows any more.
+void prvLinkHitGroups(NAniBankCtrlType& bank, const GroupReader& reader) {
+  bank.hitRects.shrink_to_fit();
+  bank.hitGroups.shrink_to_fit();
+  for (size_t g = 0; g < bank.hitGroups.size(); ++g) {
+    NAniHitDataType& group = bank.hitGroups[g];
+    group.rects = NAniSpan<NAniRect>(bank.hitRects.data() + reader.firstRects[g], static_cast<uint32_t>(group.rects.size()));
+  }
+  size_t next = 0;
+  for (NAniEntryType& cell : bank.cells) {
+    cell.hitGroupData = bank.hitGroups.data() + next;
+    next += cell.hitGroupCount;
   }
 }
 
@@ -81,12 +138,13 @@ void prvParse(NByteReader& r, NAniBankCtrlType& bank) {
   char magic[4];
   if (!r.Bytes(magic, 4) || std::memcmp(magic, "NANI", 4) != 0) NThrow(false);
   const uint32_t version = prvU32(r);
+  GroupReader groups;
   if (version == 1) {
     bank.cells.resize(prvCount(r, kMinCellBytesV1));
     for (NAniEntryType& cell : bank.cells) {
       cell.imageIndex = static_cast<int32_t>(prvU32(r));
       cell.rect = prvRect(r);
-      prvReadHitGroups(r, cell);
+      prvReadHitGroups(r, bank, groups, cell);
     }
   } else if (version == 2) {
     const int32_t width = static_cast<int32_t>(prvU32(r));
@@ -95,11 +153,12 @@ void prvParse(NByteReader& r, NAniBankCtrlType& bank) {
     for (size_t i = 0; i < bank.cells.size(); ++i) {
       bank.cells[i].rect = NAniRect(0, 0, width, height);
       bank.cells[i].imageIndex = static_cast<int32_t>(i);
-      prvReadHitGroups(r, bank.cells[i]);
+      prvReadHitGroups(r, bank, groups, bank.cells[i]);
     }
   } else {
     NThrow(false);
   }
+  prvLinkHitGroups(bank, groups);
   bank.version = static_cast<int32_t>(version);
   prvReadAnimations(r, bank);
 }
@@ -107,14 +166,21 @@ void prvParse(NByteReader& r, NAniBankCtrlType& bank) {
 }  // namespace
 
 const NAniHitDataType* NAniEntryType::FindHitGroup(const char* name) const {
-  if (!name) return nullptr;
-  auto it = hitGroups.find(name);
-  return it == hitGroups.end() ? nullptr : &it->second;
+  // A stored name has at most four characters.
+  if (!name || strnlen(name, 5) > 4) return nullptr;
+  char key[4];
+  prvNameKey(name, key);
+  const NAniSpan<NAniHitDataType> groups = HitGroups();
+  const NAniHitDataType* found = std::lower_bound(
+      groups.begin(), groups.end(), key, [](const NAniHitDataType& g, const char* k) { return prvNameLess(g.name, k); });
+  return found != groups.end() && std::memcmp(found->name, key, 4) == 0 ? found : nullptr;
 }
 
 void NAniBankCtrlType::Release() {
   cells.clear();
   animations.clear();
+  hitGroups.clear();
+  hitRects.clear();
   version = 0;
   group = -1;
 }

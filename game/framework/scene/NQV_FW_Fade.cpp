@@ -6,17 +6,6 @@
 #include "DirectX/Graphics/NdxGraphics.h"
 
 namespace {
-struct Vertex1 {
-  float x, y, z, rhw;
-  DWORD diffuse, specular;
-  float u, v;
-};
-struct Vertex2 {
-  float x, y, z, rhw;
-  DWORD diffuse, specular;
-  float u0, v0, u1, v1;
-};
-static_assert(sizeof(Vertex1) == 32 && sizeof(Vertex2) == 40, "pre-transformed fade vertices");
 const DWORD kFvf1 = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
 const DWORD kFvf2 = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
 const float kEdge = 1.001f;
@@ -25,49 +14,35 @@ uint8_t ChannelByte(float c) { return static_cast<uint8_t>(std::min(1.0f, std::m
 
 // 255 / frames; a zero frame count fades at once instead of dividing by zero.
 uint32_t AlphaStep(uint8_t frames) { return frames ? 255u / frames : 255u; }
-
-template <class V>
-bool LockQuad(IDirect3DVertexBuffer9* vb, V** v) {
-  return vb && SUCCEEDED(vb->Lock(0, 0, reinterpret_cast<void**>(v), 0));
-}
 }  // namespace
 
 NQV_FW_Fade::NQV_FW_Fade()
-    : mc_graphics(nullptr), mc_quad1(nullptr), mc_quad2(nullptr), mc_active(0), mc_maskTexture(nullptr),
+    : mc_graphics(nullptr), mc_quad1{}, mc_quad2{}, mc_stream1(sizeof(Vertex1), kFvf1),
+      mc_stream2(sizeof(Vertex2), kFvf2), mc_active(0), mc_maskTexture(nullptr),
       mc_maskSurface(nullptr), mc_phase(PHASE_IDLE), mc_outPattern(nullptr), mc_inPattern(nullptr),
       mc_colour{0, 0, 0, 0}, mc_alphaOp(D3DTOP_MODULATE), mc_alphaStepOut(0), mc_alphaStepIn(0),
-      mc_tilingOut{1.0f, 1.0f}, mc_tilingIn{1.0f, 1.0f}, mc_crossFade(0) {}
+      mc_tilingOut{1.0f, 1.0f}, mc_tilingIn{1.0f, 1.0f}, mc_crossFade(0) {
+  static_assert(sizeof(Vertex1) == 32 && sizeof(Vertex2) == 40, "pre-transformed fade vertices");
+}
 
 bool NQV_FW_Fade::Init(NdxGraphics* graphics) {
   Release();
   if (!graphics || !graphics->GetDevice()) return false;
   mc_graphics = graphics;
-  IDirect3DDevice9* d = graphics->GetDevice();
-  if (FAILED(d->CreateVertexBuffer(4 * sizeof(Vertex1), D3DUSAGE_WRITEONLY, kFvf1, D3DPOOL_MANAGED, &mc_quad1, nullptr)) ||
-      FAILED(d->CreateVertexBuffer(4 * sizeof(Vertex2), D3DUSAGE_WRITEONLY, kFvf2, D3DPOOL_MANAGED, &mc_quad2, nullptr))) {
+  if (!mc_stream1.Initialize(graphics) || !mc_stream2.Initialize(graphics)) {
     Release();
     return false;
   }
   D3DVIEWPORT9 vp;
-  d->GetViewport(&vp);
+  graphics->GetDevice()->GetViewport(&vp);
   const float l = static_cast<float>(vp.X), t = static_cast<float>(vp.Y);
   const float r = l + vp.Width, b = t + vp.Height;
   const float xs[4] = {l, r, l, r}, ys[4] = {t, t, b, b};
   const float us[4] = {0, kEdge, 0, kEdge}, vs[4] = {0, 0, kEdge, kEdge};
-  Vertex1* v1 = nullptr;
-  Vertex2* v2 = nullptr;
-  if (!LockQuad(mc_quad1, &v1)) {
-    Release();
-    return false;
+  for (int i = 0; i < 4; ++i) {
+    mc_quad1[i] = Vertex1{xs[i], ys[i], 0.0f, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]};
+    mc_quad2[i] = Vertex2{xs[i], ys[i], 0.0f, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i], us[i], vs[i]};
   }
-  for (int i = 0; i < 4; ++i) v1[i] = Vertex1{xs[i], ys[i], 0.0f, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]};
-  mc_quad1->Unlock();
-  if (!LockQuad(mc_quad2, &v2)) {
-    Release();
-    return false;
-  }
-  for (int i = 0; i < 4; ++i) v2[i] = Vertex2{xs[i], ys[i], 0.0f, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i], us[i], vs[i]};
-  mc_quad2->Unlock();
   return true;
 }
 
@@ -77,9 +52,8 @@ void NQV_FW_Fade::Release() {
   mc_active = 0;
   mc_outPattern = mc_inPattern = nullptr;
   ReleaseMaskTarget();
-  if (mc_quad1) mc_quad1->Release();
-  if (mc_quad2) mc_quad2->Release();
-  mc_quad1 = mc_quad2 = nullptr;
+  mc_stream1.Release();
+  mc_stream2.Release();
 }
 
 bool NQV_FW_Fade::CreateMaskTarget(const D3DSURFACE_DESC& backBuffer) {
@@ -143,8 +117,7 @@ void NQV_FW_Fade::StartFadeIn() {
 }
 
 void NQV_FW_Fade::prvPrepareQuad(bool fadingIn) {
-  Vertex1* v = nullptr;
-  if (!LockQuad(mc_quad1, &v)) return;
+  Vertex1* v = mc_quad1;
   const uint32_t alpha = fadingIn ? 255u : 0u;
   const DWORD colour = (alpha << 24) | (ChannelByte(mc_colour[0]) << 16) | (ChannelByte(mc_colour[1]) << 8) |
                        ChannelByte(mc_colour[2]);
@@ -164,22 +137,22 @@ void NQV_FW_Fade::prvPrepareQuad(bool fadingIn) {
     v[i].u = (i & 1) ? tu : 0.0f;
     v[i].v = (i & 2) ? tv : 0.0f;
   }
-  mc_quad1->Unlock();
-}
-
-uint32_t NQV_FW_Fade::GetAlpha() const {
-  Vertex1* v = nullptr;
-  if (!LockQuad(mc_quad1, &v)) return 0;
-  const uint32_t alpha = v[0].diffuse >> 24;
-  mc_quad1->Unlock();
-  return alpha;
 }
 
 void NQV_FW_Fade::prvSetQuadAlpha(uint32_t alpha) {
-  Vertex1* v = nullptr;
-  if (!LockQuad(mc_quad1, &v)) return;
-  for (int i = 0; i < 4; ++i) v[i].diffuse = (v[i].diffuse & 0x00FFFFFFu) | (alpha << 24);
-  mc_quad1->Unlock();
+  for (Vertex1& v : mc_quad1) v.diffuse = (v.diffuse & 0x00FFFFFFu) | (alpha << 24);
+}
+
+template <class V>
+bool NQV_FW_Fade::stprvDraw(NdxgQuadStream& stream, const V (&quad)[4]) {
+  uint32_t first = 0;
+  void* data = stream.Lock(1, &first);
+  if (!data) return false;
+  std::memcpy(data, quad, sizeof quad);
+  stream.Unlock();
+  if (!stream.Bind()) return false;
+  stream.Draw(first, 1);
+  return true;
 }
 
 bool NQV_FW_Fade::Update() {
@@ -294,8 +267,7 @@ void NQV_FW_Fade::prvDrawQuad(IDirect3DTexture9* pattern) {
   mc_graphics->SetSamplerStates(0, NdxgSamplerStatesType{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTADDRESS_WRAP,
                                                          D3DTADDRESS_WRAP});
   const int32_t cull = mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, D3DCULL_NONE);
-  d->SetStreamSource(0, mc_quad1, 0, sizeof(Vertex1));
-  d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  stprvDraw(mc_stream1, mc_quad1);
   mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, static_cast<uint32_t>(cull));
   mc_graphics->SetTextureStageStateCached(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
   mc_graphics->SetTextureStageStateCached(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
@@ -336,8 +308,7 @@ void NQV_FW_Fade::Draw(IDirect3DTexture9* previousScene) {
   mc_graphics->SetSamplerStates(1, NdxgSamplerStatesType{D3DTEXF_POINT, D3DTEXF_POINT, D3DTADDRESS_WRAP,
                                                          D3DTADDRESS_WRAP});
   const int32_t cull = mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, D3DCULL_NONE);
-  d->SetStreamSource(0, mc_quad2, 0, sizeof(Vertex2));
-  d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  stprvDraw(mc_stream2, mc_quad2);
   mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, static_cast<uint32_t>(cull));
   mc_graphics->SetTextureStageStateCached(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
   mc_graphics->SetTextureStageStateCached(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);

@@ -4,11 +4,15 @@
 
 #include <cstdint>
 
+#include "DirectX/Graphics/NdxgQuadStream.h"
+
 class NdxGraphics;
 
 // The full-screen fade over a scene change: a plain colour fade, a wipe that covers and uncovers through
 // a grey-scale pattern (the pattern's alpha decides which pixels go first), or a cross-fade in which the
 // old scene, drawn into a texture, is wiped away over the new one through a mask rendered from a pattern.
+// The quads live in memory, where every frame's step changes them; each draw appends them to a dynamic
+// stream as the sprites are, so the device is never waited on.
 class NQV_FW_Fade {
  public:
   enum { PHASE_IN = 0, PHASE_OUT = 1, PHASE_IDLE = 2 };
@@ -36,12 +40,26 @@ class NQV_FW_Fade {
   bool IsCrossFade() const { return mc_crossFade != 0; }
   uint32_t GetPhase() const { return mc_phase; }
   // The alpha of the quad's first vertex, which carries the fade's progress.
-  uint32_t GetAlpha() const;
+  uint32_t GetAlpha() const { return mc_quad1[0].diffuse >> 24; }
   IDirect3DTexture9* GetMaskTexture() const { return mc_maskTexture; }
   IDirect3DTexture9* GetOutPattern() const { return mc_outPattern; }
   IDirect3DTexture9* GetInPattern() const { return mc_inPattern; }
 
  private:
+  // Pre-transformed vertices with one and with two texture coordinate sets.
+  struct Vertex1 {
+    float x, y, z, rhw;
+    DWORD diffuse, specular;
+    float u, v;
+  };
+  struct Vertex2 {
+    float x, y, z, rhw;
+    DWORD diffuse, specular;
+    float u0, v0, u1, v1;
+  };
+
+  template <class V>
+  static bool stprvDraw(NdxgQuadStream& stream, const V (&quad)[4]);
   void prvPrepareQuad(bool fadingIn);
   void prvSetQuadAlpha(uint32_t alpha);
   bool prvColourStep(bool covering);
@@ -50,8 +68,10 @@ class NQV_FW_Fade {
   void prvDrawQuad(IDirect3DTexture9* pattern);
 
   NdxGraphics* mc_graphics;
-  IDirect3DVertexBuffer9* mc_quad1;
-  IDirect3DVertexBuffer9* mc_quad2;
+  Vertex1 mc_quad1[4];
+  Vertex2 mc_quad2[4];
+  NdxgQuadStream mc_stream1;
+  NdxgQuadStream mc_stream2;
   uint8_t mc_active;
   IDirect3DTexture9* mc_maskTexture;
   IDirect3DSurface9* mc_maskSurface;
