@@ -227,7 +227,9 @@ TEST(NAni, MemoryGrowsWithinTenTimesTheFile) {
         loaded = ctrl.Load(0, "b", data.Data(), data.Size());
         peak = watch.PeakBytes();
       }
-      if (mutation == 0) EXPECT_TRUE(loaded) << kind.first;
+      if (mutation == 0) {
+        EXPECT_TRUE(loaded) << kind.first;
+      }
       worst = std::max(worst, double(peak) / double(bytes.size()));
       EXPECT_LE(peak, 10u * bytes.size()) << kind.first << ", mutation " << mutation << ": " << peak << " bytes for a "
                                           << bytes.size() << "-byte file";

@@ -22,8 +22,8 @@ struct MenuRow {
   int y;
 };
 DrawFrame MenuWindow(std::vector<std::string> heading, std::vector<MenuRow> rows);
-// A light strip with a word at its left: the pause window's pages and the rescued-friends box (whose digits
-// are drawn dark on its right part).
+// A light strip with a word at its left: the pause window's pages, the demonstration caption and the
+// rescued-friends box (whose digits are drawn dark on its right part).
 DrawFrame Strip(std::string word);
 
 // A solid arrow in a square of side size centred at (cx, cy): direction 0 up, 1 right, 2 down, 3 left.

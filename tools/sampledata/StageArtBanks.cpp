@@ -85,7 +85,7 @@ BuiltBank BuildStageNormalBank() {
                          Image("GM_DANCE_WINDOW", 512, 256, 1, DrawDanceWindow),
                          Image("GM_DANCE_WINDOW_PARTS", 32, 32, 1, DrawMarkSlot),
                          Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Attack),
-                         Image("GM_DEMONSTRATION", 256, 32, 1, WordArt("DEMONSTRATION"))});
+                         Image("GM_DEMONSTRATION", 256, 32, 1, Strip("DEMONSTRATION"))});
 }
 
 BuiltBank BuildEventImageBank() {
