@@ -2,8 +2,8 @@
 // is answered at once; its time is left out), against a bare program run beside it that creates the same
 // device and uploads the same pictures (the common bank's images and the common-data library's) with plain
 // Direct3D 9 calls, then draws one empty frame. Wall time, several rounds of each, paired, the order of each
-// pair alternating so that neither alone pays for the process's first device; the medians, their spread
-// (min - max) and the ratio.
+// pair alternating, after one pair left out that pays for the process's first device; the medians, their
+// spread (min - max) and the ratio.
 // Run it on the Wine bench: tools/wine-run module_start_benchmark.exe
 #include <windows.h>
 #include <d3d9.h>
@@ -119,6 +119,9 @@ Spread SpreadOf(std::vector<double> v) {
 int main() {
   const int kRounds = 6;
   std::vector<double> module, bare;
+  double unused = 0;
+  const double firstModule = ModuleStartMs(), firstBare = BareStart(&unused);
+  std::printf("left out, the first pair: module %.1f ms, bare %.1f ms\n", firstModule, firstBare);
   for (int round = 0; round < kRounds; ++round) {
     double pictures = 0;
     const bool moduleFirst = round % 2 == 0;
