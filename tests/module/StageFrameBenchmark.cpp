@@ -1,6 +1,7 @@
 // Benchmark: the time of a stage's frames in the main game scene, the update (FrameMove) and the drawing
 // (Render) apart, each frame read with the fine wall clock: median and 99th percentile over 3,000 frames,
-// each also as a fraction of the 16.67 ms frame budget, for two stages:
+// each also as a fraction of the 16.67 ms frame budget and with its spread over the run's three blocks, for
+// two stages:
 // - the busiest normal sample stage: the one that draws the most sprites per frame while the player runs
 //   through it (right held, a jump now and then, a swing every 20 frames; a miss simply retries);
 // - a stress stage: that stage with its enemies placed four times over, Zelko (banks and pictures made
@@ -98,10 +99,20 @@ Figures Summarise(std::vector<double> v) {
   return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
 }
 
+// The whole list's median and 99th percentile, and the spread (min - max) of those of its kBlocks blocks.
 void PrintTimes(const char* what, const std::vector<double>& times) {
   const Figures f = Summarise(times);
-  std::printf("  %s wall: median %.3f ms (%.1f%% of the frame budget), 99th percentile %.3f ms (%.1f%%)\n", what, f.median,
-              100.0 * f.median / kBudgetMs, f.p99, 100.0 * f.p99 / kBudgetMs);
+  Figures low = f, high = f;
+  const size_t block = times.size() / kBlocks;
+  for (int b = 0; b < kBlocks && block > 0; ++b) {
+    const Figures part = Summarise(std::vector<double>(times.begin() + b * block, times.begin() + (b + 1) * block));
+    low = {std::min(low.median, part.median), std::min(low.p99, part.p99)};
+    high = {std::max(high.median, part.median), std::max(high.p99, part.p99)};
+  }
+  std::printf("  %s wall: median %.3f ms (%.1f%% of the frame budget; blocks %.3f - %.3f), 99th percentile %.3f ms "
+              "(%.1f%%; blocks %.3f - %.3f)\n",
+              what, f.median, 100.0 * f.median / kBudgetMs, low.median, high.median, f.p99, 100.0 * f.p99 / kBudgetMs,
+              low.p99, high.p99);
 }
 
 // The enemy bench's bank maker on the scene bench's game; its own stand-in stage is not set up.
