@@ -1,21 +1,32 @@
-// Benchmark: moving world and screen sprites at the game's capacities (800 world, 640 screen) and at
-// 1,000, 5,000 and 20,000 of each, drawn on a real device by the library's controllers and, in the same run,
-// by a reference drawer (every quad of a frame in one dynamic buffer, one draw per texture run). Reports the
-// milliseconds per frame this thread spends updating and drawing (CPU time of the thread, wall time beside
-// it) and the ratio of the library's drawing CPU to the reference's.
+// Benchmark: moving world and screen sprites at the game's capacities (tables of 800 world and 640 screen
+// sprites, full) and at 1,000, 5,000 and 20,000 of each, drawn on a real device by the library's controllers
+// and, in the same run, by a reference drawer written apart from them that does the same work (the priority
+// sort, quads appended to one dynamic buffer without overwriting and discarded when it wraps, one draw per
+// run of the same texture and states).
+// The thread clock steps in 10 ms under Wine and costs about 0.1 ms a call, so it is read only around blocks
+// of frames that last a second or more: each round runs a block of the library's frames and one of the
+// reference's, in alternating order, then one of frames that only clear and present (taken off both to
+// leave the drawing alone) and one of the library's updates. Reported per frame, this thread's CPU (the
+// median over the rounds, the spread as min-max) and the ratio of the library's drawing CPU to the
+// reference's; wall time per frame beside it, read with the fine clock.
 // Run it on the Wine bench: tools/wine-run graphics_sprite_benchmark.exe
 #include <windows.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "DirectX/Graphics/NdxgCamera.h"
+#include "DirectX/Graphics/NdxgQuadStream.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "GraphicsBench.h"
 
 namespace {
+const int kRounds = 5;
+const double kBlockMs = 1000;
+
 double ThreadCpuMs() {
   FILETIME created, exited, kernel, user;
   GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
@@ -30,16 +41,27 @@ double WallMs() {
   return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
 }
 
-struct Timer {
-  double cpu = 0, wall = 0;
-  template <class F>
-  void Add(F f) {
-    const double c = ThreadCpuMs(), w = WallMs();
-    f();
-    cpu += ThreadCpuMs() - c;
-    wall += WallMs() - w;
-  }
+// Per-frame CPU and wall time of a block of frames run until it has lasted kBlockMs.
+struct PerFrame {
+  double cpu, wall;
 };
+template <class F>
+PerFrame RunBlock(F frame) {
+  const double cpu = ThreadCpuMs(), wall = WallMs();
+  int32_t frames = 0;
+  while (frame(frames), ++frames, WallMs() - wall < kBlockMs) {
+  }
+  return {(ThreadCpuMs() - cpu) / frames, (WallMs() - wall) / frames};
+}
+
+// The median of the rounds' figures and their spread.
+struct Spread {
+  double median, low, high;
+};
+Spread SpreadOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return {v[v.size() / 2], v.front(), v.back()};
+}
 
 const float kSize = 32, kOrigin = 16;
 
@@ -53,10 +75,83 @@ Pose PoseOf(int32_t frame, int32_t i) {
           240 + 200 * std::sin(t * 0.017f), t * 0.05f};
 }
 
-// The reference: the quads of both kinds transformed on the CPU into one dynamic buffer, refilled with
-// one discarding lock a frame, and drawn as one triangle list per kind (all sprites share one texture).
+// The reference: sprites sorted by priority each draw, their quads transformed on the CPU and appended to a
+// dynamic buffer of as many quads as the library's (four vertices each, drawn through a fixed index list),
+// without overwriting and discarded when it wraps, and one draw per run of the same texture and states.
 class ReferenceDrawer {
  public:
+  struct Sprite {
+    Pose pose;
+    float priority;
+    IDirect3DTexture9* texture;
+    uint32_t states;  // the blend and sampler states, one key
+  };
+  ~ReferenceDrawer() {
+    for (IDirect3DVertexBuffer9* b : mc_buffers)
+      if (b) b->Release();
+    if (mc_indices) mc_indices->Release();
+  }
+  bool Initialize(IDirect3DDevice9* device) {
+    mc_device = device;
+    const UINT sizes[2] = {sizeof(WorldVertex), sizeof(ScreenVertex)};
+    for (int k = 0; k < 2; ++k)
+      if (FAILED(device->CreateVertexBuffer(kQuads * 4 * sizes[k], D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0,
+                                            D3DPOOL_DEFAULT, &mc_buffers[k], nullptr)))
+        return false;
+    uint16_t* index = nullptr;
+    if (FAILED(device->CreateIndexBuffer(kQuads * 6 * sizeof(uint16_t), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                         D3DPOOL_MANAGED, &mc_indices, nullptr)) ||
+        FAILED(mc_indices->Lock(0, 0, reinterpret_cast<void**>(&index), 0)))
+      return false;
+    for (uint16_t q = 0; q < kQuads; ++q)
+      for (uint16_t corner : {0, 1, 2, 2, 1, 3}) *index++ = static_cast<uint16_t>(q * 4 + corner);
+    mc_indices->Unlock();
+    return true;
+  }
+  void Draw(const std::vector<Sprite>& sprites, bool world) {
+    mc_order.resize(sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) mc_order[i] = &sprites[i];
+    std::sort(mc_order.begin(), mc_order.end(), [](const Sprite* a, const Sprite* b) { return a->priority > b->priority; });
+    D3DMATRIX identity = {};
+    identity._11 = identity._22 = identity._33 = identity._44 = 1;
+    mc_device->SetTransform(D3DTS_WORLD, &identity);
+    mc_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    mc_device->SetFVF(world ? D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1
+                            : D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
+    mc_device->SetStreamSource(0, mc_buffers[world ? 0 : 1], 0, world ? sizeof(WorldVertex) : sizeof(ScreenVertex));
+    mc_device->SetIndices(mc_indices);
+    UINT& next = mc_next[world ? 0 : 1];
+    for (size_t done = 0; done < mc_order.size();) {
+      const UINT quads = static_cast<UINT>(std::min<size_t>(kQuads, mc_order.size() - done));
+      DWORD flags = D3DLOCK_NOOVERWRITE;
+      if (next + quads > kQuads) next = 0, flags = D3DLOCK_DISCARD;
+      void* data = nullptr;
+      const UINT vertexSize = world ? sizeof(WorldVertex) : sizeof(ScreenVertex);
+      if (FAILED(mc_buffers[world ? 0 : 1]->Lock(next * 4 * vertexSize, quads * 4 * vertexSize, &data, flags))) return;
+      if (world)
+        WriteWorld(done, quads, static_cast<WorldVertex*>(data));
+      else
+        WriteScreen(done, quads, static_cast<ScreenVertex*>(data));
+      mc_buffers[world ? 0 : 1]->Unlock();
+      for (UINT i = 0; i < quads;) {
+        const Sprite& first = *mc_order[done + i];
+        UINT end = i + 1;
+        while (end < quads && mc_order[done + end]->texture == first.texture && mc_order[done + end]->states == first.states)
+          ++end;
+        mc_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        mc_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        mc_device->SetTexture(0, first.texture);
+        mc_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, static_cast<INT>((next + i) * 4), 0, (end - i) * 4, 0,
+                                        (end - i) * 2);
+        i = end;
+      }
+      next += quads;
+      done += quads;
+    }
+  }
+
+ private:
+  static const UINT kQuads = NdxgQuadStream::kQuads;
   struct WorldVertex {
     float x, y, z;
     uint32_t diffuse, specular;
@@ -67,128 +162,138 @@ class ReferenceDrawer {
     uint32_t diffuse, specular;
     float u, v;
   };
-  ~ReferenceDrawer() {
-    if (mc_buffer) mc_buffer->Release();
-  }
-  bool Initialize(IDirect3DDevice9* device, int32_t worldMax, int32_t screenMax) {
-    mc_device = device;
-    mc_screenOffset = (static_cast<UINT>(worldMax) * 6 * sizeof(WorldVertex) + 31) / 32 * 32;
-    return SUCCEEDED(device->CreateVertexBuffer(mc_screenOffset + static_cast<UINT>(screenMax) * 6 * sizeof(ScreenVertex),
-                                                D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &mc_buffer,
-                                                nullptr));
-  }
-  void Draw(const std::vector<Pose>& poses, int32_t worldCount, int32_t screenCount, IDirect3DTexture9* texture) {
-    uint8_t* data = nullptr;
-    if (FAILED(mc_buffer->Lock(0, 0, reinterpret_cast<void**>(&data), D3DLOCK_DISCARD))) return;
-    WorldVertex* w = reinterpret_cast<WorldVertex*>(data);
-    const float corners[6][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int32_t i = 0; i < worldCount; ++i) {
-      const Pose& p = poses[static_cast<size_t>(i)];
-      for (const auto& c : corners)
+  static constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  void WriteWorld(size_t from, UINT quads, WorldVertex* w) const {
+    for (UINT q = 0; q < quads; ++q) {
+      const Pose& p = mc_order[from + q]->pose;
+      for (const auto& c : kCorners)
         *w++ = {p.wx + (c[0] * kSize - kOrigin), p.wy + (c[1] * kSize - kOrigin), 0, 0xFFFFFFFF, 0, c[0], 1 - c[1]};
     }
-    ScreenVertex* s = reinterpret_cast<ScreenVertex*>(data + mc_screenOffset);
-    for (int32_t i = 0; i < screenCount; ++i) {
-      const Pose& p = poses[static_cast<size_t>(i)];
+  }
+  void WriteScreen(size_t from, UINT quads, ScreenVertex* s) const {
+    for (UINT q = 0; q < quads; ++q) {
+      const Pose& p = mc_order[from + q]->pose;
       const float cs = std::cos(p.angle), sn = std::sin(p.angle);
-      for (const auto& c : corners) {
+      for (const auto& c : kCorners) {
         const float x = c[0] * kSize - kOrigin, y = c[1] * kSize - kOrigin;
         *s++ = {x * cs - y * sn + p.sx, x * sn + y * cs + p.sy, 0, 1, 0xFFFFFFFF, 0, c[0], c[1]};
       }
     }
-    mc_buffer->Unlock();
-    D3DMATRIX identity = {};
-    identity._11 = identity._22 = identity._33 = identity._44 = 1;
-    mc_device->SetTransform(D3DTS_WORLD, &identity);
-    mc_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    mc_device->SetTexture(0, texture);
-    mc_device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
-    mc_device->SetStreamSource(0, mc_buffer, 0, sizeof(WorldVertex));
-    if (worldCount) mc_device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(worldCount) * 2);
-    mc_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
-    mc_device->SetStreamSource(0, mc_buffer, mc_screenOffset, sizeof(ScreenVertex));
-    if (screenCount) mc_device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, static_cast<UINT>(screenCount) * 2);
   }
-
- private:
   IDirect3DDevice9* mc_device = nullptr;
-  IDirect3DVertexBuffer9* mc_buffer = nullptr;
-  UINT mc_screenOffset = 0;
+  IDirect3DVertexBuffer9* mc_buffers[2] = {};
+  IDirect3DIndexBuffer9* mc_indices = nullptr;
+  UINT mc_next[2] = {};
+  std::vector<const Sprite*> mc_order;
 };
 
 struct Bench {
   GraphicsBench device;
-  NdxgLSpriteCtrl world{20000};
-  NdxgTLSpriteCtrl screen{20000};
   NdxgCamera_Ortho camera;
   ReferenceDrawer reference;
   NdxgS1Type source;
 };
 
-// Runs frames of worldCount world and screenCount screen sprites through the library and then through the
-// reference, and prints one line (none for a warm-up without a label).
+// Rounds of frames of worldCount world and screenCount screen sprites, in controllers whose tables hold
+// exactly that many, through the library and through the reference; prints one line (none for a warm-up
+// without a label).
 void Measure(Bench& b, const char* label, int32_t worldCount, int32_t screenCount) {
-  // Enough frames for the thread clock's coarse ticks to average out.
-  const int32_t frames = std::max(50, 2000000 / (worldCount + screenCount));
+  NdxgLSpriteCtrl world{worldCount};
+  NdxgTLSpriteCtrl screen{screenCount};
+  if (!world.Initialize(&b.device.graphics, &b.device.textures) ||
+      !screen.Initialize(&b.device.graphics, &b.device.textures))
+    return;
+  const int32_t count = std::max(worldCount, screenCount);
   std::vector<NLSPRITEID> worldIds(static_cast<size_t>(worldCount));
   std::vector<NTLSPRITEID> screenIds(static_cast<size_t>(screenCount));
-  for (int32_t i = 0; i < std::max(worldCount, screenCount); ++i) {
-    b.source.priority = static_cast<float>(i % 17);
-    if (i < worldCount) b.world.CreateSprite(&worldIds[static_cast<size_t>(i)], b.source, nullptr);
-    if (i < screenCount) b.screen.CreateSprite(&screenIds[static_cast<size_t>(i)], b.source, nullptr);
-  }
-  const auto frame = [&](Timer& draw, auto drawCall) {
-    if (b.device.graphics.BeginScene(true, 0, 0, 0, 1) != 0) return;
-    draw.Add(drawCall);
-    b.device.graphics.EndScene();
-    b.device.graphics.Present();
-  };
-  Timer update, draw;
-  for (int32_t f = 0; f < frames; ++f) {
-    update.Add([&] {
-      for (int32_t i = 0; i < std::max(worldCount, screenCount); ++i) {
-        const Pose p = PoseOf(f, i);
-        if (i < worldCount) b.world.SetPosition(worldIds[static_cast<size_t>(i)], p.wx, p.wy);
-        if (i < screenCount) {
-          b.screen.SetPosition(screenIds[static_cast<size_t>(i)], p.sx, p.sy);
-          b.screen.SetAngle(screenIds[static_cast<size_t>(i)], p.angle);
-        }
-      }
-      b.world.UpdateGroupAnimations(1);
-      b.screen.UpdateGroupAnimations(1);
-      b.world.FrameMove();
-      b.screen.FrameMove();
-      b.device.textures.FrameMove();
-      b.camera.FrameMove();
-    });
-    frame(draw, [&] {
-      b.world.BeginDraw();
-      b.world.RenderGroup(1);
-      b.world.EndDraw();
-      b.screen.BeginDraw();
-      b.screen.RenderGroup(1);
-      b.screen.EndDraw();
-    });
-  }
-  b.world.DeleteAll();
-  b.screen.DeleteAll();
-  while (b.world.GetDeferredCount() || b.screen.GetDeferredCount()) {
-    b.world.FrameMove();
-    b.screen.FrameMove();
-  }
   IDirect3DTexture9* texture = b.source.imageSet->GetTexture(0);
-  std::vector<Pose> poses(static_cast<size_t>(std::max(worldCount, screenCount)));
-  Timer referenceDraw;
-  for (int32_t f = 0; f < frames; ++f) {
-    for (size_t i = 0; i < poses.size(); ++i) poses[i] = PoseOf(f, static_cast<int32_t>(i));
+  std::vector<ReferenceDrawer::Sprite> worldRef(static_cast<size_t>(worldCount)), screenRef(static_cast<size_t>(screenCount));
+  for (int32_t i = 0; i < count; ++i) {
+    b.source.priority = static_cast<float>(i % 17);
+    if (i < worldCount) {
+      world.CreateSprite(&worldIds[static_cast<size_t>(i)], b.source, nullptr);
+      worldRef[static_cast<size_t>(i)] = {{}, b.source.priority, texture, 0};
+    }
+    if (i < screenCount) {
+      screen.CreateSprite(&screenIds[static_cast<size_t>(i)], b.source, nullptr);
+      screenRef[static_cast<size_t>(i)] = {{}, b.source.priority, texture, 0};
+    }
+  }
+  int32_t poseFrame = 0;
+  const auto update = [&](int32_t) {
+    ++poseFrame;
+    for (int32_t i = 0; i < count; ++i) {
+      const Pose p = PoseOf(poseFrame, i);
+      if (i < worldCount) world.SetPosition(worldIds[static_cast<size_t>(i)], p.wx, p.wy);
+      if (i < screenCount) {
+        screen.SetPosition(screenIds[static_cast<size_t>(i)], p.sx, p.sy);
+        screen.SetAngle(screenIds[static_cast<size_t>(i)], p.angle);
+      }
+    }
+    world.UpdateGroupAnimations(1);
+    screen.UpdateGroupAnimations(1);
+    world.FrameMove();
+    screen.FrameMove();
+    b.device.textures.FrameMove();
     b.camera.FrameMove();
-    frame(referenceDraw, [&] { b.reference.Draw(poses, worldCount, screenCount, texture); });
+  };
+  // A frame whose drawing is draw(); the sprites stand where the last update left them.
+  const auto frame = [&](auto draw) {
+    return [&b, draw](int32_t) {
+      if (b.device.graphics.BeginScene(true, 0, 0, 0, 1) != 0) return;
+      draw();
+      b.device.graphics.EndScene();
+      b.device.graphics.Present();
+    };
+  };
+  const auto library = frame([&] {
+    world.BeginDraw();
+    world.RenderGroup(1);
+    world.EndDraw();
+    screen.BeginDraw();
+    screen.RenderGroup(1);
+    screen.EndDraw();
+  });
+  const auto referenceFrame = frame([&] {
+    for (int32_t i = 0; i < count; ++i) {
+      const Pose p = PoseOf(poseFrame, i);
+      if (i < worldCount) worldRef[static_cast<size_t>(i)].pose = p;
+      if (i < screenCount) screenRef[static_cast<size_t>(i)].pose = p;
+    }
+    b.reference.Draw(worldRef, true);
+    b.reference.Draw(screenRef, false);
+  });
+  const auto empty = frame([] {});
+  std::vector<double> updateCpu, libraryCpu, referenceCpu, ratio, libraryWall, referenceWall;
+  for (int round = 0; round < (label ? kRounds : 1); ++round) {
+    updateCpu.push_back(RunBlock(update).cpu);
+    PerFrame lib, ref;
+    if (round % 2 == 0) {
+      lib = RunBlock(library);
+      ref = RunBlock(referenceFrame);
+    } else {
+      ref = RunBlock(referenceFrame);
+      lib = RunBlock(library);
+    }
+    const double base = RunBlock(empty).cpu;
+    libraryCpu.push_back(lib.cpu - base);
+    referenceCpu.push_back(ref.cpu - base);
+    ratio.push_back(ref.cpu - base > 0 ? (lib.cpu - base) / (ref.cpu - base) : 0.0);
+    libraryWall.push_back(lib.wall);
+    referenceWall.push_back(ref.wall);
   }
   if (!label) return;
-  const double libraryMs = draw.cpu / frames, referenceMs = referenceDraw.cpu / frames;
-  std::printf("%-18s %11.3f %11.3f %11.3f %8.2f %11.3f %11.3f   %d frames\n", label, update.cpu / frames, libraryMs,
-              referenceMs, referenceMs > 0 ? libraryMs / referenceMs : 0.0, draw.wall / frames,
-              referenceDraw.wall / frames, frames);
+  std::printf("%s\n", label);
+  const auto line = [](const char* what, const std::vector<double>& v, int digits) {
+    const Spread s = SpreadOf(v);
+    std::printf("  %-34s %8.*f   (%.*f - %.*f)\n", what, digits, s.median, digits, s.low, digits, s.high);
+  };
+  line("library update cpu, ms/frame", updateCpu, 3);
+  line("library draw cpu, ms/frame", libraryCpu, 3);
+  line("reference draw cpu, ms/frame", referenceCpu, 3);
+  line("ratio library / reference (cpu)", ratio, 2);
+  line("library frame wall, ms/frame", libraryWall, 3);
+  line("reference frame wall, ms/frame", referenceWall, 3);
   std::fflush(stdout);
 }
 }  // namespace
@@ -199,20 +304,20 @@ int main() {
     std::fprintf(stderr, "no device\n");
     return 1;
   }
-  if (!b.world.Initialize(&b.device.graphics, &b.device.textures) ||
-      !b.screen.Initialize(&b.device.graphics, &b.device.textures) || !b.camera.Initialize(&b.device.graphics) ||
+  if (!b.camera.Initialize(&b.device.graphics) ||
       !LoadTestImage(b.device.textures, 1, "SPRITE", {QuadrantImage(32, 32)}) ||
-      !b.reference.Initialize(b.device.graphics.GetDevice(), 20000, 20000)) {
+      !b.reference.Initialize(b.device.graphics.GetDevice())) {
     std::fprintf(stderr, "set-up failed\n");
     return 1;
   }
   b.source.Reset(1);
   b.source.imageSet = b.device.textures.FindByName("SPRITE");
   b.source.originX = b.source.originY = kOrigin;
-  std::printf("%-18s %11s %11s %11s %8s %11s %11s   (ms per frame; cpu of this thread)\n", "sprites", "update cpu",
-              "draw cpu", "ref. cpu", "ratio", "draw wall", "ref. wall");
+  std::printf("per frame, median of %d rounds (min - max); cpu of this thread over blocks of %.0f ms or more, "
+              "draw cpu = frame cpu less that of a frame that only clears and presents\n",
+              kRounds, kBlockMs);
   Measure(b, nullptr, 800, 640);
-  Measure(b, "800 + 640 (game)", 800, 640);
+  Measure(b, "800 + 640 (the game's tables, full)", 800, 640);
   for (int32_t count : {1000, 5000, 20000}) {
     char label[32];
     std::snprintf(label, sizeof label, "%d + %d", count, count);

@@ -1,7 +1,9 @@
 // Benchmark: the shipped module's start, from DLL_Init to the end of its first frame (the start-up dialog
 // is answered at once; its time is left out), against a bare program run beside it that creates the same
 // device and uploads the same pictures (the common bank's images and the common-data library's) with plain
-// Direct3D 9 calls, then draws one empty frame. Several rounds of each; the medians and their ratio.
+// Direct3D 9 calls, then draws one empty frame. Wall time, several rounds of each, paired, the order of each
+// pair alternating, after one pair left out that pays for the process's first device; the medians, their
+// spread (min - max) and the ratio.
 // Run it on the Wine bench: tools/wine-run module_start_benchmark.exe
 #include <windows.h>
 #include <d3d9.h>
@@ -104,26 +106,36 @@ double BareStart(double* pictureMs) {
   return ok ? end - start : -1;
 }
 
-double Median(std::vector<double> v) {
+// The median of a list and its spread.
+struct Spread {
+  double median, low, high;
+};
+Spread SpreadOf(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return {v[v.size() / 2], v.front(), v.back()};
 }
 }  // namespace
 
 int main() {
-  const int kRounds = 5;
+  const int kRounds = 6;
   std::vector<double> module, bare;
+  double unused = 0;
+  const double firstModule = ModuleStartMs(), firstBare = BareStart(&unused);
+  std::printf("left out, the first pair: module %.1f ms, bare %.1f ms\n", firstModule, firstBare);
   for (int round = 0; round < kRounds; ++round) {
     double pictures = 0;
-    module.push_back(ModuleStartMs());
+    const bool moduleFirst = round % 2 == 0;
+    if (moduleFirst) module.push_back(ModuleStartMs());
     bare.push_back(BareStart(&pictures));
-    std::printf("round %d: module %.1f ms, bare %.1f ms (of which pictures and frame %.1f ms)\n", round + 1,
-                module.back(), bare.back(), pictures);
+    if (!moduleFirst) module.push_back(ModuleStartMs());
+    std::printf("round %d (%s first): module %.1f ms, bare %.1f ms (of which pictures and frame %.1f ms)\n", round + 1,
+                moduleFirst ? "module" : "bare", module.back(), bare.back(), pictures);
     std::fflush(stdout);
     if (module.back() < 0 || bare.back() < 0) return 1;
   }
-  const double m = Median(module), b = Median(bare);
-  std::printf("module start (DLL_Init after the dialog to the end of the first frame): %.1f ms; bare: %.1f ms; "
-              "ratio %.2f\n", m, b, m / b);
+  const Spread m = SpreadOf(module), b = SpreadOf(bare);
+  std::printf("wall time, median of %d rounds (min - max): module start (DLL_Init after the dialog to the end of the "
+              "first frame) %.1f ms (%.1f - %.1f); bare %.1f ms (%.1f - %.1f); ratio %.2f\n",
+              kRounds, m.median, m.low, m.high, b.median, b.low, b.high, m.median / b.median);
   return 0;
 }

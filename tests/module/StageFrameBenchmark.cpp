@@ -1,15 +1,19 @@
-// Benchmark: the CPU time of a stage's frames in the main game scene, the update (FrameMove) and the
-// drawing (Render) apart, median and 99th percentile over a few thousand frames, each also as a fraction of
-// the 16.67 ms frame budget, for two stages:
+// Benchmark: the time of a stage's frames in the main game scene, the update (FrameMove) and the drawing
+// (Render) apart, each frame read with the fine wall clock: median and 99th percentile over 3,000 frames,
+// each also as a fraction of the 16.67 ms frame budget and with its spread over the run's three blocks, for
+// two stages:
 // - the busiest normal sample stage: the one that draws the most sprites per frame while the player runs
 //   through it (right held, a jump now and then, a swing every 20 frames; a miss simply retries);
 // - a stress stage: that stage with its enemies placed four times over, Zelko (banks and pictures made
 //   here, as the sample tables name none) with its whole pool of 300 bombs kept flying around the player,
 //   hit sparks and damage numbers every frame, the player kept invincible.
+// The first frames after a stage starts (loading and first uploads) are left out and counted. Beside the
+// wall times, CPU time per frame: the main thread's and the process's (the latter with Wine's rendering
+// threads), read only at the ends of the run, since the thread clock steps in 10 ms under Wine. The frames
+// whose update passes 3 ms are counted with those near a retry. On the busiest stage, reference frames on the
+// same device drawn with plain Direct3D run in blocks alternating with the stage's.
 // Then the shipped module's start, DLL_Init to the end of its first frame. A map position as the argument
-// skips the search and measures that stage.
-// The process's CPU time per frame is reported beside the main thread's times, which leave out the work
-// of Wine's rendering threads. Run it on the Wine bench:
+// skips the search and measures that stage. Run it on the Wine bench:
 //   QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/stage_frame_benchmark.exe
 #include <windows.h>
 
@@ -39,16 +43,26 @@
 namespace {
 const double kBudgetMs = 1000.0 / 60.0;
 const int kFrames = 3000;
+const int kBlocks = 3;  // of the stage's frames, alternating with reference blocks
+const int kWarmUpFrames = 60;
 const int kProbeFrames = 300;
+const double kHitchMs = 3.0;
 const int kRight = 7, kAttack = 10, kJump = 12;
+
+double FileTimeMs(const FILETIME& t) {
+  return static_cast<double>((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+}
 
 double ProcessCpuMs() {
   FILETIME created, exited, kernel, user;
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  auto ms = [](const FILETIME& t) {
-    return static_cast<double>((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
-  };
-  return ms(kernel) + ms(user);
+  return FileTimeMs(kernel) + FileTimeMs(user);
+}
+
+double ThreadCpuMs() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  return FileTimeMs(kernel) + FileTimeMs(user);
 }
 
 // Sprites that pass the scene's own draw filters, counted on the way.
@@ -85,10 +99,20 @@ Figures Summarise(std::vector<double> v) {
   return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
 }
 
+// The whole list's median and 99th percentile, and the spread (min - max) of those of its kBlocks blocks.
 void PrintTimes(const char* what, const std::vector<double>& times) {
   const Figures f = Summarise(times);
-  std::printf("  %s: median %.3f ms (%.1f%% of the frame budget), 99th percentile %.3f ms (%.1f%%)\n", what, f.median,
-              100.0 * f.median / kBudgetMs, f.p99, 100.0 * f.p99 / kBudgetMs);
+  Figures low = f, high = f;
+  const size_t block = times.size() / kBlocks;
+  for (int b = 0; b < kBlocks && block > 0; ++b) {
+    const Figures part = Summarise(std::vector<double>(times.begin() + b * block, times.begin() + (b + 1) * block));
+    low = {std::min(low.median, part.median), std::min(low.p99, part.p99)};
+    high = {std::max(high.median, part.median), std::max(high.p99, part.p99)};
+  }
+  std::printf("  %s wall: median %.3f ms (%.1f%% of the frame budget; blocks %.3f - %.3f), 99th percentile %.3f ms "
+              "(%.1f%%; blocks %.3f - %.3f)\n",
+              what, f.median, 100.0 * f.median / kBudgetMs, low.median, high.median, f.p99, 100.0 * f.p99 / kBudgetMs,
+              low.p99, high.p99);
 }
 
 // The enemy bench's bank maker on the scene bench's game; its own stand-in stage is not set up.
@@ -185,10 +209,11 @@ class StageFrameBench : public EnemyBench {
     if (i % 500 == 0) static_cast<A_Obj_Player*>(player)->StartInvincibility(0);
   }
 
-  // Reference frames on the same device, drawn with plain Direct3D calls: one that only clears and presents,
-  // and one of as many quads as a stage frame has (a full-screen background, the two chip layers' 23 x 16
-  // cells of 32 x 32 each, sprites of 64 x 64 as many as sprites were drawn), blended, one draw per layer.
-  static void MeasureReferenceFrames(int sprites) {
+  // Reference frames on the same device, drawn with plain Direct3D calls: those that only clear and present
+  // (into times[0]), and those of as many quads as a stage frame has (a full-screen background, the two chip
+  // layers' 23 x 16 cells of 32 x 32 each, sprites of 64 x 64 as many as sprites were drawn), blended, one
+  // draw per layer (into times[1]); frames of each. The device's states are put back for the game after.
+  static void RunReferenceFrames(int sprites, int frames, std::vector<double> times[2]) {
     NdxGraphics* graphics = DirectXPac->GetGraphics();
     IDirect3DDevice9* device = graphics->GetDevice();
     NdxgTexture* set = GetTextureCtrl()->FindByName("STG_MC_BG");
@@ -210,11 +235,12 @@ class StageFrameBench : public EnemyBench {
       for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 23; ++c) quad(layers[layer], c * 32.0f - 32.0f, r * 32.0f - 32.0f, 32, 32);
     for (int i = 0; i < sprites; ++i) quad(layers[3], float(i * 37 % 576), float(i * 53 % 416), 64, 64);
+    IDirect3DStateBlock9* saved = nullptr;
+    if (FAILED(device->CreateStateBlock(D3DSBT_ALL, &saved))) return;
     for (int drawn = 0; drawn < 2; ++drawn) {
-      std::vector<double> times;
-      for (int i = 0; i < kFrames / 4; ++i) {
+      for (int i = 0; i < frames; ++i) {
         const double start = BenchNowMs();
-        if (graphics->BeginScene(true, 0.0f, 0.0f, 0.0f, 1.0f) != 0) return;
+        if (graphics->BeginScene(true, 0.0f, 0.0f, 0.0f, 1.0f) != 0) break;
         if (drawn) {
           device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
           device->SetTexture(0, texture);
@@ -224,52 +250,82 @@ class StageFrameBench : public EnemyBench {
         }
         graphics->EndScene();
         graphics->Present();
-        times.push_back(BenchNowMs() - start);
+        times[drawn].push_back(BenchNowMs() - start);
       }
-      std::printf("reference frames on the same device, plain Direct3D, %s (%d):\n",
-                  drawn ? "the same quads" : "clear and present only", kFrames / 4);
-      PrintTimes("render", times);
     }
+    saved->Apply();
+    saved->Release();
   }
 
-  // kFrames frames of play on the stage at mapPosition, with the stress when stress; false when it does not
-  // start.
+  // kFrames frames of play on the stage at mapPosition after kWarmUpFrames left out, with the stress when
+  // stress, else in blocks alternating with reference frames; false when it does not start.
   bool Measure(const char* title, uint32_t mapPosition, bool stress) {
     if (!StartStage(mapPosition) || (stress && !AddStress())) {
       std::printf("%s: the stage at map position %u does not start\n", title, mapPosition);
       return false;
     }
-    std::vector<double> update, render;
+    std::vector<double> update, render, reference[2];
+    std::vector<int> retryFrames;
     SC_GameMain* last = StageScene();
-    int retries = 0;
-    const double cpuStart = ProcessCpuMs(), wallStart = BenchNowMs();
-    for (int i = 0; i < kFrames; ++i) {
+    double threadCpu = 0, processCpu = 0, wall = 0;
+    int frame = -kWarmUpFrames;
+    bool playing = true;
+    // One frame of play; false when the scene has ended.
+    const auto step = [&] {
       // A miss retries the stage in a new scene, which gets the stress anew once its player is there.
       SC_GameMain* scene = StageScene();
-      if (scene && scene != last) ++retries, last = scene;
+      if (scene && scene != last) retryFrames.push_back(frame), last = scene;
       if (stress && scene != stressed && scene && scene->playerCtrl && scene->playerCtrl->GetPlayer() &&
           !AddStress())
-        break;
-      if (stress && scene == stressed) Stress(i);
-      Play(i);
-      if (!Frame()) break;
-      update.push_back(lastUpdateMs);
-      render.push_back(lastRenderMs);
+        return false;
+      if (stress && scene == stressed) Stress(frame + kWarmUpFrames);
+      Play(frame + kWarmUpFrames);
+      if (!Frame()) return false;
+      if (frame >= 0) update.push_back(lastUpdateMs), render.push_back(lastRenderMs);
+      if (++frame == 0) g_drawn = 0;
+      return true;
+    };
+    while (playing && frame < 0) playing = step();
+    const int referenceFrames = kFrames / 4 / kBlocks;
+    for (int block = 0; playing && block < kBlocks; ++block) {
+      const bool referenceFirst = !stress && block % 2 == 1;
+      if (referenceFirst) RunReferenceFrames(static_cast<int>(g_drawn / std::max(frame, 1)), referenceFrames, reference);
+      const double threadStart = ThreadCpuMs(), processStart = ProcessCpuMs(), wallStart = BenchNowMs();
+      for (int i = 0; playing && i < kFrames / kBlocks; ++i) playing = step();
+      threadCpu += ThreadCpuMs() - threadStart;
+      processCpu += ProcessCpuMs() - processStart;
+      wall += BenchNowMs() - wallStart;
+      if (!stress && !referenceFirst)
+        RunReferenceFrames(static_cast<int>(g_drawn / std::max(frame, 1)), referenceFrames, reference);
     }
-    const double cpu = ProcessCpuMs() - cpuStart, wall = BenchNowMs() - wallStart;
     const int frames = static_cast<int>(update.size());
     const int64_t drawn = g_drawn;
     if (frames == 0) {
       game.Release();
       return false;
     }
-    std::printf("%s: map position %u, %.1f sprites drawn per frame, %d retries after a miss\n", title, mapPosition,
-                static_cast<double>(drawn) / frames, retries);
+    int hitches = 0, nearRetry = 0;
+    for (int i = 0; i < frames; ++i) {
+      if (update[static_cast<size_t>(i)] <= kHitchMs) continue;
+      ++hitches;
+      nearRetry += std::any_of(retryFrames.begin(), retryFrames.end(), [i](int r) { return std::abs(i - r) <= 30; });
+    }
+    std::printf("%s: map position %u, %.1f sprites drawn per frame, %d retries after a miss; %d frames measured "
+                "after %d warm-up frames left out\n",
+                title, mapPosition, static_cast<double>(drawn) / frames, static_cast<int>(retryFrames.size()), frames,
+                kWarmUpFrames);
     PrintTimes("update", update);
     PrintTimes("render", render);
-    std::printf("  process CPU per frame: %.3f ms over %d frames (wall %.3f ms)\n", cpu / frames, frames,
-                wall / frames);
-    if (!stress) MeasureReferenceFrames(static_cast<int>(drawn / frames));
+    std::printf("  updates over %.0f ms: %d, of them %d within 30 frames of a retry\n", kHitchMs, hitches, nearRetry);
+    std::printf("  per frame: main thread CPU %.3f ms, process CPU %.3f ms, wall %.3f ms\n", threadCpu / frames,
+                processCpu / frames, wall / frames);
+    for (int drawn = 0; drawn < 2 && !stress; ++drawn) {
+      std::printf("reference frames on the same device, plain Direct3D, %s (%d, in %d blocks alternating with the "
+                  "stage's):\n",
+                  drawn ? "the same quads" : "clear and present only", static_cast<int>(reference[drawn].size()),
+                  kBlocks);
+      PrintTimes("render", reference[drawn]);
+    }
     game.Release();
     std::fflush(stdout);
     return true;
