@@ -68,6 +68,17 @@ bool CursorOn(const ShotPixels& p, int y) {
   return p.Is(270 - 5, y, 0x000000) && p.Is(370 + 5, y, 0x000000);
 }
 
+struct MenuRowAt {
+  int y;
+  const char* word;
+};
+// A two-row menu window: its edges, each row's word centred on its y, and the cursor on the second row.
+void ExpectTwoRowMenu(const ShotPixels& p, const ShotRect& w, const MenuRowAt (&rows)[2], const char* what) {
+  ExpectWindow(p, w, what);
+  for (const MenuRowAt& row : rows) ExpectRow(p, row.y, row.word, what);
+  EXPECT_TRUE(CursorOn(p, rows[1].y) && !CursorOn(p, rows[0].y)) << what << ": the cursor opens on the second row";
+}
+
 // The READY word, drawn additively in a blue white over the stage while the stage stands still: a frame of
 // it at full size in the middle, and a frame after it has gone.
 struct ReadyShots {
@@ -154,10 +165,7 @@ TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadabl
   p.Press(VK_ESCAPE);
   p.Run(40);
   const ShotPixels menu = p.Keep("02-pause-menu.bmp");
-  ExpectWindow(menu, {192, 240, 447, 367}, "the pause window");
-  ExpectRow(menu, 308, "QUIT", "the pause window's first row");
-  ExpectRow(menu, 338, "RESUME", "the pause window's second row");
-  EXPECT_TRUE(CursorOn(menu, 338) && !CursorOn(menu, 308)) << "the menu opens on its second row";
+  ExpectTwoRowMenu(menu, {192, 240, 447, 367}, {{308, "QUIT"}, {338, "RESUME"}}, "the pause window");
   const ShotRect friends = BoxOf({240, 72, 400, 96}, [&](int x, int y) { return menu.Is(x, y, kInk); });
   EXPECT_NEAR(friends.x1 - friends.x0 + 1, TextWidth("FRIENDS", 2), 2);
   EXPECT_TRUE(EdgeNear(menu, 399, 84, 1, 0, kPanelEdge)) << "the friends box's right edge";
@@ -169,10 +177,7 @@ TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadabl
   p.Press(VK_RETURN);
   p.Run(60);
   const ShotPixels confirm = p.Keep("03-pause-confirmation.bmp");
-  ExpectWindow(confirm, {192, 142, 447, 337}, "the confirmation");
-  ExpectRow(confirm, 280, "YES", "the confirmation's first row");
-  ExpectRow(confirm, 310, "NO", "the confirmation's second row");
-  EXPECT_TRUE(CursorOn(confirm, 310));
+  ExpectTwoRowMenu(confirm, {192, 142, 447, 337}, {{280, "YES"}, {310, "NO"}}, "the confirmation");
   p.Press(VK_RETURN);
   p.Run(30);
 
