@@ -1,0 +1,154 @@
+// The five boss stages entered through the shipped module with real keys, from a save that has cleared
+// every stage (so each world's menu reaches its boss stage, the ninth row, one step up from the first).
+// One start of the module serves all five: each stage is left through the pause menu's quit to the title,
+// whose continue leads back to the map. Each boss is checked by screenshots during its entrance: its body,
+// an oval in its name's tint, stands where its stage places it, and its speech bubble, a large white
+// oval, shows and is gone once the fight starts. A screenshot of each is kept in the test folder's bosses/.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CommParam.h"
+#include "PlaythroughSteps.h"
+#include "SaveGame.h"
+#include "StageInfo.h"
+
+namespace {
+// Each boss's body tint (the sample art's tint of its image name), the tile column its stage places it in
+// and the middle row of its body's tinted pixels on the arena's first screen, which shows it unscrolled:
+// near the tile's bottom edge for the bodies that fill their pictures (the name written over the body's top
+// pulls it a little lower), higher for Zelko (its body fills the top 72 of its 96 rows) and Ardun (which
+// stands on its own floor line, its body the top 144 of 200 rows).
+struct BossCase {
+  const char* name;
+  uint32_t tint;
+  int column, y;
+};
+const BossCase kBosses[] = {{"Tovel", 0x703F82, 16, 300},
+                            {"Pemsa", 0x853A4E, 14, 230},
+                            {"Lurra", 0x4F4935, 14, 386},
+                            {"Zelko", 0x758584, 14, 246},
+                            {"Ardun", 0x7E388C, 14, 321}};
+
+// A save of a game with every stage cleared and every world opened.
+bool SaveAllCleared(const TempFolder& folder) {
+  CommParamType record;
+  if (!record.Init() || !LoadStageInfo(record, folder.File("GameData/").c_str())) return false;
+  for (StageRecord& stage : record.stages)
+    for (StageItem& exit : stage.lists[kListExit]) exit.flag = 1;
+  record.openedWorlds = 4;
+  return SaveGame(record, folder.Dir().c_str());
+}
+
+// The pixels of a colour: how many, and their middle.
+struct Blob {
+  int count = 0, x = -1, y = -1;
+};
+Blob BlobOf(const ShotPixels& p, uint32_t color) {
+  Blob b;
+  int64_t sx = 0, sy = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (p.Is(x, y, color)) {
+        ++b.count;
+        sx += x;
+        sy += y;
+      }
+  if (b.count > 0) b = {b.count, int(sx / b.count), int(sy / b.count)};
+  return b;
+}
+// A boss stage in play: the HUD's full SP bar (the boss stage's HUD has no coin panel) and the player.
+bool ShowsBossStage(const ShotPixels& p) {
+  return p.Valid() && p.Is(130, 50, 0xFFFF20) && p.Is(200, 50, 0xFFFF20) && PlayerColumn(p) >= 0;
+}
+
+// The speech bubble, a white oval 256 pixels wide: the longest run of white in a row of the screen (no
+// word, HUD or body shows one nearly as long), its row and middle column.
+struct WhiteRun {
+  int length = 0, y = -1, x = -1;
+};
+WhiteRun LongestWhiteRun(const ShotPixels& p) {
+  WhiteRun longest;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0, run = 0; x < 640; ++x) {
+      run = p(x, y) == 0xFFFFFF ? run + 1 : 0;
+      if (run > longest.length) longest = {run, y, x - run / 2};
+    }
+  return longest;
+}
+}  // namespace
+
+TEST(KorvamoBossStages, EachBossStageShowsItsBossWhereItStandsAndItsSpeechBubble) {
+  ModuleBench bench;
+  WriteWindowModeSettings(bench.Folder());
+  ASSERT_TRUE(SaveAllCleared(bench.Folder()));
+  ASSERT_TRUE(bench.Load());
+  DialogWatcher watcher{StartGame};
+  ASSERT_EQ(bench.Init(), 0);
+  Play p(bench, "bosses");
+  p.Run(150);
+  bench.Activate();
+  for (int world = 0; world < 5; ++world) {
+    const BossCase& c = kBosses[world];
+    SCOPED_TRACE(c.name);
+    p.Press(VK_RETURN);  // continue
+    p.Run(700);
+    for (int w = 0; w < world; ++w) {
+      p.Press(VK_RIGHT);
+      p.Run(90);
+    }
+    p.Press(VK_RETURN);  // the world's stage menu, its nine rows coming in
+    p.Run(240);
+    p.Press(VK_UP);  // its last row, the boss stage
+    p.Run(10);
+    p.Press(VK_RETURN);
+
+    // The entrance looked at every fourth frame, until the bubble over the boss has come and gone, and the
+    // body where it still stands then.
+    bool stage = false, bubbleSeen = false, bubbleGone = false;
+    Blob body;
+    for (int frame = 0; frame < 900 && !bubbleGone; frame += 4) {
+      const ShotPixels shot = p.Frame();
+      p.Run(3);
+      stage = stage || ShowsBossStage(shot);
+      if (!stage) continue;
+      // The bubble over the boss (over Ardun's tall body, across its middle), as wide as its picture.
+      const WhiteRun run = LongestWhiteRun(shot);
+      const bool bubble = run.length >= 200 && run.length <= 256 && run.y < c.y + 24 &&
+                          std::abs(run.x - (32 * c.column + 16)) < 128;
+      if (bubble && !bubbleSeen) {
+        bubbleSeen = true;
+        p.Keep((std::string(c.name) + "-bubble.bmp").c_str());
+      }
+      // The boss stands some 30 frames more when its bubble has gone, its body clear of it.
+      bubbleGone = bubbleSeen && !bubble;
+      if (bubbleGone) body = BlobOf(shot, c.tint);
+    }
+    if (!bubbleGone) p.Keep((std::string(c.name) + "-no-bubble.bmp").c_str());
+    ASSERT_TRUE(stage) << "the boss stage is entered";
+    std::printf("%s: body %d pixels at (%d, %d)\n", c.name, body.count, body.x, body.y);
+    EXPECT_TRUE(bubbleSeen && bubbleGone) << "its speech bubble, shown and gone when it fights";
+    EXPECT_GT(body.count, 1000) << "its body's pixels";
+    EXPECT_NEAR(body.x, 32 * c.column + 16, 12) << "where it stands";
+    EXPECT_NEAR(body.y, c.y, 12) << "where it stands";
+
+    // Quit to the title: escape, the first row, its confirmation's "YES".
+    p.Press(VK_ESCAPE);
+    p.Run(40);
+    p.Press(VK_DOWN);
+    p.Run(4);
+    p.Press(VK_RETURN);
+    p.Run(60);
+    p.Press(VK_UP);
+    p.Run(4);
+    p.Press(VK_RETURN);
+    p.Run(300);
+  }
+  EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
+}
