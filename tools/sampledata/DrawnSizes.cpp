@@ -23,7 +23,7 @@ std::vector<DrawnSize> DrawnSizes() {
       {"GM_WORD_EFF_SAYITNOTSO", 512, 64, 1},
       {"GM_WORD_EFF_GANTRO_1", 128, 128, 5},
       {"GM_WORD_EFF_GANTRO_2", 128, 128, 5},
-      // The special-skill cut-in: a 128 x 128 backdrop frame per special skill, nine frames of artwork
+      // The skill cut-in: one 128 x 128 backdrop frame per skill kind, nine frames of artwork
       // (A_EffectASQ_UseSkillCtrl).
       {"GM_USE_SKILL_BG_SET", 128, 128, 4},
       {"COMM_EFF_USE_SKILL_SET", 0, 0, 9},
