@@ -121,6 +121,51 @@ TEST(NdxInput, DoubleClicksAndWheelLastOneUpdate) {
   EXPECT_EQ(input.GetButtonState(3)->held, 0);
 }
 
+// The cursor is read at the first update and after each mouse move or activation, in client and scaled
+// coordinates; without a move the last position stands.
+TEST(NdxiMouse, CursorFollowsTheMovesThatReachTheWindow) {
+  InputWindow window;
+  NdxiWindow() = window.Get();
+  RECT area;
+  ASSERT_TRUE(GetClientRect(window.Get(), &area));
+  POINT origin = {0, 0};
+  ClientToScreen(window.Get(), &origin);
+  const auto expectAt = [&](const NdxiMouse& mouse, int x, int y) {
+    EXPECT_EQ(mouse.State().screenX, origin.x + x);
+    EXPECT_EQ(mouse.State().clientX, x);
+    EXPECT_EQ(mouse.State().clientY, y);
+    EXPECT_EQ(mouse.State().scaledX, x * 640 / area.right);
+    EXPECT_EQ(mouse.State().scaledY, y * 480 / area.bottom);
+  };
+  // Each move is let settle: Wine hears of its own pointer warps from the X server afterwards, and an
+  // older one heard late can put the cursor back for a while.
+  const auto moveTo = [&](int x, int y) {
+    ASSERT_TRUE(SetCursorPos(origin.x + x, origin.y + y));
+    for (int steady = 0, round = 0; steady < 3 && round < 100; ++round) {
+      InputWindow::Pump();
+      POINT at;
+      steady = GetCursorPos(&at) && at.x == origin.x + x && at.y == origin.y + y ? steady + 1 : 0;
+    }
+  };
+  NdxiMouse mouse;
+  moveTo(40, 30);
+  mouse.Update(640, 480);
+  expectAt(mouse, 40, 30);
+
+  moveTo(100, 50);
+  mouse.Update(640, 480);
+  expectAt(mouse, 40, 30);
+  EXPECT_FALSE(mouse.OnMessage(WM_MOUSEMOVE, 0));
+  mouse.Update(640, 480);
+  expectAt(mouse, 100, 50);
+
+  moveTo(12, 8);
+  mouse.Resample();
+  mouse.Update(640, 480);
+  expectAt(mouse, 12, 8);
+  NdxiWindow() = nullptr;
+}
+
 TEST(NdxInput, PadStateIsRefusedWithoutPads) {
   InputWindow window;
   NdxInput input(20, 4);

@@ -23,16 +23,24 @@ class NdxiMouse : public NdxIDevBase {
  public:
   void Release() override {}
   // Samples the cursor and the buttons into the frame state and moves the message latch into it; the
-  // position is scaled to screenWidth x screenHeight.
+  // position is scaled to screenWidth x screenHeight. The cursor is asked for only when a mouse move has
+  // reached the window since the last update (and at the first): under Wine each query is a round trip to
+  // the X server, which costs up to several milliseconds while the server draws. Outside the window, where
+  // nothing reads it, the position is the last one seen over the window.
   void Update(int32_t screenWidth, int32_t screenHeight);
-  // Latches a double-click or wheel message; false for any other message.
+  // Latches a double-click or wheel message; false for any other message. A mouse move, which it notes
+  // for the next update, is not consumed either.
   bool OnMessage(UINT message, WPARAM wParam);
+  // The cursor is asked for again at the next update (activation may come with a cursor moved elsewhere).
+  void Resample() { mc_cursorMoved = true; }
 
   const NdxiMButtonStateType& State() const { return mc_state; }
 
  private:
   NdxiMButtonCBMsgType mc_latch;
   NdxiMButtonStateType mc_state;
+  POINT mc_cursor = {0, 0};
+  bool mc_cursorMoved = true;
 };
 
 class NdxiGamePad : public NdxIDevBase {

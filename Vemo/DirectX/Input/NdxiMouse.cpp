@@ -18,8 +18,12 @@ void NdxiMouse::Update(int32_t screenWidth, int32_t screenHeight) {
   mc_state.wheelForward = mc_latch.wheelForward;
   mc_state.wheelBackward = mc_latch.wheelBackward;
 
-  POINT screen = {0, 0};
-  GetCursorPos(&screen);
+  if (mc_cursorMoved) {
+    POINT cursor;
+    if (GetCursorPos(&cursor)) mc_cursor = cursor;
+    mc_cursorMoved = false;
+  }
+  const POINT screen = mc_cursor;
   POINT client = screen;
   ScreenToClient(NdxiWindow(), &client);
   RECT area = {0, 0, 0, 0};
@@ -42,6 +46,8 @@ bool NdxiMouse::OnMessage(UINT message, WPARAM wParam) {
     case WM_LBUTTONDBLCLK: mc_latch.leftDouble = 1; return true;
     case WM_RBUTTONDBLCLK: mc_latch.rightDouble = 1; return true;
     case WM_MBUTTONDBLCLK: mc_latch.middleDouble = 1; return true;
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE: mc_cursorMoved = true; return false;
     case WM_MOUSEWHEEL:
       // The wheel delta sits in the high word, so the low 32 bits read signed give its direction.
       if (static_cast<int32_t>(static_cast<uint32_t>(wParam)) > 0) {
