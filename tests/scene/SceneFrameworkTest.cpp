@@ -326,6 +326,28 @@ TEST(SceneFramework, MidWipeScreenshotShowsBothScenes) {
   EXPECT_NE(middle, after);
 }
 
+// Half-way through the first scene's fade-in from black, the whole screen shows its colour dimmed evenly.
+TEST(SceneFramework, MidFadeScreenshotShowsTheSceneDimmedEvenly) {
+  SceneBench bench;
+  ASSERT_TRUE(bench.Start());
+  bench.Run(16);
+  const std::vector<uint32_t> middle = Shot(bench.game);
+  ASSERT_EQ(middle.size(), 640u * 480u);
+  EXPECT_EQ(CountColour(middle, middle[0]), 640 * 480);
+  const uint32_t full = SceneColour(SCENE_INIT);
+  for (int shift : {16, 8, 0}) {
+    const uint32_t channel = (middle[0] >> shift) & 0xFFu;
+    if ((full >> shift) & 0xFFu) {
+      EXPECT_GT(channel, 0x30u) << shift;
+      EXPECT_LT(channel, 0xD0u) << shift;
+    } else {
+      EXPECT_EQ(channel, 0u) << shift;
+    }
+  }
+  ASSERT_TRUE(bench.RunUntilRunning());
+  EXPECT_EQ(CountColour(Shot(bench.game), full), 640 * 480);
+}
+
 TEST(SceneFramework, RemakingTheCrossFadeTargetHoldsNoExtraReference) {
   SceneBench bench;
   StartAt(bench, SCENE_TITLE);
