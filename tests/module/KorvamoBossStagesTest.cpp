@@ -85,15 +85,10 @@ WhiteRun LongestWhiteRun(const ShotPixels& p) {
 }  // namespace
 
 TEST(KorvamoBossStages, EachBossStageShowsItsBossWhereItStandsAndItsSpeechBubble) {
-  ModuleBench bench;
-  WriteWindowModeSettings(bench.Folder());
-  ASSERT_TRUE(SaveAllCleared(bench.Folder()));
-  ASSERT_TRUE(bench.Load());
-  DialogWatcher watcher{StartGame};
-  ASSERT_EQ(bench.Init(), 0);
-  Play p(bench, "bosses");
-  p.Run(150);
-  bench.Activate();
+  ModuleRun run("bosses");
+  ASSERT_TRUE(SaveAllCleared(run.bench.Folder()));
+  ASSERT_TRUE(run.Start());
+  Play& p = run.play;
   for (int world = 0; world < 5; ++world) {
     const BossCase& c = kBosses[world];
     SCOPED_TRACE(c.name);
@@ -150,5 +145,5 @@ TEST(KorvamoBossStages, EachBossStageShowsItsBossWhereItStandsAndItsSpeechBubble
     p.Press(VK_RETURN);
     p.Run(300);
   }
-  EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
+  EXPECT_EQ(run.watcher.Seen().size(), 1u) << "no message during the run";
 }

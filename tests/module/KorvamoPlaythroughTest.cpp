@@ -119,16 +119,11 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
   std::vector<uint8_t> marks;
   ShotPixels firstMap(""), firstMenu("");
   {
-    ModuleBench bench;
-    WriteWindowModeSettings(bench.Folder());
-    marks = SaveANewGame(bench.Folder());
+    ModuleRun run("playthrough");
+    marks = SaveANewGame(run.bench.Folder());
     ASSERT_EQ(marks.size(), size_t(kDanceCapsules));
-    ASSERT_TRUE(bench.Load());
-    DialogWatcher watcher{StartGame};
-    ASSERT_EQ(bench.Init(), 0);
-    Play p(bench, "playthrough");
-    p.Run(150);  // the first scene's fade, the title and its menu
-    bench.Activate();
+    ASSERT_TRUE(run.Start());
+    Play& p = run.play;
     p.Keep("01-title.bmp");
     p.Press(VK_RETURN);  // continue
     p.Run(700);          // the start jingle, the game start, the map opening
@@ -161,7 +156,7 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
     }
     p.Keep("07-dance-entered.bmp");
     // The dance, the door, the walk-in and the clear jingle, which plays in real time.
-    const std::string save = bench.Folder().File(kSaveFileName);
+    const std::string save = run.bench.Folder().File(kSaveFileName);
     const auto planted = std::filesystem::last_write_time(save);
     for (int i = 0; i < 3000 && std::filesystem::last_write_time(save) == planted; ++i) p.Run(1);
     ASSERT_NE(std::filesystem::last_write_time(save), planted) << "the clear writes the save";
@@ -169,12 +164,12 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
     const ShotPixels map = p.Keep("08-stage-select-after-clear.bmp");
     EXPECT_FALSE(map.Differs(firstMap, 0, 0, 640, 40)) << "the stage select's heading";
     EXPECT_TRUE(ShowsStageMenu(map) && ShowsStageRow(map, 1)) << "the stage menu opens with the second stage's row";
-    EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
+    EXPECT_EQ(run.watcher.Seen().size(), 1u) << "no message during the run";
 
     CommParamType record;
     ASSERT_TRUE(record.Init());
-    ASSERT_TRUE(LoadStageInfo(record, bench.Folder().File("GameData/").c_str()));
-    ASSERT_TRUE(LoadGame(record, bench.Folder().Dir().c_str()));
+    ASSERT_TRUE(LoadStageInfo(record, run.bench.Folder().File("GameData/").c_str()));
+    ASSERT_TRUE(LoadGame(record, run.bench.Folder().Dir().c_str()));
     EXPECT_EQ(record.stages[0].lists[kListExit].at(0).flag, 1) << "the first stage is cleared";
     EXPECT_EQ(FindFirstUnclearedMapPos(&record), 1) << "the next stage is the one to play";
     // The coins taken are kept, and the HUD's panel still shows them at the door.
@@ -184,15 +179,10 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
   }
 
   // A second start of the module with that save: the title's continue leads to the map as the clear left it.
-  ModuleBench bench;
-  WriteWindowModeSettings(bench.Folder());
-  std::filesystem::copy_file(savedCopy, bench.Folder().File(kSaveFileName));
-  ASSERT_TRUE(bench.Load());
-  DialogWatcher watcher{StartGame};
-  ASSERT_EQ(bench.Init(), 0);
-  Play p(bench, "playthrough");
-  p.Run(150);
-  bench.Activate();
+  ModuleRun run("playthrough");
+  std::filesystem::copy_file(savedCopy, run.bench.Folder().File(kSaveFileName));
+  ASSERT_TRUE(run.Start());
+  Play& p = run.play;
   p.Keep("09-title-again.bmp");
   p.Press(VK_RETURN);
   p.Run(700);
@@ -207,5 +197,5 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
   const ShotPixels menu = p.Keep("11-stage-menu-continued.bmp");
   EXPECT_TRUE(menu.Differs(firstMenu, kStageMenuRows[0])) << "the first stage's row shows its clear";
   EXPECT_TRUE(ShowsStageRow(menu, 1)) << "the second stage's row has come";
-  EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
+  EXPECT_EQ(run.watcher.Seen().size(), 1u) << "no message during the run";
 }

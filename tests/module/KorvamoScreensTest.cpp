@@ -131,16 +131,11 @@ int ArrowAt(const ShotPixels& p, int x, int y) {
 }  // namespace
 
 TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadable) {
-  ModuleBench bench;
-  WriteWindowModeSettings(bench.Folder());
-  const std::vector<uint8_t> marks = SaveANewGame(bench.Folder());
+  ModuleRun run("screens");
+  const std::vector<uint8_t> marks = SaveANewGame(run.bench.Folder());
   ASSERT_EQ(marks.size(), size_t(kDanceCapsules));
-  ASSERT_TRUE(bench.Load());
-  DialogWatcher watcher{StartGame};
-  ASSERT_EQ(bench.Init(), 0);
-  Play p(bench, "screens");
-  p.Run(150);
-  bench.Activate();
+  ASSERT_TRUE(run.Start());
+  Play& p = run.play;
   p.Press(VK_RETURN);  // continue
   p.Run(700);
   p.Press(VK_RETURN);  // the stage menu, its rows coming in
@@ -205,5 +200,5 @@ TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadabl
   EXPECT_EQ(ArrowAt(dance, kSlots[5][0], kSlots[5][1]), -1) << "the sixth slot awaits its mark";
   p.Press(MarkKey(marks.back()));
   p.Run(2);
-  EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
+  EXPECT_EQ(run.watcher.Seen().size(), 1u) << "no message during the run";
 }

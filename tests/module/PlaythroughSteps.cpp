@@ -46,6 +46,13 @@ std::filesystem::path ArtefactFolder(const char* name) {
   return folder;
 }
 
+bool ModuleRun::Start() {
+  if (!bench.Load() || bench.Init() != 0) return false;
+  play.Run(150);
+  bench.Activate();
+  return true;
+}
+
 void Play::Run(int frames) {
   for (int i = 0; i < frames; ++i) {
     ASSERT_EQ(bench.RunToEnd(1), -1);

@@ -57,6 +57,21 @@ class Play {
 
 // The module set to start in a window.
 void WriteWindowModeSettings(const TempFolder& folder);
+
+// The shipped module set to start in a window, with what the test writes into its folder before Start
+// (a save), started through its start-up dialog and run to its title with the window active.
+class ModuleRun {
+ public:
+  // artefacts: the folder the play keeps its screenshots in.
+  explicit ModuleRun(const char* artefacts) : play(bench, artefacts) { WriteWindowModeSettings(bench.Folder()); }
+  // The first scene's fade, the title and its menu; false if the module does not start.
+  bool Start();
+
+  ModuleBench bench;
+  Play play;
+  // Answers the start-up dialog, and any message box, for as long as the module runs.
+  DialogWatcher watcher{StartGame};
+};
 // The stage's dance marks are drawn when a game is set up and are found in its capsules: a run starts from
 // a save of a game as a new game sets it up, whose first stage's marks this answers (empty on failure).
 std::vector<uint8_t> SaveANewGame(const TempFolder& folder);
