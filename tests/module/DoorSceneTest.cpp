@@ -284,7 +284,9 @@ TEST_F(DoorSceneTest, SavePointSetsTheRetrysStart) {
 
   game.followRequests = true;
   Scene()->playerCtrl->KillPlayer();
-  for (int i = 0; i < 1500 && (!Scene() || Scene()->GetId() != SCENE_GAMEMAIN_RETRY || !Scene()->initialised); ++i) Frame();
+  // The retry waits for the miss's jingle, which plays in real time however fast the frames run.
+  for (int i = 0; i < 20000 && (!Scene() || Scene()->GetId() != SCENE_GAMEMAIN_RETRY || !Scene()->initialised); ++i)
+    Frame();
   ASSERT_NE(Scene(), nullptr);
   ASSERT_EQ(Scene()->GetId(), SCENE_GAMEMAIN_RETRY);
   int32_t tile[2] = {-1, -1};

@@ -105,7 +105,8 @@ TEST_F(GameMainCapsuleTest, ALongStretchThenAMissKeepsEveryClosedCapsulesTreasur
   EXPECT_EQ(ClosedTreasures(), built);
   game.followRequests = true;
   scene->playerCtrl->KillPlayer();
-  for (int i = 0; i < 1500 && (!StageScene() || StageScene()->GetId() != SCENE_GAMEMAIN_RETRY ||
+  // The retry waits for the miss's jingle, which plays in real time however fast the frames run.
+  for (int i = 0; i < 20000 && (!StageScene() || StageScene()->GetId() != SCENE_GAMEMAIN_RETRY ||
                                !StageScene()->initialised); ++i) {
     Frame();
   }
