@@ -51,6 +51,11 @@ class EnemyBenchTest : public EnemyBench {
     }
     return limit + 1;
   }
+  // The bubble singer's body and bubble banks.
+  void LoadBubbleSinger() {
+    LoadBank("COMM_MC_ENEMY_FENNOW2_A", {2, 2, 2}, {true, true, false});
+    LoadMissileBank("COMM_MC_ENEMY_ATK_BUBBLE", 16, 16);
+  }
 };
 
 TEST_F(EnemyBenchTest, AFrogAppearsInSmokeAfterItsDrawnDelayAndTurnsAtLedgesAndWalls) {
@@ -334,8 +339,7 @@ TEST_F(EnemyBenchTest, ARoseShootsOnlyWhenThePlayerIsOnItsSideAndTheShotHitsAndI
 TEST_F(EnemyBenchTest, ASingerThrowsNotesThatConfuseAndABubbleSingerLaunchesAVolley) {
   LoadBank("COMM_MC_ENEMY_FENNOW_A", {2, 2, 2}, {true, true, false});
   LoadMissileBank("COMM_MC_ENEMY_ATK_ONPU", 32, 32);
-  LoadBank("COMM_MC_ENEMY_FENNOW2_A", {2, 2, 2}, {true, true, false});
-  LoadMissileBank("COMM_MC_ENEMY_ATK_BUBBLE", 16, 16);
+  LoadBubbleSinger();
   LoadMap(kRoom);
   A_ObjCtrl_EnemyBase* singers = Make(4, {{8, 9}});
   A_ObjCtrl_EnemyBase* bubblers = Make(21, {{12, 9}});
@@ -368,8 +372,7 @@ TEST_F(EnemyBenchTest, ASingerThrowsNotesThatConfuseAndABubbleSingerLaunchesAVol
 // A bubble that has popped to black is finished one frame after it reached its last phase: through that
 // frame it is still held, shown and striking with its box; the next frame it is gone.
 TEST_F(EnemyBenchTest, APoppedBubbleStrikesOneFrameMoreBeforeItIsReaped) {
-  LoadBank("COMM_MC_ENEMY_FENNOW2_A", {2, 2, 2}, {true, true, false});
-  LoadMissileBank("COMM_MC_ENEMY_ATK_BUBBLE", 16, 16);
+  LoadBubbleSinger();
   LoadMap(kRoom);
   A_ObjCtrl_EnemyBase* bubblers = Make(21, {{12, 9}});
   ASSERT_NE(bubblers, nullptr);
@@ -573,8 +576,7 @@ TEST_F(EnemyBenchTest, AClubSwingerSwingsOnlyAtAPlayerInFront) {
 
 // A bubble singer turns to the player as it sings, whichever way it was walking.
 TEST_F(EnemyBenchTest, ABubbleSingerTurnsToThePlayerAsItSings) {
-  LoadBank("COMM_MC_ENEMY_FENNOW2_A", {2, 2, 2}, {true, true, false});
-  LoadMissileBank("COMM_MC_ENEMY_ATK_BUBBLE", 16, 16);
+  LoadBubbleSinger();
   LoadMap(kRoom);
   A_ObjCtrl_EnemyBase* singers = Make(21, {{9, 9}});
   ASSERT_NE(singers, nullptr);
