@@ -261,10 +261,9 @@ TEST_P(BossStageSceneTest, TheBossShowsSpeaksFightsIsStruckDownInExplosionsAndTh
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(White(pixels.Pixel(xs[k], ys[k]))) << std::hex << pixels.Pixel(xs[k], ys[k]);
 
   // The fade, the wait for the effect, the jingle and the clear; the boss never comes back and drops nothing.
-  // The clear waits for the jingle, which plays in real time however fast the frames run.
   std::remove((ModuleDir + kSaveFileName).c_str());
   int finishedAt = -1, jingleAt = -1;
-  for (int i = 0; i < 20000 && requests.empty(); ++i) {
+  for (int i = 0; i < kJingleFrames && requests.empty(); ++i) {
     ASSERT_TRUE(Frame());
     if (finishedAt < 0 && boss->IsFinished()) finishedAt = frame;
     if (finishedAt >= 0) { ASSERT_TRUE(boss->IsFinished()) << "stays dead"; }

@@ -137,7 +137,7 @@ TEST_F(DoorSceneTest, RightDanceOpensTheDoorAndTheStageClears) {
   EXPECT_EQ(alphas[30], 0.0f);
   EXPECT_EQ(CountSounds("JIN_STAGECLEAR"), 1);
   // The clear phases wait for the jingle, which plays in real time while frames run undrawn.
-  RunUntilRequest(20000);
+  RunUntilRequest(kJingleFrames);
   ASSERT_EQ(LastRequest(), SCENE_STAGESELECT_BACK);
   const CommParamType* record = WPGM006::GetCommParam();
   EXPECT_EQ(record->savedSecond, Player()->GetStatus().sp) << "the carried SP is kept for the next stage";
@@ -284,8 +284,9 @@ TEST_F(DoorSceneTest, SavePointSetsTheRetrysStart) {
 
   game.followRequests = true;
   Scene()->playerCtrl->KillPlayer();
-  // The retry waits for the miss's jingle, which plays in real time however fast the frames run.
-  for (int i = 0; i < 20000 && (!Scene() || Scene()->GetId() != SCENE_GAMEMAIN_RETRY || !Scene()->initialised); ++i)
+  // The retry waits for the miss's jingle.
+  for (int i = 0; i < kJingleFrames && (!Scene() || Scene()->GetId() != SCENE_GAMEMAIN_RETRY || !Scene()->initialised);
+       ++i)
     Frame();
   ASSERT_NE(Scene(), nullptr);
   ASSERT_EQ(Scene()->GetId(), SCENE_GAMEMAIN_RETRY);

@@ -105,8 +105,8 @@ TEST_F(GameMainCapsuleTest, ALongStretchThenAMissKeepsEveryClosedCapsulesTreasur
   EXPECT_EQ(ClosedTreasures(), built);
   game.followRequests = true;
   scene->playerCtrl->KillPlayer();
-  // The retry waits for the miss's jingle, which plays in real time however fast the frames run.
-  for (int i = 0; i < 20000 && (!StageScene() || StageScene()->GetId() != SCENE_GAMEMAIN_RETRY ||
+  // The retry waits for the miss's jingle.
+  for (int i = 0; i < kJingleFrames && (!StageScene() || StageScene()->GetId() != SCENE_GAMEMAIN_RETRY ||
                                !StageScene()->initialised); ++i) {
     Frame();
   }
@@ -146,7 +146,7 @@ TEST_F(GameMainCapsuleTest, ALongStretchThenPlayedToTheExitDoorStillHoldsEveryDa
   std::remove((ModuleDir + kSaveFileName).c_str());
   for (int i = 0; i < 1500 && !scene->cleared; ++i) Frame();
   ASSERT_TRUE(scene->cleared);
-  RunUntilRequest(20000);
+  RunUntilRequest(kJingleFrames);
   ASSERT_EQ(LastRequest(), SCENE_STAGESELECT_BACK);
   for (const StageItem& item : WPGM006::GetCommParam()->stages[0].lists[kListDance]) EXPECT_EQ(item.flag, 0);
   std::remove((ModuleDir + kSaveFileName).c_str());

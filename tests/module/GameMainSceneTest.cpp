@@ -362,7 +362,7 @@ TEST_F(GameMainSceneTest, TimeUpBeepsThenRetriesWithoutReloading) {
   EXPECT_EQ(Scene()->pauseAllowed, 0);
 
   NdxgTexture* cursor = Image("GM_PAUSE_CURSOR");
-  ASSERT_GE(RunUntilRequest(20000), 0);  // the miss waits for its jingle, which plays in real time
+  ASSERT_GE(RunUntilRequest(kJingleFrames), 0);  // the miss waits for its jingle
   ASSERT_EQ(LastRequest(), SCENE_GAMEMAIN_RETRY);
   EXPECT_EQ(CountSounds("JIN_PLAYERDIE"), 1);
   EXPECT_EQ(Scene()->zoomIn, 0);
@@ -376,7 +376,7 @@ TEST_F(GameMainSceneTest, TimeUpBeepsThenRetriesWithoutReloading) {
 
 TEST_F(GameMainSceneTest, MissWithNoLifeLeftAsksForGameOver) {
   ASSERT_TRUE(StartStage({0, 0, 1, 0}));
-  RunUntilRequest(20000);
+  RunUntilRequest(kJingleFrames);
   EXPECT_EQ(LastRequest(), SCENE_GAMEOVER);
   EXPECT_EQ(CountSounds("JIN_GAMEOVER"), 1);
 }

@@ -52,6 +52,8 @@ class SceneBench : public ::testing::Test {
   int RunToEnd(int limit);
   // Frames until a scene asks for a change, at most limit; the frames run (limit when none asked).
   int RunUntilRequest(int limit);
+  // A frame bound for waiting on a jingle: jingles play in real time however fast the frames run.
+  static const int kJingleFrames = 20000;
   // The last scene asked for, SCENE_NONE when none was.
   SceneEnum LastRequest() const { return requests.empty() ? SCENE_NONE : requests.back().id; }
   static SceneEnum CurrentScene();

@@ -4,14 +4,13 @@
 
 #include <cstdint>
 
-
 class NdxGraphics;
 
 // The full-screen fade over a scene change: a plain colour fade, a wipe that covers and uncovers through
 // a grey-scale pattern (the pattern's alpha decides which pixels go first), or a cross-fade in which the
 // old scene, drawn into a texture, is wiped away over the new one through a mask rendered from a pattern.
-// The quads live in memory, where every frame's step changes them, and are drawn from there: no buffer of
-// the device's is locked, so the device is never waited on.
+// The quads live in memory, where every frame's step changes them, and are drawn from there: the fade
+// locks no buffer of its own, whose lock would wait for the frames still being drawn.
 class NQV_FW_Fade {
  public:
   enum { PHASE_IN = 0, PHASE_OUT = 1, PHASE_IDLE = 2 };
