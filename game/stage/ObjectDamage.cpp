@@ -29,7 +29,8 @@ void A_ObjectBase::CollectAttackQuads(std::vector<HitQuad>& out) {
 
 A_ObjectBase* A_ObjectBase::TestDamageQuads(A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
                                             const std::vector<HitQuad>& attacks) {
-  if (mc_blinkFrames > 0 || !GetWorldSpriteCtrl()->IsVisible(mc_sprite) || IsFinished()) return nullptr;
+  if (mc_blinkFrames > 0 || !GetWorldSpriteCtrl()->IsVisible(mc_sprite) || IsFinished() || !IsHittable())
+    return nullptr;
   std::vector<HitQuad> own;
   prvGetDamageQuads(own);
   for (const HitQuad& attack : attacks) {
@@ -102,7 +103,9 @@ bool A_ObjectBase::ApplyHit(A_EffectCtrl* effects, A_ItemCtrl* items, int32_t at
 
 void A_ObjectBase::ApplyAreaHit(A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2], int32_t attackerKind,
                                 int32_t damage) {
-  if (mc_blinkFrames >= 1 || !GetWorldSpriteCtrl()->IsVisible(mc_sprite) || IsFinished() || !IsOnScreen()) return;
+  if (mc_blinkFrames >= 1 || !GetWorldSpriteCtrl()->IsVisible(mc_sprite) || IsFinished() || !IsHittable() ||
+      !IsOnScreen())
+    return;
   std::vector<HitQuad> own;
   prvGetDamageQuads(own);
   if (own.empty()) return;

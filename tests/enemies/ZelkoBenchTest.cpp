@@ -262,3 +262,34 @@ TEST_F(ZelkoBenchTest, ItHealsAtMostTwiceAndItsDeathSetsOffEveryBomb) {
   EXPECT_FALSE(ctrl->AnyEnemyAlive());
 }
 }  // namespace
+
+// The sword held over a cluster of bombs sets each off once, with one slash each however long it stays on
+// them while they explode: a fight among the bombs leaves the sprite table room for the boss's death, which
+// comes with both its explosions and its flashes.
+TEST_F(ZelkoBenchTest, TheSwordSetsEachBombOffOnceAndTheBossDiesInItsExplosionsAndFlashes) {
+  const int32_t kCluster = 64;
+  for (int32_t i = 0; i < kCluster; ++i) LaunchRing(ctrl->GetBomb(i), 160.0f, 360.0f);
+  ctrl->UpdateScreenPosAll(scroll);
+  GetWorldSpriteCtrl()->UpdateGroupAnimations(kEnemyAnimGroup);
+  auto slashes = [this] {
+    int n = 0;
+    for (size_t i = 0; i < effects.GetCount(); ++i) n += effects.GetEffect(i)->GetKind() == EFFECT_HIT_FLASH;
+    return n;
+  };
+  int made = 0;
+  // Past the explosions' end (4 cells of 2 ticks after a fuse of at most 6 frames), well within a slash's life.
+  for (int f = 0; f < 14; ++f) {
+    const int before = slashes();
+    Strike(160.0f, 360.0f);
+    made += slashes() - before;
+    Step();
+  }
+  EXPECT_EQ(made, kCluster);
+
+  EXPECT_FALSE(boss->AddHp(-boss->GetHp(), true, nullptr));
+  Step();
+  // A death effect that could not be made would be gone at the next step.
+  Step();
+  EXPECT_TRUE(effects.HasKind(EFFECT_BOMB));
+  EXPECT_TRUE(effects.HasKind(EFFECT_BOSS_DIE));
+}
