@@ -107,4 +107,10 @@ void RemoveStageTextures() {
   for (const char* name : kStageTextureNames) textures->Remove(name);
 }
 
-uint32_t StageTimeNow() { return timeGetTime(); }
+namespace {
+StageClock stStageClock = nullptr;
+}  // namespace
+
+uint32_t StageTimeNow() { return stStageClock ? stStageClock() : timeGetTime(); }
+
+void SetStageClock(StageClock clock) { stStageClock = clock; }

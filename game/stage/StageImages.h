@@ -24,5 +24,7 @@ void RemoveStageImages(bool event, int32_t index);
 bool LoadStageTextures(int32_t group, const StageRecord& stage);
 void RemoveStageTextures();
 
-// The clock a fresh stage draws its seed from (milliseconds since Windows started).
+// The clock a fresh stage draws its seed from: milliseconds since Windows started, unless SetStageClock put
+// another in its place (null puts Windows' back), as a test does to play one known random sequence.
 uint32_t StageTimeNow();
+void SetStageClock(StageClock clock);

@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "AssetTables.h"
+#include "Base/NCrtRand.h"
+#include "DialogWatcher.h"
 
 #include "DirectX/Graphics/NdxgCamera.h"
 #include "DistPath.h"
@@ -11,6 +13,7 @@
 #include "GameServices.h"
 #include "ObjectRegistry.h"
 #include "SC_GameMain.h"
+#include "StageImages.h"
 #include "StageInfo.h"
 
 std::string DistGameData() {
@@ -53,11 +56,19 @@ void PumpMessages() {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
+const uint32_t kStageClock = 1000;
+// The start-up seeds the module's second generator (the stage records' dance marks, object ids, wipe
+// patterns) from the tick count: the bench fixes it.
+const unsigned kModuleSeed = 1;
+
 }  // namespace
+
+uint32_t SceneBench::stageClock = kStageClock;
 
 void SceneBench::SetUp() {
   // The host's folder is dist's: the window belongs to the common-data library loaded from there.
   host = LoadLibraryA(DistPath("QvGMCD.dll").c_str());
+  ASSERT_NE(host, nullptr) << DistPath("QvGMCD.dll") << ": error " << GetLastError();
   WNDCLASSA wc = {};
   wc.lpfnWndProc = HostProc;
   wc.hInstance = host;
@@ -65,21 +76,25 @@ void SceneBench::SetUp() {
   RegisterClassA(&wc);
   window = CreateWindowExA(0, "QvSceneBench", "scenes", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
                            host, nullptr);
+  ASSERT_NE(window, nullptr) << "the host window: error " << GetLastError();
   SetForegroundWindow(window);
   SetFocus(window);
   SetGameSoundLog(&soundLog);
   for (int i = 0; i < kKeyCount; ++i) mc_keyTable[i] = &mc_keys[i];
+  stageClock = kStageClock;
+  SetStageClock(stprvStoppedClock);
 }
 
 void SceneBench::TearDown() {
   game.Release();
+  SetStageClock(nullptr);
   SetGameSoundLog(nullptr);
   DestroyWindow(window);
   UnregisterClassA("QvSceneBench", host);
   FreeLibrary(host);
 }
 
-bool SceneBench::Start(SceneEnum first) {
+::testing::AssertionResult SceneBench::Start(SceneEnum first) {
   frame = 0;
   requests.clear();
   soundLog.clear();
@@ -89,7 +104,15 @@ bool SceneBench::Start(SceneEnum first) {
   for (bool& release : mc_releaseAfterFrame) release = false;
   SetGameSoundLogFrame(0);
   const ModuleStartupBlock block = {640, 800, 22050, 16, 2, 22050, 16, 0, 0, 16, 2};
-  return game.Init(window, GetModuleHandleA(nullptr), first, &block, nullptr, nullptr);
+  // A start-up that fails says why in a message box.
+  DialogWatcher watcher;
+  if (game.Init(window, GetModuleHandleA(nullptr), first, &block, nullptr, nullptr)) {
+    NCrtSrand(kModuleSeed);
+    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult failure = ::testing::AssertionFailure() << "the game did not start";
+  for (const SeenDialog& seen : watcher.Seen()) failure << "; \"" << seen.caption << "\": " << seen.Text();
+  return failure;
 }
 
 bool SceneBench::Frame() {
@@ -173,25 +196,32 @@ std::vector<GameSoundRequest> SceneBench::Sounds(const char* name) const {
   return out;
 }
 
-bool SceneBench::StartStage(uint32_t mapPosition, bool benchKeys,
-                            const std::function<void(CommParamType&)>& prepare) {
-  if (!Start(SCENE_GAMEMAIN)) return false;
+::testing::AssertionResult SceneBench::StartStage(uint32_t mapPosition, bool benchKeys,
+                                                  const std::function<void(CommParamType&)>& prepare) {
+  ::testing::AssertionResult started = Start(SCENE_GAMEMAIN);
+  if (!started) return started;
   if (benchKeys) UseBenchKeys();
   CommParamType* record = WPGM006::GetCommParam();
-  if (!LoadStageInfo(*record, GameDataDir.c_str())) return false;
+  if (!LoadStageInfo(*record, GameDataDir.c_str()))
+    return ::testing::AssertionFailure() << "the stage records of " << GameDataDir << " did not load";
   record->mapPosition = mapPosition;
   if (prepare) prepare(*record);
-  return Frame() && StageScene() != nullptr;
+  if (!Frame()) return ::testing::AssertionFailure() << "the game ended in the stage's first frame";
+  if (StageScene() == nullptr) return ::testing::AssertionFailure() << "the stage at " << mapPosition << " did not start";
+  return ::testing::AssertionSuccess();
 }
 
-bool SceneBench::StartObjectHost(CommParamType& stages) {
-  if (!Start(SCENE_GAMEOVER) || !LoadStageInfo(stages, GameDataDir.c_str()) ||
-      !LoadGameDataBank(RESOURCE_GROUP_STAGE, "gm0.nbn", kStageTable0, int32_t(std::size(kStageTable0)), "gm0"))
-    return false;
+::testing::AssertionResult SceneBench::StartObjectHost(CommParamType& stages) {
+  ::testing::AssertionResult started = Start(SCENE_GAMEOVER);
+  if (!started) return started;
+  if (!LoadStageInfo(stages, GameDataDir.c_str()))
+    return ::testing::AssertionFailure() << "the stage records of " << GameDataDir << " did not load";
+  if (!LoadGameDataBank(RESOURCE_GROUP_STAGE, "gm0.nbn", kStageTable0, int32_t(std::size(kStageTable0)), "gm0"))
+    return ::testing::AssertionFailure() << "the bank gm0.nbn did not load";
   UseBenchKeys();
   SetCurrentResourceGroup(RESOURCE_GROUP_STAGE);
   ObjectRegistry::Clear();
-  return true;
+  return ::testing::AssertionSuccess();
 }
 
 SC_GameMain* SceneBench::StageScene() {

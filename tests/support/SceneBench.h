@@ -44,8 +44,9 @@ class SceneBench : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the game with first as its first scene; the frame count, requests and sound log start anew.
-  bool Start(SceneEnum first);
+  // Starts the game with first as its first scene; the frame count, requests and sound log start anew. A
+  // start that fails says what failed: the message boxes the start-up showed (the bench closes them).
+  ::testing::AssertionResult Start(SceneEnum first);
   // One frame as the host runs it (FrameMove, then Render); false when the game ended.
   bool Frame();
   // Frames until the game ends, at most limit; the number of frames run.
@@ -59,12 +60,13 @@ class SceneBench : public ::testing::Test {
   static SceneEnum CurrentScene();
   // Starts the main game scene on the sample stage at mapPosition (the sample stage records loaded, then
   // prepare applied to the record), with the bench's keys when benchKeys, and runs the frame that sets it
-  // up; false when it did not start.
-  bool StartStage(uint32_t mapPosition, bool benchKeys, const std::function<void(CommParamType&)>& prepare = {});
+  // up; a failure says what did not start.
+  ::testing::AssertionResult StartStage(uint32_t mapPosition, bool benchKeys,
+                                        const std::function<void(CommParamType&)>& prepare = {});
   // Starts the game-over scene as the host of stage objects a test makes itself: the sample stage records
   // read into stages, the gm0 bank in the stage's resource group (the current one), the bench's keys and an
-  // empty object registry; false when something did not start or load.
-  bool StartObjectHost(CommParamType& stages);
+  // empty object registry; a failure says what did not start or load.
+  ::testing::AssertionResult StartObjectHost(CommParamType& stages);
   // The running main game scene (fresh or a retry), or null.
   static SC_GameMain* StageScene();
 
@@ -85,6 +87,11 @@ class SceneBench : public ::testing::Test {
   std::vector<GameSoundRequest> Sounds(const char* name = nullptr) const;
   int CountSounds(const char* name) const { return static_cast<int>(Sounds(name).size()); }
 
+  // The reading of the stopped clock from which every fresh stage draws its seed, so that a test plays one
+  // known random sequence every run. A test that wants variety sets it from a table of its own before the
+  // stage starts and prints it with a failure.
+  static uint32_t stageClock;
+
   HMODULE host = nullptr;
   HWND window = nullptr;
   BenchGame game;
@@ -98,6 +105,8 @@ class SceneBench : public ::testing::Test {
   std::vector<GameSoundRequest> soundLog;
 
  private:
+  static uint32_t stprvStoppedClock() { return stageClock; }
+
   NdxiVirtualButtonType mc_keys[kKeyCount] = {};
   NdxiVirtualButtonType* mc_keyTable[kKeyCount] = {};
   bool mc_releaseAfterFrame[kKeyCount] = {};
