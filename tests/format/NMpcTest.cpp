@@ -128,7 +128,7 @@ TEST(NMpc, CompressedMapRoundTrips) {
     uint32_t size = 0;
     ASSERT_TRUE(DecodeNcmp(&decoded, &size, container.data(), uint32_t(container.size())));
     NMpcCtrl map;
-    EXPECT_TRUE(map.Load(static_cast<const uint8_t*>(decoded), size));
+    ASSERT_TRUE(map.Load(static_cast<const uint8_t*>(decoded), size));
     FreeNcmp(&decoded);
     for (uint8_t layer = 0; layer < 2; ++layer)
       EXPECT_EQ(Cells(map.GetLayer(layer), map.GetLayer(layer) + 30), grid.layers[layer]);

@@ -64,7 +64,7 @@ TEST(SoundMemoryInit, NullWindowFailsAndLeavesThePlayerReleased) {
 
 TEST_F(SoundMemory, LoadsWaveAndOggAndPlaysByName) {
   const Bytes ogg = EncodeOggTone(1, 22050, 0.5);
-  EXPECT_TRUE(m_player.Load("SE_OGG", ogg.data(), uint32_t(ogg.size())));
+  ASSERT_TRUE(m_player.Load("SE_OGG", ogg.data(), uint32_t(ogg.size())));
   EXPECT_TRUE(m_player.Play("SE_OGG", true, false, 1.0f));
   EXPECT_TRUE(IsPlaying(m_player.Find("SE_OGG")));
 
