@@ -1,7 +1,6 @@
 #include "QvGConnection.h"
 
 #include <atomic>
-#include <new>
 
 namespace {
 
@@ -9,6 +8,7 @@ namespace {
 constexpr DWORD kWriterWaitMs = 100;
 // How long a sender waiting for room sleeps at most before it looks again.
 constexpr DWORD kRoomWaitMs = 10;
+
 uint32_t stNextId() {
   static std::atomic<uint32_t> counter{0};
   uint32_t id = 0;

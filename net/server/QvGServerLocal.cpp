@@ -64,7 +64,7 @@ bool QvGServerLocal::Initialize(uint16_t port, const char* key) {
 }
 
 void QvGServerLocal::Release() {
-  // The room first, so that the services woken next leave without telling anyone; every thread sees the stop
+  // The room first, so that services that see the stop leave without telling anyone; every thread sees it
   // from now on, so they wind down together rather than one after another.
   if (mc_clients) mc_clients->BeginStopping();
   if (mc_serverSocket) mc_serverSocket->BeginStopping();
