@@ -4,6 +4,16 @@
 #include <cstring>
 #include <new>
 
+std::vector<uint8_t> NOrgFrameMessage(const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> wire;
+  if (payload.empty() || payload.size() > static_cast<size_t>(kNOrgMaxPayload)) return wire;
+  wire.reserve(2 + payload.size());
+  wire.push_back(static_cast<uint8_t>(payload.size() >> 8));
+  wire.push_back(static_cast<uint8_t>(payload.size()));
+  wire.insert(wire.end(), payload.begin(), payload.end());
+  return wire;
+}
+
 bool NOrgBuffers::prvAppend(const uint8_t* bytes, size_t count) {
   // Callers may poke without limit; running out of memory is a refused poke, never an exception.
   try {

@@ -9,6 +9,10 @@
 constexpr int32_t kNOrgMaxPayload = 0x7FFF;
 constexpr int32_t kNOrgMaxString = kNOrgMaxPayload - 2;
 
+// The payload as one message on the wire (its length, then the payload); empty for an empty payload or one
+// longer than kNOrgMaxPayload. Throws std::bad_alloc when memory runs out.
+std::vector<uint8_t> NOrgFrameMessage(const std::vector<uint8_t>& payload);
+
 // The two message buffers of a connection: the payload being built by the Poke calls and the last received
 // payload, read item by item by the Peek calls. A Peek that does not fit consumes nothing; a Poke that
 // cannot be stored for want of memory appends nothing.

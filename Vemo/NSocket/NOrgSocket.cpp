@@ -52,17 +52,10 @@ int NOrgSocket::prvWait(bool forReading, DWORD deadline) {
 
 int NOrgSocket::Send(int timeoutMs) {
   std::vector<uint8_t> wire;
-  const size_t length = SendBuffer().size();
-  if (length > 0 && length <= static_cast<size_t>(kNOrgMaxPayload)) {
-    try {
-      wire.reserve(2 + length);
-    } catch (const std::bad_alloc&) {
-      ClearSendBuffer();
-      return 0;
-    }
-    wire.push_back(static_cast<uint8_t>(length >> 8));
-    wire.push_back(static_cast<uint8_t>(length));
-    wire.insert(wire.end(), SendBuffer().begin(), SendBuffer().end());
+  try {
+    wire = NOrgFrameMessage(SendBuffer());
+  } catch (const std::bad_alloc&) {
+    // Not sent for want of memory: the wire stays empty.
   }
   ClearSendBuffer();
   if (mc_socket == INVALID_SOCKET || wire.empty()) return 0;

@@ -7,6 +7,27 @@
 namespace {
 
 constexpr int kAcceptWaitMs = 1500;
+// The wait for connections looks at the stop flag this often.
+constexpr int kAcceptSliceMs = 50;
+// Connections accepted in one pass at most, so that a flood of them cannot put the reaping off for good.
+constexpr int kMaxAcceptsPerPass = 1024;
+// What the system may hold for a client beyond its outbox: small, so that a backlog waits in the outbox,
+// where each sender has its share, rather than in one queue that serves whoever filled it first. Accepted
+// connections take it from the listening socket.
+constexpr int kClientSendBytes = 64 * 1024;
+
+// Whether the peer of a connection just accepted has already closed or reset it, so that it needs no
+// service; it is asked without waiting, and only when the connection has something to read.
+bool stGoneAlready(SOCKET client) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(client, &set);
+  timeval now = {0, 0};
+  if (select(0, &set, nullptr, nullptr, &now) != 1) return false;
+  char byte;
+  const int peeked = recv(client, &byte, 1, MSG_PEEK);
+  return peeked == 0 || (peeked == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK);
+}
 
 }  // namespace
 
@@ -48,7 +69,11 @@ bool NOrgSocketS::IsStopping() {
   return mc_stopping != 0;
 }
 
-void NOrgSocketS::BeginStopping() { prvSetFlag(mc_pcsDestroyServer, mc_stopping, 1); }
+void NOrgSocketS::BeginStopping() {
+  prvSetFlag(mc_pcsDestroyServer, mc_stopping, 1);
+  NCriticalSectionLock lock(mc_pcsClientVector);
+  for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Connection().CloseOutbox();
+}
 
 bool NOrgSocketS::Create(uint16_t port, int type) {
   Release();
@@ -72,6 +97,8 @@ bool NOrgSocketS::Create(uint16_t port, int type) {
     return false;
   }
   prtAttach(listener);
+  setsockopt(mc_socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&kClientSendBytes),
+             sizeof(kClientSendBytes));
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -88,23 +115,43 @@ bool NOrgSocketS::Create(uint16_t port, int type) {
 int NOrgSocketS::Accept(QvGServiceFunc service, QvGClientStateCtrl* registry) {
   if (IsStopping()) return kStopping;
   prvSetFlag(mc_pcsWaitAccept, mc_inAccept, 1);
-  const int result = prvAcceptOne(service, registry);
+  const int result = prvAcceptAll(service, registry);
   if (result == kAccepted || result == kNoConnection) prvReap();
   prvSetFlag(mc_pcsWaitAccept, mc_inAccept, 0);
   return result;
 }
 
-int NOrgSocketS::prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* registry) {
+int NOrgSocketS::prvAcceptAll(QvGServiceFunc service, QvGClientStateCtrl* registry) {
   if (!service || mc_socket == INVALID_SOCKET) return kAcceptError;
-  const int ready = prtSelect(true, kAcceptWaitMs);
+  int ready = 1;
+  for (int waited = 0; ready == 1 && waited < kAcceptWaitMs; waited += kAcceptSliceMs) {
+    if (IsStopping()) return kStopping;
+    ready = prtSelect(true, kAcceptSliceMs);
+  }
   if (ready == 0) return kAcceptError;
   if (IsStopping()) return kStopping;
   if (ready == 1) return kNoConnection;
+  // The listening socket does not block: accepting goes on while connections wait. Accepted when any was.
+  int result = kNoConnection;
+  for (int i = 0; i < kMaxAcceptsPerPass && !IsStopping(); ++i) {
+    const int one = prvAcceptOne(service, registry);
+    if (one == kNoConnection) break;
+    if (one == kAccepted || result == kNoConnection) result = one;
+  }
+  return result;
+}
 
+int NOrgSocketS::prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* registry) {
   sockaddr_in peer = {};
   int peerSize = sizeof(peer);
   const SOCKET client = accept(mc_socket, reinterpret_cast<sockaddr*>(&peer), &peerSize);
-  if (client == INVALID_SOCKET) return kAcceptError;
+  if (client == INVALID_SOCKET) return WSAGetLastError() == WSAEWOULDBLOCK ? kNoConnection : kAcceptError;
+  if (stGoneAlready(client)) {
+    // Closed at once, without the cost of a thread: under a flood of connections that come and go, that
+    // cost decides how soon a real client is answered.
+    closesocket(client);
+    return kAccepted;
+  }
   NThreadFuncCtrl* ctrl = new (std::nothrow) NThreadFuncCtrl(service, this, client, peer, registry);
   if (!ctrl) {
     closesocket(client);

@@ -24,6 +24,7 @@ class NThreadFuncClass : public NThreadFuncBase {
                    const sockaddr_in& peer, QvGClientStateCtrl* registry);
   bool Run() override;
   void End() override;
+  QvGConnection& Connection() { return mc_connection; }
 
  private:
   QvGConnection mc_connection;
@@ -43,6 +44,7 @@ class NThreadFuncCtrl {
   virtual ~NThreadFuncCtrl();
   bool Start() { return mc_thread.Initialize(&mc_function, false); }
   NThreadCtrl& Thread() { return mc_thread; }
+  QvGConnection& Connection() { return mc_function.Connection(); }
 
  private:
   NThreadCtrl mc_thread;
@@ -58,10 +60,12 @@ class NOrgSocketS : public NOrgSocket {
   ~NOrgSocketS() override;
 
   bool Create(uint16_t port, int type = SOCK_STREAM);
-  // One pass: waits up to 1.5 s for a connection and gives it a thread; reaps the ended client threads.
+  // One pass: waits up to 1.5 s for connections, gives every one that waits a thread, and reaps the ended
+  // client threads.
   int Accept(QvGServiceFunc service, QvGClientStateCtrl* registry);
   bool IsStopping();
-  // Sets the stop flag, so that the accept pass and every service wind down together.
+  // Sets the stop flag and closes every client's outbox, so that the accept pass and every service wind down
+  // together.
   void BeginStopping();
   // Stops accepting, waits for every client service to leave, closes everything.
   virtual void Release();
@@ -69,6 +73,8 @@ class NOrgSocketS : public NOrgSocket {
   void ThreadFinished(NThreadFuncCtrl* ctrl);
 
  private:
+  // Waits for connections and accepts every one that waits: kAccepted when any was.
+  int prvAcceptAll(QvGServiceFunc service, QvGClientStateCtrl* registry);
   int prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* registry);
   void prvReap();
   void prvSetFlag(NCriticalSection* section, uint8_t& flag, uint8_t value);

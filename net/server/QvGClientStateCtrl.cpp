@@ -35,31 +35,26 @@ void QvGClientStateCtrl::Release() {
   mc_members.clear();
 }
 
-template <class Build>
-void QvGClientStateCtrl::prvSendToMember(QvGClientStateType& member, Build build) {
-  if (!mc_stopping) member.connection->SendBuilt(build, kSendTimeoutMs);
+void QvGClientStateCtrl::prvSendToMember(QvGClientStateType& member, uint32_t sender, const QvGWire& wire) {
+  if (!mc_stopping) member.connection->Post(sender, wire, kSendTimeoutMs);
 }
 
-template <class Build>
-void QvGClientStateCtrl::prvSendToMembers(Build build) {
-  for (auto& member : mc_members) prvSendToMember(*member.second, build);
-}
-
-QvGMemberSnapshot QvGClientStateCtrl::prvSnapshot() {
+QvGMemberSnapshot QvGClientStateCtrl::prvSnapshot(QvGClientStateType* only) {
   QvGMemberSnapshot snapshot;
-  snapshot.reserve(mc_members.size());
-  for (auto& member : mc_members) {
-    ++member.second->pendingSends;
-    snapshot.push_back(member.second);
+  if (only) {
+    snapshot.push_back(only);
+  } else {
+    snapshot.reserve(mc_members.size());
+    for (auto& member : mc_members) snapshot.push_back(member.second);
   }
+  for (QvGClientStateType* member : snapshot) ++member->pendingSends;
   return snapshot;
 }
 
-template <class Build>
-void QvGClientStateCtrl::prvSendToSnapshot(const QvGMemberSnapshot& snapshot, Build build) {
+void QvGClientStateCtrl::prvSendToSnapshot(const QvGMemberSnapshot& snapshot, uint32_t sender, const QvGWire& wire) {
   for (QvGClientStateType* member : snapshot) {
     try {
-      prvSendToMember(*member, build);
+      prvSendToMember(*member, sender, wire);
     } catch (const std::bad_alloc&) {
     }
     --member->pendingSends;
@@ -67,8 +62,9 @@ void QvGClientStateCtrl::prvSendToSnapshot(const QvGMemberSnapshot& snapshot, Bu
 }
 
 template <class Value>
-void QvGClientStateCtrl::prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value) {
-  connection.SendBuilt([&](NOrgBuffers& out) { poke(out, value); }, kSendTimeoutMs);
+void QvGClientStateCtrl::prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value,
+                                  int timeoutMs) {
+  connection.Post(connection.Id(), QvGMakeWire([&](NOrgBuffers& out) { poke(out, value); }), timeoutMs);
 }
 
 void QvGClientStateCtrl::Handle(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request) {
@@ -95,29 +91,37 @@ void QvGClientStateCtrl::Handle(QvGConnection& connection, const sockaddr_in* pe
 }
 
 void QvGClientStateCtrl::prvRelay(QvGConnection& connection, const QvGRequest& request) {
-  // Any accepted connection may relay; the data goes out as it came, whatever it holds.
-  bool done = false;
+  // Any accepted connection may relay; the data goes out as it came, whatever it holds. It is handed to the
+  // receivers outside the lock, so that a sender waiting for room in one receiver's outbox holds up no other.
+  QvGMemberSnapshot snapshot;
   if (!request.data.empty()) {
-    const auto build = [&](NOrgBuffers& out) { QvGPokeData(out, request.data); };
     NCriticalSectionLock lock(mc_lock);
     if (request.mode == 1) {
-      prvSendToMembers(build);
+      snapshot = prvSnapshot(nullptr);
     } else {
       const auto found = mc_members.find(request.target);
-      if (found != mc_members.end()) {
-        prvSendToMember(*found->second, build);
-        done = true;
-      }
+      if (found != mc_members.end()) snapshot = prvSnapshot(found->second);
     }
   }
-  if (request.mode == 0 && !done) prvReply(connection, QvGPokeRelayFailed, request.target);
+  if (request.mode == 0 && snapshot.empty()) {
+    prvReply(connection, QvGPokeRelayFailed, request.target, kSendTimeoutMs);
+    return;
+  }
+  QvGWire wire;
+  try {
+    wire = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeData(out, request.data); });
+  } catch (const std::bad_alloc&) {
+    // Nothing goes out, but every member of the snapshot is let go below.
+  }
+  prvSendToSnapshot(snapshot, connection.Id(), wire);
 }
 
 void QvGClientStateCtrl::prvVersion(QvGConnection& connection) {
   std::string version;
   char path[MAX_PATH + 1] = {};
   if (mc_module && GetModuleFileNameA(mc_module, path, MAX_PATH) > 0) version = ReadVersionString(path, "FileVersion");
-  connection.SendBuilt([&](NOrgBuffers& out) { QvGPokeVersion(out, !version.empty(), version); }, kSendTimeoutMs);
+  connection.Post(connection.Id(), QvGMakeWire([&](NOrgBuffers& out) { QvGPokeVersion(out, !version.empty(), version); }),
+                  kSendTimeoutMs);
 }
 
 void QvGClientStateCtrl::prvList(QvGConnection& connection) {
@@ -126,7 +130,7 @@ void QvGClientStateCtrl::prvList(QvGConnection& connection) {
     NCriticalSectionLock lock(mc_lock);
     for (const auto& member : mc_members) members.emplace_back(member.first, member.second->name);
   }
-  connection.SendBuilt([&](NOrgBuffers& out) { QvGPokeList(out, members); }, kSendTimeoutMs);
+  connection.Post(connection.Id(), QvGMakeWire([&](NOrgBuffers& out) { QvGPokeList(out, members); }), kSendTimeoutMs);
 }
 
 void QvGClientStateCtrl::prvJoin(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request) {
@@ -137,7 +141,7 @@ void QvGClientStateCtrl::prvJoin(QvGConnection& connection, const sockaddr_in* p
     refusal = prvAdd(connection, peer, request.name);
     if (refusal == 0xFF) return;
   }
-  prvReply(connection, QvGPokeJoinRefused, refusal);
+  prvReply(connection, QvGPokeJoinRefused, refusal, kSendTimeoutMs);
 }
 
 // Adds the member, answers it and tells every member; or answers with a refusal reason for the caller
@@ -167,16 +171,23 @@ uint8_t QvGClientStateCtrl::prvAdd(QvGConnection& connection, const sockaddr_in*
       delete record;
       return kQvGRefuseOther;
     }
-    // Under the lock, so that the acceptance reaches the new member before any relayed data.
-    prvReply(connection, QvGPokeJoinAccepted, connection.Id());
+    // Under the lock, so that the acceptance reaches the new member before any relayed data; without waiting
+    // for room, so that the lock is never held for a slow peer.
+    prvReply(connection, QvGPokeJoinAccepted, connection.Id(), 0);
     try {
-      snapshot = prvSnapshot();
+      snapshot = prvSnapshot(nullptr);
     } catch (const std::bad_alloc&) {
       return 0xFF;  // joined; the others are not told for want of memory
     }
   }
   const uint32_t id = connection.Id();
-  prvSendToSnapshot(snapshot, [&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
+  QvGWire wire;
+  try {
+    wire = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
+  } catch (const std::bad_alloc&) {
+    // The others are not told for want of memory; the snapshot is let go below.
+  }
+  prvSendToSnapshot(snapshot, id, wire);
   return 0xFF;
 }
 
@@ -191,12 +202,18 @@ void QvGClientStateCtrl::Leave(QvGConnection& connection) {
     mc_members.erase(found);
     // A server that is stopping tells nobody: every member is leaving at once.
     try {
-      if (!mc_stopping) snapshot = prvSnapshot();
+      if (!mc_stopping) snapshot = prvSnapshot(nullptr);
     } catch (const std::bad_alloc&) {
     }
   }
   const uint32_t id = connection.Id();
-  prvSendToSnapshot(snapshot, [&](NOrgBuffers& out) { QvGPokeLeft(out, id); });
+  QvGWire wire;
+  try {
+    wire = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeLeft(out, id); });
+  } catch (const std::bad_alloc&) {
+    // The others are not told for want of memory; the snapshot is let go below.
+  }
+  prvSendToSnapshot(snapshot, id, wire);
   // Notices of other members' snapshots may still be on their way here; each ends within its send time-out.
   while (record->pendingSends.load() != 0) Sleep(1);
   delete record;

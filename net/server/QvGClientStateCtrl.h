@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QvGOutbox.h"
 #include "QvGProtocol.h"
 
 class NCriticalSection;
@@ -20,8 +21,8 @@ class QvGClientStateType {
   QvGConnection* connection = nullptr;         // not owned
   const sockaddr_in* peerAddress = nullptr;  // not owned
   std::string name;
-  // Notices on their way to this member from snapshots taken under the lock; the record (and so the
-  // connection) stays until they are sent.
+  // Relays and notices on their way to this member from snapshots taken under the lock; the record (and so
+  // the connection) stays until they are handed over.
   std::atomic<int> pendingSends{0};
 };
 
@@ -51,20 +52,17 @@ class QvGClientStateCtrl {
   void prvList(QvGConnection& connection);
   void prvJoin(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request);
   uint8_t prvAdd(QvGConnection& connection, const sockaddr_in* peer, const std::string& name);
+  // A reply to the requesting connection, from its own share of its outbox.
   template <class Value>
-  void prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value);
-  // Sends to one member unless the server is stopping.
-  template <class Build>
-  void prvSendToMember(QvGClientStateType& member, Build build);
-  // Sends to every member in ascending id order; the caller holds mc_lock.
-  template <class Build>
-  void prvSendToMembers(Build build);
-  // Every member in ascending id order, each kept until prvSendToSnapshot has sent to it; the caller holds
-  // mc_lock.
-  QvGMemberSnapshot prvSnapshot();
-  // Sends to the members of a snapshot, outside the lock, so that notices to a crowd hold up nobody's relays.
-  template <class Build>
-  void prvSendToSnapshot(const QvGMemberSnapshot& snapshot, Build build);
+  void prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value, int timeoutMs);
+  // Posts wire from sender to one member unless the server is stopping.
+  void prvSendToMember(QvGClientStateType& member, uint32_t sender, const QvGWire& wire);
+  // Every member in ascending id order (or only the one given), each kept until prvSendToSnapshot has sent
+  // to it; the caller holds mc_lock.
+  QvGMemberSnapshot prvSnapshot(QvGClientStateType* only);
+  // Sends to the members of a snapshot, outside the lock, so that a sender waiting for room in one member's
+  // outbox holds up nobody else; a null wire sends nothing and only lets the members go.
+  void prvSendToSnapshot(const QvGMemberSnapshot& snapshot, uint32_t sender, const QvGWire& wire);
 
   HMODULE mc_module;
   std::string mc_key;

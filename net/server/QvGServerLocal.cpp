@@ -7,8 +7,9 @@
 
 namespace {
 
-// How long a service waits for a request before it looks at the stop flag again.
-constexpr int kServiceWaitMs = 1500;
+// How long a service waits for a request before it looks at the stop flag again: short, so that a room
+// stops quickly however many members it has. A wait that ends keeps what has come of a message.
+constexpr int kServiceWaitMs = 250;
 
 void stServeClient(NOrgSocketS* server, QvGConnection* connection, const sockaddr_in* peer,
                    QvGClientStateCtrl* registry) {
@@ -26,6 +27,8 @@ void stServeClient(NOrgSocketS* server, QvGConnection* connection, const sockadd
     registry->Handle(*connection, peer, request);
     connection->ClearRecvBuffer();
   }
+  // First, so that no sender goes on waiting for room in this connection's outbox while it leaves.
+  connection->CloseOutbox();
   registry->Leave(*connection);
 }
 
@@ -61,9 +64,10 @@ bool QvGServerLocal::Initialize(uint16_t port, const char* key) {
 }
 
 void QvGServerLocal::Release() {
-  // Every thread sees the stop from now on, so their waits run out together rather than one after another.
-  if (mc_serverSocket) mc_serverSocket->BeginStopping();
+  // The room first, so that services that see the stop leave without telling anyone; every thread sees it
+  // from now on, so they wind down together rather than one after another.
   if (mc_clients) mc_clients->BeginStopping();
+  if (mc_serverSocket) mc_serverSocket->BeginStopping();
   // The accept thread first: its running pass ends within its wait.
   delete mc_acceptThread;
   mc_acceptThread = nullptr;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "NSocket/NOrgSocket.h"
 #include "NetTestUtil.h"
@@ -8,6 +12,14 @@
 namespace {
 
 WinsockScope g_winsock;
+
+// A client connection whose socket the test can size.
+class SizedClient : public NOrgSocketC {
+ public:
+  void SetSendBuffer(int bytes) {
+    setsockopt(mc_socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bytes), sizeof(bytes));
+  }
+};
 
 // A client connection and the raw peer it talks to.
 class NOrgSocketTest : public testing::Test {
@@ -18,7 +30,7 @@ class NOrgSocketTest : public testing::Test {
     ASSERT_NE(peer->Handle(), INVALID_SOCKET);
   }
   RawListener listener;
-  NOrgSocketC client;
+  SizedClient client;
   std::unique_ptr<RawSocket> peer;
 };
 
@@ -100,19 +112,93 @@ TEST_F(NOrgSocketTest, PeerClosingInsideAMessageIsAnError) {
   EXPECT_EQ(client.Recv(3000), 0);
 }
 
-TEST_F(NOrgSocketTest, SendToAPeerThatStopsReadingIsBounded) {
-  // The peer never reads; every send ends within its time-out plus the rest time-out, and once a
-  // message is cut short the connection is shut down rather than left half-framed.
+namespace {
+
+// A 30000-byte payload that says which message it is.
+Bytes Block(uint32_t number) { return Cat(Be32(number), Bytes(29996, 0x77)); }
+
+bool PokeBlock(NOrgSocket& socket, uint32_t number) {
+  const Bytes block = Block(number);
+  return socket.PokeArray8(block.data(), static_cast<int>(block.size()));
+}
+
+// Reads what has come within waitMs into stream; true when the connection has ended.
+bool ReadInto(RawSocket& peer, Bytes& stream, int waitMs) {
+  char chunk[65536];
+  while (peer.WaitReadable(waitMs)) {
+    const int n = recv(peer.Handle(), chunk, sizeof(chunk), 0);
+    if (n <= 0) return true;
+    stream.insert(stream.end(), chunk, chunk + n);
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(NOrgSocketTest, AMessageCutShortShutsTheConnectionDown) {
+  // The peer stops reading. A message that gets nothing out within its time-out is dropped whole and the
+  // connection is kept (the peer then reads a little, to make room); one that gets only part out within the
+  // rest time-out shuts the connection down, so that the peer never reads past the cut.
   client.SetSendRestTimeout(200);
-  const Bytes block(30000, 0x77);
+  Bytes stream;
+  std::vector<uint32_t> whole;
   int last = 2;
-  for (int i = 0; i < 1000 && last == 2; ++i) {
-    ASSERT_TRUE(client.PokeArray8(block.data(), static_cast<int>(block.size())));
+  uint32_t number = 0;
+  for (; number < 1000 && last != 0; ++number) {
+    ASSERT_TRUE(PokeBlock(client, number));
     const DWORD start = GetTickCount();
     last = client.Send(100);
     EXPECT_LT(GetTickCount() - start, 1500u);
+    if (last == 2) whole.push_back(number);
+    if (last == 1) {
+      ASSERT_FALSE(ReadInto(*peer, stream, 50));
+    }
   }
-  EXPECT_NE(last, 2);
+  ASSERT_EQ(last, 0);
+  const Bytes cut = Frame(Block(number - 1));
+  // Nothing more goes out, and the peer sees the end of the connection after the bytes that were out.
+  ASSERT_TRUE(client.PokeArray8(cut.data(), 10));
+  EXPECT_EQ(client.Send(100), 0);
+  ASSERT_TRUE(ReadInto(*peer, stream, 3000));
+  // The stream holds every message reported sent, whole and in order, then a part of the one cut short.
+  size_t at = 0;
+  for (uint32_t sent : whole) {
+    const Bytes frame = Frame(Block(sent));
+    ASSERT_LE(at + frame.size(), stream.size()) << "message " << sent;
+    ASSERT_TRUE(std::equal(frame.begin(), frame.end(), stream.begin() + static_cast<std::ptrdiff_t>(at)))
+        << "message " << sent;
+    at += frame.size();
+  }
+  const size_t rest = stream.size() - at;
+  EXPECT_GT(rest, 0u);
+  EXPECT_LT(rest, cut.size());
+  EXPECT_TRUE(std::equal(stream.begin() + static_cast<std::ptrdiff_t>(at), stream.end(), cut.begin()));
+}
+
+TEST_F(NOrgSocketTest, APeerThatReadsSlowlyWithinTheTimeOutsGetsEveryMessageAndStaysConnected) {
+  constexpr uint32_t kMessages = 40;
+  client.SetSendRestTimeout(3000);
+  // Buffers smaller than a message, so that every message waits for the reader part of the way.
+  client.SetSendBuffer(8192);
+  const int receiveBytes = 8192;
+  setsockopt(peer->Handle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBytes), sizeof(receiveBytes));
+  std::vector<Bytes> got;
+  std::thread reader([&] {
+    for (Bytes payload; got.size() < kMessages + 1 && peer->RecvMessage(payload, 10000);) {
+      got.push_back(payload);
+      if (got.size() % 8 == 0) Sleep(300);
+    }
+  });
+  for (uint32_t number = 0; number < kMessages; ++number) {
+    ASSERT_TRUE(PokeBlock(client, number));
+    EXPECT_EQ(client.Send(3000), 2) << "message " << number;
+  }
+  client.Poke8(static_cast<uint8_t>(0x55));
+  EXPECT_EQ(client.Send(3000), 2);
+  reader.join();
+  ASSERT_EQ(got.size(), kMessages + 1);
+  for (uint32_t number = 0; number < kMessages; ++number) EXPECT_EQ(got[number], Block(number)) << "message " << number;
+  EXPECT_EQ(got.back(), (Bytes{0x55}));
 }
 
 TEST(NOrgSocketC, ConnectFailsCleanlyAndResetsTheBuffers) {

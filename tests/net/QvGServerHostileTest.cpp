@@ -136,3 +136,71 @@ TEST_F(QvGServerHostileTest, StuckMemberCannotStallTheOthers) {
     if (took > 500) ++slow;
   }
 }
+
+TEST_F(QvGServerHostileTest, AFlooderIsHeldUpWhileAMemberThatPausesStaysServed) {
+  // F floods the room with relays to all and reads what it is sent. P reads through a small buffer and
+  // stops for 1.5 s every 2 s; B sends P a mark every 100 ms. A and B never read: the flood is dropped for
+  // them, which costs nobody but F, and nobody is cut off.
+  RoomClient p, f;
+  ASSERT_TRUE(p.Enter(port, "room", "P", 8192));
+  ASSERT_TRUE(f.Enter(port, "room", "F"));
+  ASSERT_EQ(p.Next(), RoomClient::Joined(f.id, "F"));
+  const Bytes flood = Cat({0x99}, Bytes(30000, 0x42));
+  constexpr uint8_t kMarks = 20;
+  std::atomic<bool> floodDone{false};
+  std::thread flooder([&] {
+    for (int i = 0; i < 200 && f.SendMsg(RoomClient::RelayAll(flood)); ++i) {
+    }
+    floodDone = true;
+  });
+  std::thread floodReader([&] {
+    for (Bytes payload; !floodDone || f.WaitReadable(500);) {
+      if (f.WaitReadable(100) && !f.RecvMessage(payload, 5000)) break;
+    }
+  });
+  std::thread marker([&] {
+    for (uint8_t mark = 0; mark < kMarks; ++mark) {
+      b.SendMsg(RoomClient::RelayTo(p.id, {0x98, mark}));
+      Sleep(100);
+    }
+  });
+  std::vector<uint8_t> marks;
+  std::vector<Bytes> others;
+  int floods = 0;
+  bool closed = false;
+  DWORD pauseAt = GetTickCount() + 2000;
+  const DWORD end = GetTickCount() + 60000;
+  while (!closed && static_cast<int32_t>(end - GetTickCount()) > 0 && (!floodDone || marks.size() < kMarks || !p.Quiet(1000))) {
+    if (static_cast<int32_t>(GetTickCount() - pauseAt) >= 0) {
+      Sleep(1500);
+      pauseAt = GetTickCount() + 2000;
+    }
+    if (!p.WaitReadable(100)) continue;
+    Bytes payload;
+    closed = !p.RecvMessage(payload, 5000);
+    if (closed) break;
+    if (payload.size() == 2 && payload[0] == 0x98) {
+      marks.push_back(payload[1]);
+    } else if (payload == flood) {
+      ++floods;
+    } else {
+      others.push_back(payload);
+    }
+  }
+  for (std::thread* t : {&flooder, &floodReader, &marker}) t->join();
+  // P was kept and got every mark, in order, and whole flood messages, nothing else: no member left.
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(others.empty()) << testing::PrintToString(others.front());
+  ASSERT_EQ(marks.size(), kMarks);
+  for (uint8_t mark = 0; mark < kMarks; ++mark) EXPECT_EQ(marks[mark], mark);
+  EXPECT_GT(floods, 0);
+  // P and F are still served.
+  for (RoomClient* member : {&p, &f}) {
+    ASSERT_TRUE(member->SendMsg({0x54, 0x00}));
+    Bytes reply;
+    do {
+      reply = member->Next(5000);
+    } while (reply == flood);
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + std::min<size_t>(4, reply.size())), (Bytes{0x00, 0x54, 0x00, 0x01}));
+  }
+}

@@ -1,16 +1,22 @@
 // Benchmark of the room server on the loopback address (a program, not a test): messages relayed per
 // second and the round-trip time of a relay there and back, with 2, 16 and 64 clients in the room; the
-// shutdown time of a room of 400 members, settled and while its join notices still go out; the longest
-// relay delay while 400 clients join at once; and the time to accept and serve 1000 connections, beside a
-// plain thread-per-connection server in this process.
+// shutdown time of a room of 400 members, settled and (ten times) while its join notices still go out; the
+// longest relay delay while 400 clients join at once; the time to accept and serve 1000 connections; the
+// round trips of two honest members while a third floods the room; and a fresh client's wait for its first
+// reply while hostile peers flood the server with random bytes or with connections that come and go. The
+// last two and the accept figure are measured beside a plain thread-per-connection server in this process.
 // Run it on the Wine bench: QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/net_bench.exe
+// [case ...], where a case is one of rooms, shutdown, storm, accept, flood, attack (all when none is named).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "Base/NRandom.h"
 #include "QvGServer.h"
 #include "RoomClient.h"
 
@@ -127,17 +133,6 @@ class JoinStorm {
     for (auto& thread : mc_threads) thread.join();
     mc_threads.clear();
   }
-  // After the room has closed: the join notices that reached the crowd.
-  int NoticesReceived() {
-    int notices = 0;
-    for (Clients& crowd : mc_crowds) {
-      for (auto& client : crowd) {
-        for (Bytes payload; client->RecvMessage(payload, 3000);) notices += !payload.empty() && payload[0] == 0x4F;
-      }
-    }
-    return notices;
-  }
-
   std::atomic<int> joined{0}, failed{0};
 
  private:
@@ -176,19 +171,27 @@ bool RelaysDuringAJoinStorm(int joiners) {
 }
 
 // The room is shut down as soon as the last of a storm of joiners is accepted, while the notices of the
-// later joins are still on their way to the crowd (each join tells every member).
-bool ShutdownDuringAJoinStorm(int joiners) {
-  const uint16_t port = FreePort();
-  if (!QVGS_Create(port, "bench")) return false;
-  JoinStorm storm(port, joiners);
-  storm.Wait();
-  const LARGE_INTEGER start = Now();
-  QVGS_Shutdown();
-  const double seconds = Seconds(start, Now());
-  std::printf("shutdown of a room of %d members while its join notices go out: %.2f s (%d of %d notices had "
-              "reached the members)\n", storm.joined.load(), seconds, storm.NoticesReceived(),
-              joiners * (joiners + 1) / 2);
-  return storm.failed == 0;
+// later joins are still on their way to the crowd (each join tells every member); ten rooms one after another.
+bool ShutdownDuringAJoinStorm(int joiners, int runs) {
+  double worst = 0;
+  std::string times;
+  for (int run = 0; run < runs; ++run) {
+    const uint16_t port = FreePort();
+    if (!QVGS_Create(port, "bench")) return false;
+    JoinStorm storm(port, joiners);
+    storm.Wait();
+    const LARGE_INTEGER start = Now();
+    QVGS_Shutdown();
+    const double seconds = Seconds(start, Now());
+    if (storm.failed != 0) return false;
+    worst = std::max(worst, seconds);
+    char figure[32];
+    std::snprintf(figure, sizeof(figure), "%s%.2f", run ? ", " : "", seconds);
+    times += figure;
+  }
+  std::printf("shutdown of a room of %d members right after they joined, %d runs: %s s (longest %.2f s)\n",
+              joiners, runs, times.c_str(), worst);
+  return true;
 }
 
 // Connects count clients, then asks each for the list and waits for the reply: the time for all of them to
@@ -252,23 +255,239 @@ bool AcceptLikeThePlainServer(int count) {
   return room >= 0 && plain >= 0;
 }
 
-}  // namespace
 
-int main() {
+// A member that reads what reaches it as a game would on a busy machine: now and then it stops for a while.
+class HitchingReader {
+ public:
+  HitchingReader(RoomClient& client, int everyMs, int hitchMs)
+      : mc_client(client), mc_everyMs(everyMs), mc_hitchMs(hitchMs), mc_next(GetTickCount() + everyMs) {}
+  // One message within waitMs: 2 read, 1 nothing came, 0 the server closed the connection.
+  int ReadOne(Bytes& payload, int waitMs) {
+    if (static_cast<int32_t>(GetTickCount() - mc_next) >= 0) {
+      Sleep(static_cast<DWORD>(mc_hitchMs));
+      mc_next = GetTickCount() + static_cast<DWORD>(mc_everyMs);
+    }
+    if (!mc_client.WaitReadable(waitMs)) return 1;
+    if (!mc_client.RecvMessage(payload, 10000)) return 0;
+    floods += payload.size() == kFloodSize;
+    return 2;
+  }
+
+  static constexpr size_t kFloodSize = 30001;
+  int floods = 0;
+
+ private:
+  RoomClient& mc_client;
+  int mc_everyMs, mc_hitchMs;
+  DWORD mc_next;
+};
+
+// Members A and B relay a mark there and back, one round trip after another, reading everything that
+// reaches them through an 8 KB receive buffer (the classic Windows default) but stopping for hitchMs every
+// 3 s; member F floods the room with 30 KB relays to all for
+// the whole time and reads what it is sent. A round trip fails when the mark is not back within 5 s.
+bool HonestRoundTripsUnderAFlood(int seconds, int hitchMs) {
+  const uint16_t port = FreePort();
+  if (!QVGS_Create(port, "bench")) return false;
+  RoomClient a, b, f;
+  if (!a.Enter(port, "bench", "A", 8192) || !b.Enter(port, "bench", "B", 8192) || !f.Enter(port, "bench", "F")) {
+    return false;
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> floods{0};
+  std::atomic<bool> bCut{false};
+  HitchingReader aReader(a, 3000, hitchMs), bReader(b, 3000, hitchMs);
+  std::thread flooder([&] {
+    const Bytes flood = RoomClient::RelayAll(Cat({0x99}, Bytes(HitchingReader::kFloodSize - 1, 0x42)));
+    for (int i = 0; i < 1000000 && !stop && f.SendMsg(flood); ++i) ++floods;
+  });
+  std::thread floodReader([&] {
+    for (Bytes payload; !stop;) {
+      if (f.WaitReadable(200) && !f.RecvMessage(payload, 10000)) break;
+    }
+  });
+  std::thread echo([&] {
+    Bytes payload;
+    for (int got; !stop && (got = bReader.ReadOne(payload, 200)) != 0;) {
+      if (got == 2 && payload.size() == 5 && payload[0] == 0x98) {
+        payload[0] = 0x97;
+        b.SendMsg(RoomClient::RelayTo(a.id, payload));
+      }
+    }
+    bCut = !stop;
+  });
+  int trips = 0, failed = 0;
+  double total = 0, worst = 0;
+  bool aCut = false;
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+  for (uint32_t mark = 0; !aCut && static_cast<int32_t>(end - GetTickCount()) > 0; ++mark) {
+    const LARGE_INTEGER sent = Now();
+    a.SendMsg(RoomClient::RelayTo(b.id, Cat({0x98}, Be32(mark))));
+    const Bytes pong = Cat({0x97}, Be32(mark));
+    bool back = false;
+    Bytes payload;
+    while (!back && !aCut && Seconds(sent, Now()) < 5) {
+      const int got = aReader.ReadOne(payload, 200);
+      aCut = got == 0;
+      back = got == 2 && payload == pong;
+    }
+    ++trips;
+    if (!back) {
+      ++failed;
+      continue;
+    }
+    const double trip = Seconds(sent, Now());
+    total += trip;
+    worst = std::max(worst, trip);
+  }
+  stop = true;
+  QVGS_Shutdown();
+  for (std::thread* t : {&flooder, &floodReader, &echo}) t->join();
+  std::printf("flood of 30 KB relays to all for %d s (%d sent), honest members stopping %d ms every 3 s: %d of %d "
+              "round trips failed, %.1f ms average, %.1f ms worst; A got %d and B %d of the flood; the server cut "
+              "off %s\n",
+              seconds, floods.load(), hitchMs, failed, trips, trips > failed ? total / (trips - failed) * 1e3 : 0.0,
+              worst * 1e3, aReader.floods, bReader.floods, aCut && bCut ? "both" : aCut ? "A" : bCut ? "B" : "neither");
+  return true;
+}
+
+// Hostile peers on several threads for the given time: each connects and, for random bytes, sends
+// seeded random chunks until the server closes it or 64 KB have gone; for churn, closes again at once.
+class Attack {
+ public:
+  enum Kind { kRandomBytes, kChurn };
+  static constexpr uint32_t kSeed = 46;
+
+  Attack(uint16_t port, Kind kind, int seconds) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+    for (int t = 0; t < kThreads; ++t) {
+      mc_threads.emplace_back([this, port, kind, end, t] {
+        NRandom random(kSeed + static_cast<uint32_t>(t));
+        while (static_cast<int32_t>(end - GetTickCount()) > 0) {
+          RawSocket peer;
+          if (!peer.Connect(port)) continue;
+          ++connections;
+          if (kind == kRandomBytes) prvSendRandom(peer, random);
+          peer.Abort();
+        }
+      });
+    }
+  }
+  ~Attack() { Wait(); }
+  void Wait() {
+    for (auto& thread : mc_threads) thread.join();
+    mc_threads.clear();
+  }
+
+  std::atomic<int> connections{0};
+
+ private:
+  static constexpr int kThreads = 16;
+
+  static void prvSendRandom(RawSocket& peer, NRandom& random) {
+    u_long nonBlocking = 1;
+    ioctlsocket(peer.Handle(), FIONBIO, &nonBlocking);
+    char chunk[1024];
+    for (int sent = 0; sent < 64 * 1024; sent += sizeof(chunk)) {
+      for (char& byte : chunk) byte = static_cast<char>(random.Next() >> 7);
+      if (send(peer.Handle(), chunk, sizeof(chunk), 0) != static_cast<int>(sizeof(chunk))) {
+        // Full or closed: a closed connection says so to a read.
+        char scratch[256];
+        if (!peer.WaitReadable(20) || recv(peer.Handle(), scratch, sizeof(scratch), 0) <= 0) return;
+      }
+    }
+  }
+
+  std::vector<std::thread> mc_threads;
+};
+
+// A fresh client connects and asks for the member list: seconds until the reply, or -1 after waitMs.
+double FirstReply(uint16_t port, int waitMs) {
+  const LARGE_INTEGER start = Now();
+  RoomClient client;
+  if (!client.Connect(port) || !client.SendMsg({0x54, 0x00}) || client.Next(waitMs).empty()) return -1;
+  return Seconds(start, Now());
+}
+
+// While the attack runs, a fresh client every second times its first reply; afterwards, fresh clients until
+// one is answered within 1 s tell how long the server took to catch up.
+void FirstRepliesUnderAttack(const char* server, uint16_t port, Attack::Kind kind, int seconds) {
+  constexpr int kWaitMs = 30000;
+  Attack attack(port, kind, seconds);
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+  std::string times;
+  double worst = 0;
+  while (static_cast<int32_t>(end - GetTickCount()) > 0) {
+    const DWORD probe = GetTickCount();
+    const double reply = FirstReply(port, kWaitMs);
+    worst = reply < 0 ? kWaitMs / 1e3 : std::max(worst, reply);
+    char figure[32];
+    std::snprintf(figure, sizeof(figure), reply < 0 ? " -" : " %.2f", reply);
+    times += figure;
+    const int32_t rest = static_cast<int32_t>(probe + 1000 - GetTickCount());
+    if (rest > 0) Sleep(static_cast<DWORD>(rest));
+  }
+  attack.Wait();
+  const LARGE_INTEGER over = Now();
+  for (int i = 0; i < 60; ++i) {
+    const double reply = FirstReply(port, kWaitMs);
+    if (reply >= 0 && reply < 1) break;
+  }
+  std::printf("%s under %s for %d s (%d connections, seed %u): first replies%s s (longest %.2f s); "
+              "answered within 1 s again %.1f s after the attack\n",
+              server, kind == Attack::kRandomBytes ? "random bytes" : "churn", seconds, attack.connections.load(),
+              Attack::kSeed, times.c_str(), worst, Seconds(over, Now()));
+}
+
+bool FirstRepliesUnderAttacks(int seconds) {
+  for (Attack::Kind kind : {Attack::kRandomBytes, Attack::kChurn}) {
+    const uint16_t port = FreePort();
+    if (!QVGS_Create(port, "bench")) return false;
+    FirstRepliesUnderAttack("room server", port, kind, seconds);
+    QVGS_Shutdown();
+    PlainServer plain;
+    FirstRepliesUnderAttack("plain server", plain.Port(), kind, seconds);
+  }
+  return true;
+}
+
+bool Wanted(int argc, char** argv, const char* name) {
+  if (argc < 2) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], name) == 0) return true;
+  }
+  return false;
+}
+
+bool RunRooms() {
   for (int clients : {2, 16, 64}) {
     // About the same number of deliveries in every room.
-    if (!RunRoom(clients, std::max(50, 4000 / clients), 200)) {
-      std::printf("%3d clients: the room could not be set up or lost a message\n", clients);
+    if (!RunRoom(clients, std::max(50, 4000 / clients), 200)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  struct Case {
+    const char* name;
+    bool (*run)();
+  };
+  const Case cases[] = {
+      {"rooms", RunRooms},
+      {"shutdown", [] { return ShutdownOfAFullRoom(400) && ShutdownDuringAJoinStorm(400, 10); }},
+      {"storm", [] { return RelaysDuringAJoinStorm(400); }},
+      {"accept", [] { return AcceptLikeThePlainServer(1000); }},
+      {"flood", [] { return HonestRoundTripsUnderAFlood(10, 0) && HonestRoundTripsUnderAFlood(10, 1500); }},
+      {"attack", [] { return FirstRepliesUnderAttacks(20); }},
+  };
+  for (const Case& c : cases) {
+    if (Wanted(argc, argv, c.name) && !c.run()) {
+      std::printf("%s: a room could not be set up or a client failed\n", c.name);
       QVGS_Shutdown();
       return 1;
     }
-  }
-  const bool ok = ShutdownOfAFullRoom(400) && ShutdownDuringAJoinStorm(400) && RelaysDuringAJoinStorm(400) &&
-                  AcceptLikeThePlainServer(1000);
-  if (!ok) {
-    std::printf("a room could not be set up or a client failed\n");
-    QVGS_Shutdown();
-    return 1;
   }
   return 0;
 }

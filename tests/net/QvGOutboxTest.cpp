@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "QvGOutbox.h"
+
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// A framed message of size bytes in all, every payload byte mark.
+QvGWire Wire(size_t size, uint8_t mark) {
+  return QvGMakeWire([&](NOrgBuffers& out) {
+    const Bytes payload(size - 2, mark);
+    out.PokeArray8(payload.data(), static_cast<int>(payload.size()));
+  });
+}
+
+// Everything the outbox holds, in the order it goes out, taken in pieces of at most step bytes.
+Bytes Drain(QvGOutbox& outbox, size_t step) {
+  Bytes out;
+  size_t count = 0;
+  while (const uint8_t* bytes = outbox.Head(count)) {
+    const size_t taken = std::min(count, step);
+    out.insert(out.end(), bytes, bytes + taken);
+    outbox.Advance(taken);
+  }
+  return out;
+}
+
+constexpr size_t kLargest = 2 + kNOrgMaxPayload;
+
+}  // namespace
+
+TEST(QvGOutbox, MakeWireFramesThePayload) {
+  const QvGWire wire = QvGMakeWire([](NOrgBuffers& out) { out.Poke16(static_cast<uint16_t>(0x1234)); });
+  ASSERT_TRUE(wire);
+  EXPECT_EQ(*wire, (Bytes{0x00, 0x02, 0x12, 0x34}));
+  EXPECT_FALSE(QvGMakeWire([](NOrgBuffers&) {}));
+}
+
+TEST(QvGOutbox, ASenderFillsOnlyItsOwnShare) {
+  QvGOutbox outbox;
+  // Sender 1 floods: two of the largest messages fill its share, the third must wait.
+  EXPECT_TRUE(outbox.Put(1, Wire(kLargest, 0x11)));
+  EXPECT_TRUE(outbox.Put(1, Wire(kLargest, 0x12)));
+  EXPECT_FALSE(outbox.Put(1, Wire(10, 0x13)));
+  EXPECT_EQ(outbox.Share(1), QvGOutbox::kShareBytes);
+  // Others still get in behind it, each up to its own share.
+  EXPECT_TRUE(outbox.Put(2, Wire(10, 0x21)));
+  EXPECT_TRUE(outbox.Put(3, Wire(kLargest, 0x31)));
+  EXPECT_EQ(outbox.Bytes(), QvGOutbox::kShareBytes + 10 + kLargest);
+}
+
+TEST(QvGOutbox, AShareIsFreedOnlyWhenItsMessageIsWhollyOut) {
+  QvGOutbox outbox;
+  ASSERT_TRUE(outbox.Put(1, Wire(kLargest, 0x11)));
+  ASSERT_TRUE(outbox.Put(1, Wire(kLargest, 0x12)));
+  size_t count = 0;
+  outbox.Head(count);
+  outbox.Advance(count - 1);
+  EXPECT_FALSE(outbox.Put(1, Wire(10, 0x13)));
+  outbox.Advance(1);
+  EXPECT_EQ(outbox.Share(1), kLargest);
+  EXPECT_TRUE(outbox.Put(1, Wire(10, 0x13)));
+}
+
+TEST(QvGOutbox, ACrowdOfSendersCannotShutAnotherOut) {
+  QvGOutbox outbox;
+  // Thirty-two senders with one of the largest messages each fill the outbox to its total.
+  for (uint32_t sender = 1; sender <= 32; ++sender) ASSERT_TRUE(outbox.Put(sender, Wire(kLargest, 1)));
+  ASSERT_EQ(outbox.Bytes(), QvGOutbox::kTotalBytes);
+  // Past the total a sender with something waiting must wait, though its share has room; one with nothing
+  // waiting gets one message in.
+  EXPECT_FALSE(outbox.Put(1, Wire(10, 2)));
+  EXPECT_TRUE(outbox.Put(1000, Wire(10, 3)));
+  EXPECT_FALSE(outbox.Put(1000, Wire(10, 3)));
+}
+
+TEST(QvGOutbox, MessagesGoOutWholeAndInOrderWhateverTheSteps) {
+  for (size_t step : {size_t{1}, size_t{7}, size_t{100000}}) {
+    QvGOutbox outbox;
+    const QvGWire shared = Wire(5, 0xAA);
+    ASSERT_TRUE(outbox.Put(2, shared));
+    ASSERT_TRUE(outbox.Put(1, Wire(4, 0xBB)));
+    ASSERT_TRUE(outbox.Put(2, Wire(3, 0xCC)));
+    ASSERT_TRUE(outbox.Put(1, shared));
+    EXPECT_EQ(Drain(outbox, step), (Bytes{0x00, 0x03, 0xAA, 0xAA, 0xAA, 0x00, 0x02, 0xBB, 0xBB, 0x00, 0x01, 0xCC,
+                                          0x00, 0x03, 0xAA, 0xAA, 0xAA}))
+        << "step " << step;
+    EXPECT_TRUE(outbox.Empty());
+    EXPECT_EQ(outbox.Bytes(), 0u);
+    EXPECT_EQ(outbox.Share(1) + outbox.Share(2), 0u);
+  }
+}
+
+TEST(QvGOutbox, ClearDropsEverything) {
+  QvGOutbox outbox;
+  ASSERT_TRUE(outbox.Put(1, Wire(kLargest, 0x11)));
+  ASSERT_TRUE(outbox.Put(1, Wire(kLargest, 0x12)));
+  outbox.Clear();
+  size_t count = 1;
+  EXPECT_EQ(outbox.Head(count), nullptr);
+  EXPECT_EQ(count, 0u);
+  EXPECT_TRUE(outbox.Put(1, Wire(kLargest, 0x13)));
+}
