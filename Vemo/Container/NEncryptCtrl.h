@@ -25,8 +25,11 @@ class NEncryptCtrl {
   // from NCrtRand.
   bool SetData(const void* data, uint32_t size, int which);
   // As SetData, with the whole file folder + name (folder may be null); a file of more than maxSize bytes
-  // is refused, having read no more than one byte past it.
-  bool LoadFile(const char* folder, const char* name, int which, uint32_t maxSize = UINT32_MAX);
+  // is refused, having read no more than one byte past it. The file is read whole into memory, so even
+  // without a bound of the caller's own a huge or endless file (a device) costs no more than
+  // kDefaultMaxFileSize, several times the largest save.
+  static constexpr uint32_t kDefaultMaxFileSize = 1u << 20;
+  bool LoadFile(const char* folder, const char* name, int which, uint32_t maxSize = kDefaultMaxFileSize);
   // The slot's own bytes, valid until the next change; false when the slot is empty.
   bool GetData(const uint8_t*& data, uint32_t& size, int which) const;
   void Clear();

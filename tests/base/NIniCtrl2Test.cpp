@@ -24,8 +24,8 @@ class NIniCtrl2File : public ::testing::Test {
     DeleteFileA((dir + "config.ini").c_str());
     RemoveDirectoryA(dir.c_str());
   }
-  void Write(const std::string& text) {
-    std::FILE* f = std::fopen((dir + "config.ini").c_str(), "wb");
+  void Write(const std::string& text, const char* file = "config.ini") {
+    std::FILE* f = std::fopen((dir + file).c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
@@ -122,39 +122,61 @@ TEST_F(NIniCtrl2File, SaveIntoAMissingFolderFails) {
   EXPECT_FALSE(ini.Save());
 }
 
-TEST_F(NIniCtrl2File, OversizedFileCountsAsMissingAndIsLeftAlone) {
-  // 2 GiB, sparse: its first lines are a real setting, the rest holes that a whole read would have to fill.
+// A settings file of more than 1 MiB counts as missing and is left alone; one of exactly 1 MiB is read and
+// saved like any other. Each file is a real setting, then a comment line filling it to its size; past
+// 2 MiB the rest is holes of a sparse file, which a whole read would have to fill.
+TEST_F(NIniCtrl2File, FileOverOneMiBCountsAsMissingAndIsLeftAlone) {
   const std::string head = "[System]\r\nBootWin=0\r\n";
-  Write(head);
-  const HANDLE file = CreateFileA((dir + "config.ini").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  LARGE_INTEGER size;
-  size.QuadPart = 2LL << 30;
-  EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
-  CloseHandle(file);
+  const uint64_t kLimit = 1 << 20, kText = 2 << 20;
+  const struct {
+    const char* file;
+    uint64_t size;
+    bool read;
+  } cases[] = {{"at.ini", kLimit, true}, {"over.ini", kLimit + 1, false}, {"huge.ini", 2ULL << 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = dir + c.file;
+    const uint64_t text = c.size < kText ? c.size : kText;
+    Write(head + ";" + std::string(size_t(text) - head.size() - 3, 'x') + "\r\n", c.file);
+    if (c.size > text) {
+      const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(file, INVALID_HANDLE_VALUE);
+      LARGE_INTEGER size;
+      size.QuadPart = LONGLONG(c.size);
+      EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+      CloseHandle(file);
+    }
 
-  const DWORD start = GetTickCount();
-  NIniCtrl2 ini;
-  ASSERT_TRUE(ini.Open(dir.c_str(), "config.ini"));
-  ASSERT_TRUE(ini.AddInt("System", "BootWin", 1));
-  ASSERT_TRUE(ini.AddString("System", "Name", "default"));
-  const DWORD took = GetTickCount() - start;
-  int value = -1;
-  ASSERT_TRUE(ini.GetInt(value, "System", "BootWin"));
-  EXPECT_EQ(value, 1);
-  std::string name;
-  ASSERT_TRUE(ini.GetString(name, "System", "Name"));
-  EXPECT_EQ(name, "default");
-  EXPECT_LT(took, 1000u);
+    const DWORD start = GetTickCount();
+    NIniCtrl2 ini;
+    ASSERT_TRUE(ini.Open(dir.c_str(), c.file));
+    ASSERT_TRUE(ini.AddInt("System", "BootWin", 1));
+    ASSERT_TRUE(ini.AddString("System", "Name", "default"));
+    const DWORD took = GetTickCount() - start;
+    int value = -1;
+    ASSERT_TRUE(ini.GetInt(value, "System", "BootWin"));
+    EXPECT_EQ(value, c.read ? 0 : 1);
+    std::string name;
+    ASSERT_TRUE(ini.GetString(name, "System", "Name"));
+    EXPECT_EQ(name, "default");
+    ASSERT_TRUE(ini.SetInt("System", "BootWin", 2));
+    EXPECT_EQ(ini.Save(), c.read);
 
-  EXPECT_FALSE(ini.Save());
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  ASSERT_TRUE(GetFileAttributesExA((dir + "config.ini").c_str(), GetFileExInfoStandard, &data));
-  EXPECT_EQ(((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow), uint64_t(size.QuadPart));
-  std::FILE* f = std::fopen((dir + "config.ini").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::string first(head.size(), '\0');
-  EXPECT_EQ(std::fread(&first[0], 1, first.size(), f), first.size());
-  std::fclose(f);
-  EXPECT_EQ(first, head);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data));
+    const uint64_t size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string first(head.size(), '\0');
+    EXPECT_EQ(std::fread(&first[0], 1, first.size(), f), first.size());
+    std::fclose(f);
+    if (c.read) {
+      EXPECT_NE(first.find("BootWin=2"), std::string::npos) << first;
+    } else {
+      EXPECT_LT(took, 1000u);
+      EXPECT_EQ(size, c.size);
+      EXPECT_EQ(first, head);
+    }
+    DeleteFileA(path.c_str());
+  }
 }

@@ -158,6 +158,9 @@ TEST_F(CapsuleSceneTest, DanceAndFriendCapsulesOpenWithAKeyAndStayOpenOnTheNextV
   A_Item_TreBase* mark = OpenWithKey(dance, int16_t(dance.stageItem->y));
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->GetKind(), 8 + Record().lists[kListDance][0].value);
+  // Opened, with the mark still lying there: not emptied, so the capsule is closed again next visit.
+  capsules.StoreOpenedFlags(&items);
+  EXPECT_EQ(Record().lists[kListDance][0].flag, 0);
   EXPECT_EQ(Group(mark->GetSprite()), 18);
   float priority = 0;
   sprites->GetPriority(&priority, mark->GetSprite());

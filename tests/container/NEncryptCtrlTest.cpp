@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/AllocationWatch.h"
 #include "Base/NCrtRand.h"
 #include "Container/NEncryptCtrl.h"
 
@@ -188,25 +189,34 @@ TEST(NEncryptCtrl, EveryTruncationOfAnImageFails) {
   }
 }
 
-TEST(NEncryptCtrl, LoadFileReadsEitherForm) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("vemo_encrypt_" + std::to_string(std::rand()));
-  fs::create_directories(dir);
-  const std::string folder = dir.generic_string() + "/";
-  const Bytes plain = Counting(300);
-  const Bytes image = Scramble(plain);
-  auto write = [&](const char* name, const Bytes& bytes) {
+// A fresh folder for the files LoadFile reads.
+class NEncryptCtrlFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("vemo_encrypt_" + std::to_string(std::rand()));
+    std::filesystem::create_directories(dir);
+    folder = dir.generic_string() + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Write(const char* name, const Bytes& bytes) {
     std::FILE* f = std::fopen((folder + name).c_str(), "wb");
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
     std::fclose(f);
-  };
-  write("save_jy.dat", image);
-  write("plain.bin", plain);
+  }
+  std::filesystem::path dir;
+  std::string folder;
+};
+
+TEST_F(NEncryptCtrlFile, LoadFileReadsEitherForm) {
+  const Bytes plain = Counting(300);
+  const Bytes image = Scramble(plain);
+  Write("save_jy.dat", image);
+  Write("plain.bin", plain);
   Bytes damaged = image;
   damaged[20] ^= 0x40;
-  write("damaged.dat", damaged);
-  write("empty.dat", {});
+  Write("damaged.dat", damaged);
+  Write("empty.dat", {});
 
   NEncryptCtrl ctrl;
   ASSERT_TRUE(ctrl.LoadFile(folder.c_str(), "save_jy.dat", NEncryptCtrl::kPacked));
@@ -221,5 +231,35 @@ TEST(NEncryptCtrl, LoadFileReadsEitherForm) {
     EXPECT_TRUE(Slot(ctrl, NEncryptCtrl::kPacked).empty()) << name;
   }
   EXPECT_FALSE(ctrl.LoadFile(folder.c_str(), nullptr, NEncryptCtrl::kPacked));
-  fs::remove_all(dir);
+}
+
+// Without a bound of the caller's, a file of exactly the default bound loads and one byte more is refused,
+// though an image followed by a stray byte loads within a bound that allows it; a caller's own bound holds
+// the same way. An endless device is refused having read little more than the bound.
+TEST_F(NEncryptCtrlFile, LoadFileIsBoundedByDefault) {
+  const uint32_t limit = NEncryptCtrl::kDefaultMaxFileSize;
+  const Bytes plain = Counting((limit - 20) / 2);
+  Bytes image = Scramble(plain);
+  ASSERT_EQ(image.size(), limit);
+  Write("at.dat", image);
+  image.push_back(0);
+  Write("over.dat", image);
+
+  NEncryptCtrl ctrl;
+  ASSERT_TRUE(ctrl.LoadFile(folder.c_str(), "at.dat", NEncryptCtrl::kPacked));
+  EXPECT_EQ(Slot(ctrl, NEncryptCtrl::kPlain), plain);
+  // Stops here when unbounded: the device below would be read until memory runs out.
+  ASSERT_FALSE(ctrl.LoadFile(folder.c_str(), "over.dat", NEncryptCtrl::kPacked));
+  EXPECT_TRUE(Slot(ctrl, NEncryptCtrl::kPlain).empty());
+  EXPECT_TRUE(Slot(ctrl, NEncryptCtrl::kPacked).empty());
+  EXPECT_TRUE(ctrl.LoadFile(folder.c_str(), "over.dat", NEncryptCtrl::kPacked, limit + 1));
+  EXPECT_EQ(Slot(ctrl, NEncryptCtrl::kPlain), plain);
+  EXPECT_FALSE(ctrl.LoadFile(folder.c_str(), "at.dat", NEncryptCtrl::kPacked, limit - 1));
+#ifndef _WIN32
+  const AllocationWatch watch;
+  EXPECT_FALSE(ctrl.LoadFile(nullptr, "/dev/zero", NEncryptCtrl::kPacked));
+  if (AllocationWatch::Available()) {
+    EXPECT_LT(watch.PeakBytes(), 4u * size_t(limit));
+  }
+#endif
 }

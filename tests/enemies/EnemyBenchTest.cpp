@@ -35,6 +35,8 @@ const std::vector<std::string> kHall = {
     "................#...", "................#...", "...##############...", "....................",
 };
 
+const double kRadiansPerDegree = 3.14159265358979 / 180.0;
+
 class EnemyBenchTest : public EnemyBench {
  protected:
   int CountVoice(NMEMSNDID voice) const {
@@ -50,6 +52,42 @@ class EnemyBenchTest : public EnemyBench {
       if (enemy->GetLifeState() == ENEMY_ACTIVE) return f;
     }
     return limit + 1;
+  }
+  // The roses' banks (animation 3 the vertical shot, 4 the vertical roses' idle) and their shot.
+  void LoadRoses() {
+    for (const char* bank : {"COMM_MC_ENEMY_ROSE_A", "COMM_MC_ENEMY_ROSE_B"})
+      LoadBank(bank, {2, 2, 2, 2, 2}, {true, true, false, false, true});
+    LoadMissileBank("COMM_MC_ENEMY_ATK_SHOOT", 16, 8);
+  }
+  // A rose of the kind appears on the tile while the player is far; then the player keeps 150 px from it at
+  // the angle (degrees counter-clockwise, y up) from the side the rose faces, or from its right when not
+  // fromFacing. The direction of its first shot within 250 frames (-2 none) and the side it faced then.
+  int32_t FirstShot(int32_t kind, int32_t column, int32_t row, double degrees, bool fromFacing, int32_t* facing) {
+    A_ObjCtrl_EnemyBase* roses = Make(kind, {{column, row}});
+    EXPECT_NE(roses, nullptr);
+    if (!roses) return -2;
+    A_Obj_EnemyBase* rose = roses->GetEnemy(0);
+    player->MoveTo(5000.0f, 0.0f);
+    EXPECT_LE(StepUntilActive(rose, 2000), 2000);
+    const double a = degrees * kRadiansPerDegree;
+    int32_t shot = -2;
+    for (int f = 0; f < 250 && shot == -2; ++f) {
+      float pos[2];
+      rose->GetPos(pos);
+      *facing = rose->GetFacing();
+      const float dx = float(150.0 * std::cos(a)) * (fromFacing && !*facing ? -1.0f : 1.0f);
+      const float dy = -float(150.0 * std::sin(a));
+      player->MoveTo(pos[0] + dx, pos[1] + dy);
+      const int before = CountMissiles(OBJ_MISSILE_SHOOT);
+      Step();
+      if (CountMissiles(OBJ_MISSILE_SHOOT) > before) shot = rose->GetShotDirection();
+    }
+    for (A_ObjCtrl_EnemyBase*& ctrl : ctrls) {
+      ctrl->ReleaseAll();
+      delete ctrl;
+    }
+    ctrls.clear();
+    return shot;
   }
   // The bubble singer's body and bubble banks.
   void LoadBubbleSinger() {
@@ -606,11 +644,8 @@ TEST_F(EnemyBenchTest, ABubbleSingerTurnsToThePlayerAsItSings) {
 // roses shoot vertically at a player strictly between 75 and 105 degrees on their open side (above a floor
 // rose, below a ceiling rose) and otherwise sideways at a player on the side they face.
 TEST_F(EnemyBenchTest, VerticalAndAimedRosesShootOnlyTowardsTheirOpenSide) {
-  LoadBank("COMM_MC_ENEMY_ROSE_A", {2, 2, 2, 2, 2}, {true, true, false, false, true});
-  LoadBank("COMM_MC_ENEMY_ROSE_B", {2, 2, 2, 2, 2}, {true, true, false, false, true});
-  LoadMissileBank("COMM_MC_ENEMY_ATK_SHOOT", 16, 8);
+  LoadRoses();
   LoadMap(kHall);
-  const double kDeg = 3.14159265358979 / 180.0;
   struct Case {
     int32_t kind;
     int32_t column, row;
@@ -624,30 +659,41 @@ TEST_F(EnemyBenchTest, VerticalAndAimedRosesShootOnlyTowardsTheirOpenSide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + " at " + std::to_string(c.degrees));
-    A_ObjCtrl_EnemyBase* roses = Make(c.kind, {{c.column, c.row}});
-    ASSERT_NE(roses, nullptr);
-    A_Obj_EnemyBase* rose = roses->GetEnemy(0);
-    player->MoveTo(5000.0f, 0.0f);
-    ASSERT_LE(StepUntilActive(rose, 2000), 2000);
-    int32_t shot = -2, facing = -1;
-    for (int f = 0; f < 250 && shot == -2; ++f) {
-      float pos[2];
-      rose->GetPos(pos);
-      facing = rose->GetFacing();
-      const double a = c.degrees * kDeg;
-      const float dx = float(150.0 * std::cos(a)) * (facing ? 1.0f : -1.0f), dy = -float(150.0 * std::sin(a));
-      player->MoveTo(pos[0] + dx, pos[1] + dy);
-      const int before = CountMissiles(OBJ_MISSILE_SHOOT);
-      Step();
-      if (CountMissiles(OBJ_MISSILE_SHOOT) > before) shot = rose->GetShotDirection();
-    }
+    int32_t facing = -1;
+    const int32_t shot = FirstShot(c.kind, c.column, c.row, c.degrees, true, &facing);
     // 3 stands for the side the rose faced.
     EXPECT_EQ(shot, c.shot == 3 ? facing : c.shot);
-    for (A_ObjCtrl_EnemyBase*& ctrl : ctrls) {
-      ctrl->ReleaseAll();
-      delete ctrl;
+  }
+}
+
+// The aimed roses' vertical window, half a degree inside and outside each of its edges at 75 and 105
+// degrees, on the open side of a floor rose and of a ceiling rose. The angles are the player's direction
+// from the right, so whichever way a rose faces both edges are tried: inside it shoots vertically; outside
+// only sideways towards the player, and only when it faces the player.
+TEST_F(EnemyBenchTest, AnAimedRoseShootsVerticallyOnlyStrictlyBetween75And105Degrees) {
+  LoadRoses();
+  LoadMap(kHall);
+  SeedRandom(44);
+  struct Case {
+    int32_t kind;
+    int32_t column, row;
+    double degrees;  // counter-clockwise from the right, y up
+    bool vertical;
+  } cases[] = {
+      {30, 9, 9, 74.5, false},  {30, 9, 9, 75.5, true},  {30, 9, 9, 104.5, true},  {30, 9, 9, 105.5, false},
+      {31, 9, 3, 254.5, false}, {31, 9, 3, 255.5, true}, {31, 9, 3, 284.5, true},  {31, 9, 3, 285.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " at " + std::to_string(c.degrees));
+    int32_t facing = -1;
+    const int32_t shot = FirstShot(c.kind, c.column, c.row, c.degrees, false, &facing);
+    if (c.vertical) {
+      EXPECT_EQ(shot, 2);
+    } else {
+      const int32_t playerSide = std::cos(c.degrees * kRadiansPerDegree) > 0.0 ? 1 : 0;
+      EXPECT_TRUE(shot == -2 || shot == playerSide) << shot;
+      EXPECT_TRUE(shot == -2 || facing == playerSide) << facing;
     }
-    ctrls.clear();
   }
 }
 

@@ -99,6 +99,44 @@ TEST(Ncmp, RefusesBadContainers) {
   EXPECT_FALSE(Decode(cut, out));
 }
 
+// An LZ copy may end right at the write position (offset + length = window) but not one element past
+// it, where nothing is written yet; at every element width.
+TEST(Ncmp, AnLzCopyEndsAtTheWritePositionAtTheLatest) {
+  const struct {
+    uint8_t offset, length;
+    Bytes elements;  // the decoded elements; none when refused
+  } cases[] = {
+      {0, 4, {1, 2, 3, 4, 1, 2, 3, 4, 9}},
+      {1, 3, {1, 2, 3, 4, 2, 3, 4, 9}},
+      {4, 0, {1, 2, 3, 4, 9}},
+      {2, 3, {}},
+      {1, 4, {}},
+      {5, 0, {}},
+  };
+  for (uint16_t width : {1, 2, 4}) {
+    // Element e is width bytes of value e: the window 1, 2, 3, 4, then the triple with the literal 9.
+    auto elements = [&](const Bytes& values) {
+      Bytes bytes;
+      for (uint8_t v : values) bytes.insert(bytes.end(), width, v);
+      return bytes;
+    };
+    for (const auto& c : cases) {
+      Bytes stream = elements({1, 2, 3, 4});
+      stream.insert(stream.end(), {c.offset, c.length});
+      const Bytes literal = elements({9});
+      stream.insert(stream.end(), literal.begin(), literal.end());
+      const uint32_t decoded = (4u + c.length + 1u) * width;
+      Bytes out;
+      const bool ok = Decode(Coded("NCLZ", 1, decoded, width, 4, stream), out);
+      EXPECT_EQ(ok, !c.elements.empty()) << "width " << width << " offset " << int(c.offset) << " length "
+                                         << int(c.length);
+      if (ok) {
+        EXPECT_EQ(out, elements(c.elements)) << "width " << width << " offset " << int(c.offset);
+      }
+    }
+  }
+}
+
 // The streams that decode to the most each coding can give: runs of 255 elements (escape, element, count)
 // and a plain element; LZ's window of 255 elements, then triples that copy 255 and add a literal.
 TEST(Ncmp, TheLargestOutputOfEveryCodingDecodesAndOneByteMoreIsRefused) {

@@ -74,13 +74,29 @@ struct RunOptions {
   bool stopScreenSaver = false;
   bool showInfo = false;
   unsigned skipLimit = 3;
+  bool useQpc = false;
   const char* key = "testgame";
 };
 
-std::unique_ptr<QvGame> MakeGame(const RunOptions& o) {
-  return std::unique_ptr<QvGame>(new QvGame(GetModuleHandleA(nullptr), "テストモジュール", "テストモジュール", o.key,
-                                            0, o.asyncRender, false, true, o.execInBackground,
-                                            o.stopScreenSaver));
+// The game window with its frame slot readable.
+class ClockedGame : public QvGame {
+ public:
+  using QvGame::QvGame;
+  float TicksPerFrame() const { return mc_clock.TicksPerFrame(); }
+};
+
+std::unique_ptr<ClockedGame> MakeGame(const RunOptions& o) {
+  return std::unique_ptr<ClockedGame>(new ClockedGame(GetModuleHandleA(nullptr), "テストモジュール", "テストモジュール",
+                                                      o.key, 0, o.asyncRender, o.useQpc, true, o.execInBackground,
+                                                      o.stopScreenSaver));
+}
+
+// Timer ticks per second: milliseconds, or the performance counter's frequency, whose low 32 bits the
+// frame clock uses.
+double TicksPerSecond(bool useQpc) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return useQpc ? double(uint32_t(frequency.LowPart)) : 1000.0;
 }
 
 // One whole game run as the host does it; returns RunWindow's result, or -2 when Initialize failed.
@@ -206,24 +222,42 @@ TEST(QvGame, SecondRunOfTheSameGameIsRefusedUnlessAllowed) {
   CloseHandle(running);
 }
 
-TEST(QvGame, SixtyFramesTakeOneSecond) {
+// A frame's slot is the timer's ticks per second over the rate, for either timer.
+TEST(QvGame, TheFrameSlotIsTheTimersSecondOverTheRate) {
+  for (bool useQpc : {false, true}) {
+    for (unsigned fps : {60u, 50u, 30u, 1u}) {
+      RunOptions options;
+      options.useQpc = useQpc;
+      auto game = MakeGame(options);
+      game->SetFps(fps);
+      EXPECT_FLOAT_EQ(game->TicksPerFrame(), float(TicksPerSecond(useQpc) / fps)) << useQpc << " " << fps;
+    }
+  }
+}
+
+TEST(QvGame, SixtyFramesTakeOneSecondOnEitherTimer) {
   Module module("testmod_full.qvd");
   TestModuleConfig config;
   config.initResult = 1;
   config.frameMoveFalseAt = 61;
-  module.Configure(config);
-  EXPECT_EQ(RunGame(module), 0);
-  std::vector<int64_t> times;
-  for (const TestModuleCall& c : module.Calls()) {
-    if (std::string(c.name) == "DLL_FrameMove") times.push_back(c.arg);
+  for (bool useQpc : {false, true}) {
+    SCOPED_TRACE(useQpc ? "performance counter" : "milliseconds");
+    module.Configure(config);
+    RunOptions options;
+    options.useQpc = useQpc;
+    EXPECT_EQ(RunGame(module, options), 0);
+    std::vector<uint32_t> times;
+    for (const TestModuleCall& c : module.Calls()) {
+      if (std::string(c.name) == "DLL_FrameMove") times.push_back(uint32_t(c.arg));
+    }
+    ASSERT_EQ(times.size(), 61u);
+    // Each frame is handed the timer's reading at which it started (the counter's low 32 bits may wrap);
+    // 60 slots make one second. A late frame shortens the next one rather than shifting the schedule, so
+    // only the whole span is checked: never faster than the rate, and not far slower on a busy machine.
+    const double span = double(uint32_t(times.back() - times.front())) * 1000.0 / TicksPerSecond(useQpc);
+    EXPECT_GE(span, 990.0);
+    EXPECT_LE(span, 1600.0);
   }
-  ASSERT_EQ(times.size(), 61u);
-  // Each frame is handed the reading at which it started; 60 slots of 16 or 17 ms make one second.
-  // A late frame shortens the next one rather than shifting the schedule, so only the whole span is
-  // checked: never faster than the rate, and not far slower on a busy machine.
-  const int64_t span = times.back() - times.front();
-  EXPECT_GE(span, 990);
-  EXPECT_LE(span, 1600);
 }
 
 TEST(QvGame, LateFramesSkipDrawingOnlyInAsynchronousMode) {

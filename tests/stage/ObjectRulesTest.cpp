@@ -155,15 +155,19 @@ TEST(RollDamage, AttacksBelowTenHaveNoSpread) {
   }
 }
 
-TEST(RollDamage, ChipDamageHitsAboutThirtyPercent) {
-  NRandom rng(11);
+// A chip roll takes one draw and hits when it falls below 30 in 100: from seed 11, 923 of 3000 draws do
+// (1009 would fall below 33).
+TEST(RollDamage, ChipDamageHitsThirtyInAHundredDraws) {
+  NRandom rng(11), reference(11);
   int hits = 0;
   for (int i = 0; i < 3000; ++i) {
     const int32_t d = RollChipDamage(&rng);
     ASSERT_TRUE(d == 0 || d == -1);
     hits += d == -1;
+    reference.Next();
   }
-  EXPECT_NEAR(hits, 900, 120);
+  EXPECT_EQ(hits, 923);
+  EXPECT_EQ(rng.GetState(), reference.GetState()) << "one draw a roll";
 }
 
 TEST(ObjectMath, ColourPacking) {
