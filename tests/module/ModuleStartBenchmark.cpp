@@ -9,7 +9,7 @@
 // and the ratio.
 // Then the module's steps: the same start, run through the game class on the scene bench (the framework's
 // and the game's code, linked in), each step timed where it ends on its thread; the fade and the cross-fade
-// target are timed when made again on the started device.
+// target, made in the device's step, are timed again on their own once the started device is idle.
 // Run it on the Wine bench: tools/wine-run module_start_benchmark.exe
 #include <windows.h>
 #include <d3d9.h>
@@ -233,7 +233,14 @@ class StartSteps : public SceneBench {
     steps->Add("first update (the first scene made)", lap());
     game.Render();
     steps->Add("first frame drawn and presented", lap());
-    // Made again on the started device.
+    // Made again on the started device once it has done all it was given, so that no lock waits behind it.
+    IDirect3DQuery9* idle = nullptr;
+    if (SUCCEEDED(DirectXPac->GetGraphics()->GetDevice()->CreateQuery(D3DQUERYTYPE_EVENT, &idle))) {
+      idle->Issue(D3DISSUE_END);
+      while (idle->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE) Sleep(1);
+      idle->Release();
+    }
+    steps->Add("(the device's queue done)", lap());
     NQV_FW_Fade fade;
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     const float once[2] = {1.0f, 1.0f};
