@@ -2,13 +2,15 @@
 // sprites, full) and at 1,000, 5,000 and 20,000 of each, drawn on a real device by the library's controllers
 // and, in the same run, by a reference drawer written apart from them that does the same work (the priority
 // sort, quads appended to one dynamic buffer without overwriting and discarded when it wraps, one draw per
-// run of the same texture and states).
-// The thread clock steps in 10 ms under Wine and costs about 0.1 ms a call, so it is read only around blocks
-// of frames that last a second or more: each round runs a block of the library's frames and one of the
-// reference's, in alternating order, then one of frames that only clear and present (taken off both to
-// leave the drawing alone) and one of the library's updates. Reported per frame, this thread's CPU (the
-// median over the rounds, the spread as min-max) and the ratio of the library's drawing CPU to the
-// reference's; wall time per frame beside it, read with the fine clock.
+// run of the same texture and states, the filter switched where the game switches it).
+// Only the drawing calls are timed: the library's BeginDraw, RenderGroup and EndDraw of both controllers,
+// the reference's two draws, each from sprites whose poses the frame's update (untimed, the same for both)
+// has set. Clearing, EndScene and Present, where the device's command stream waits for the rasteriser,
+// stay outside. Each frame's drawing is read with this thread's CPU clock (the kernel's, in nanoseconds)
+// and with the wall clock. The library's frames and the reference's alternate frame by frame, which goes
+// first alternating too; a round is a second of such pairs, and at least ten. Reported per frame: each
+// round's medians, then the median over the rounds with their spread (min - max), and the ratio of the
+// library's drawing CPU to the reference's.
 // Run it on the Wine bench: tools/wine-run graphics_sprite_benchmark.exe
 #include <windows.h>
 
@@ -18,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchClock.h"
 #include "DirectX/Graphics/NdxgCamera.h"
 #include "DirectX/Graphics/NdxgQuadStream.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
@@ -25,36 +28,10 @@
 
 namespace {
 const int kRounds = 5;
-const double kBlockMs = 1000;
+const double kRoundMs = 1000;
+const int kMinPairs = 10;  // per round, however long they take
 
-double ThreadCpuMs() {
-  FILETIME created, exited, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  const auto ticks = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-  return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
-}
-
-double WallMs() {
-  LARGE_INTEGER now, freq;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&freq);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-// Per-frame CPU and wall time of a block of frames run until it has lasted kBlockMs.
-struct PerFrame {
-  double cpu, wall;
-};
-template <class F>
-PerFrame RunBlock(F frame) {
-  const double cpu = ThreadCpuMs(), wall = WallMs();
-  int32_t frames = 0;
-  while (frame(frames), ++frames, WallMs() - wall < kBlockMs) {
-  }
-  return {(ThreadCpuMs() - cpu) / frames, (WallMs() - wall) / frames};
-}
-
-// The median of the rounds' figures and their spread.
+// The median of a list and its spread.
 struct Spread {
   double median, low, high;
 };
@@ -75,6 +52,13 @@ Pose PoseOf(int32_t frame, int32_t i) {
           240 + 200 * std::sin(t * 0.017f), t * 0.05f};
 }
 
+// The filter the game samples an unscaled sprite with: point at a right angle (to the hundredth of a degree,
+// truncated), where texels stay whole, linear at any other.
+uint32_t FilterAt(float angle) {
+  const int32_t hundredths = static_cast<int32_t>(static_cast<double>(angle) * 57.2957763671875 * 100.0);
+  return hundredths % 90 == 0 ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+}
+
 // The reference: sprites sorted by priority each draw, their quads transformed on the CPU and appended to a
 // dynamic buffer of as many quads as the library's (four vertices each, drawn through a fixed index list),
 // without overwriting and discarded when it wraps, and one draw per run of the same texture and states.
@@ -84,7 +68,7 @@ class ReferenceDrawer {
     Pose pose;
     float priority;
     IDirect3DTexture9* texture;
-    uint32_t states;  // the blend and sampler states, one key
+    uint32_t filter;  // the sampler's filter, the one state that differs between these sprites
   };
   ~ReferenceDrawer() {
     for (IDirect3DVertexBuffer9* b : mc_buffers)
@@ -136,10 +120,12 @@ class ReferenceDrawer {
       for (UINT i = 0; i < quads;) {
         const Sprite& first = *mc_order[done + i];
         UINT end = i + 1;
-        while (end < quads && mc_order[done + end]->texture == first.texture && mc_order[done + end]->states == first.states)
+        while (end < quads && mc_order[done + end]->texture == first.texture && mc_order[done + end]->filter == first.filter)
           ++end;
         mc_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
         mc_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        mc_device->SetSamplerState(0, D3DSAMP_MINFILTER, first.filter);
+        mc_device->SetSamplerState(0, D3DSAMP_MAGFILTER, first.filter);
         mc_device->SetTexture(0, first.texture);
         mc_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, static_cast<INT>((next + i) * 4), 0, (end - i) * 4, 0,
                                         (end - i) * 2);
@@ -195,7 +181,7 @@ struct Bench {
 };
 
 // Rounds of frames of worldCount world and screenCount screen sprites, in controllers whose tables hold
-// exactly that many, through the library and through the reference; prints one line (none for a warm-up
+// exactly that many, through the library and through the reference; prints the figures (none for a warm-up
 // without a label).
 void Measure(Bench& b, const char* label, int32_t worldCount, int32_t screenCount) {
   NdxgLSpriteCtrl world{worldCount};
@@ -212,22 +198,28 @@ void Measure(Bench& b, const char* label, int32_t worldCount, int32_t screenCoun
     b.source.priority = static_cast<float>(i % 17);
     if (i < worldCount) {
       world.CreateSprite(&worldIds[static_cast<size_t>(i)], b.source, nullptr);
-      worldRef[static_cast<size_t>(i)] = {{}, b.source.priority, texture, 0};
+      worldRef[static_cast<size_t>(i)] = {{}, b.source.priority, texture, D3DTEXF_POINT};
     }
     if (i < screenCount) {
       screen.CreateSprite(&screenIds[static_cast<size_t>(i)], b.source, nullptr);
-      screenRef[static_cast<size_t>(i)] = {{}, b.source.priority, texture, 0};
+      screenRef[static_cast<size_t>(i)] = {{}, b.source.priority, texture, D3DTEXF_POINT};
     }
   }
+  // The frame's update, untimed: both drawers' sprites move to the same poses.
   int32_t poseFrame = 0;
-  const auto update = [&](int32_t) {
+  const auto update = [&] {
     ++poseFrame;
     for (int32_t i = 0; i < count; ++i) {
       const Pose p = PoseOf(poseFrame, i);
-      if (i < worldCount) world.SetPosition(worldIds[static_cast<size_t>(i)], p.wx, p.wy);
+      if (i < worldCount) {
+        world.SetPosition(worldIds[static_cast<size_t>(i)], p.wx, p.wy);
+        worldRef[static_cast<size_t>(i)].pose = p;
+      }
       if (i < screenCount) {
         screen.SetPosition(screenIds[static_cast<size_t>(i)], p.sx, p.sy);
         screen.SetAngle(screenIds[static_cast<size_t>(i)], p.angle);
+        screenRef[static_cast<size_t>(i)].pose = p;
+        screenRef[static_cast<size_t>(i)].filter = FilterAt(p.angle);
       }
     }
     world.UpdateGroupAnimations(1);
@@ -237,63 +229,64 @@ void Measure(Bench& b, const char* label, int32_t worldCount, int32_t screenCoun
     b.device.textures.FrameMove();
     b.camera.FrameMove();
   };
-  // A frame whose drawing is draw(); the sprites stand where the last update left them.
-  const auto frame = [&](auto draw) {
-    return [&b, draw](int32_t) {
-      if (b.device.graphics.BeginScene(true, 0, 0, 0, 1) != 0) return;
-      draw();
-      b.device.graphics.EndScene();
-      b.device.graphics.Present();
-    };
+  // One frame whose drawing is draw(), timed alone: its CPU and wall milliseconds are appended.
+  const auto frame = [&b](auto draw, std::vector<double>& cpu, std::vector<double>& wall) {
+    if (b.device.graphics.BeginScene(true, 0, 0, 0, 1) != 0) return;
+    const double cpuStart = BenchThreadCpuMs(), wallStart = BenchNowMs();
+    draw();
+    cpu.push_back(BenchThreadCpuMs() - cpuStart);
+    wall.push_back(BenchNowMs() - wallStart);
+    b.device.graphics.EndScene();
+    b.device.graphics.Present();
   };
-  const auto library = frame([&] {
+  const auto library = [&] {
     world.BeginDraw();
     world.RenderGroup(1);
     world.EndDraw();
     screen.BeginDraw();
     screen.RenderGroup(1);
     screen.EndDraw();
-  });
-  const auto referenceFrame = frame([&] {
-    for (int32_t i = 0; i < count; ++i) {
-      const Pose p = PoseOf(poseFrame, i);
-      if (i < worldCount) worldRef[static_cast<size_t>(i)].pose = p;
-      if (i < screenCount) screenRef[static_cast<size_t>(i)].pose = p;
-    }
+  };
+  const auto reference = [&] {
     b.reference.Draw(worldRef, true);
     b.reference.Draw(screenRef, false);
-  });
-  const auto empty = frame([] {});
-  std::vector<double> updateCpu, libraryCpu, referenceCpu, ratio, libraryWall, referenceWall;
+  };
+  std::vector<double> libraryCpu, referenceCpu, ratio, libraryWall, referenceWall;
   for (int round = 0; round < (label ? kRounds : 1); ++round) {
-    updateCpu.push_back(RunBlock(update).cpu);
-    PerFrame lib, ref;
-    if (round % 2 == 0) {
-      lib = RunBlock(library);
-      ref = RunBlock(referenceFrame);
-    } else {
-      ref = RunBlock(referenceFrame);
-      lib = RunBlock(library);
+    std::vector<double> cpu[2], wall[2];  // library, reference
+    const double roundStart = BenchNowMs();
+    for (int pair = 0; pair < kMinPairs || BenchNowMs() - roundStart < kRoundMs; ++pair) {
+      update();
+      if (pair % 2 == 0) {
+        frame(library, cpu[0], wall[0]);
+        frame(reference, cpu[1], wall[1]);
+      } else {
+        frame(reference, cpu[1], wall[1]);
+        frame(library, cpu[0], wall[0]);
+      }
     }
-    const double base = RunBlock(empty).cpu;
-    libraryCpu.push_back(lib.cpu - base);
-    referenceCpu.push_back(ref.cpu - base);
-    ratio.push_back(ref.cpu - base > 0 ? (lib.cpu - base) / (ref.cpu - base) : 0.0);
-    libraryWall.push_back(lib.wall);
-    referenceWall.push_back(ref.wall);
+    if (cpu[0].empty() || cpu[1].empty()) return;
+    const double lib = SpreadOf(cpu[0]).median, ref = SpreadOf(cpu[1]).median;
+    libraryCpu.push_back(lib);
+    referenceCpu.push_back(ref);
+    ratio.push_back(lib / ref);
+    libraryWall.push_back(SpreadOf(wall[0]).median);
+    referenceWall.push_back(SpreadOf(wall[1]).median);
+    if (label)
+      std::printf("  round %d: %zu frame pairs; draw cpu library %.3f ms, reference %.3f ms, ratio %.2f\n", round + 1,
+                  cpu[0].size(), lib, ref, lib / ref);
   }
   if (!label) return;
   std::printf("%s\n", label);
   const auto line = [](const char* what, const std::vector<double>& v, int digits) {
     const Spread s = SpreadOf(v);
-    std::printf("  %-34s %8.*f   (%.*f - %.*f)\n", what, digits, s.median, digits, s.low, digits, s.high);
+    std::printf("  %-36s %8.*f   (%.*f - %.*f)\n", what, digits, s.median, digits, s.low, digits, s.high);
   };
-  line("library update cpu, ms/frame", updateCpu, 3);
   line("library draw cpu, ms/frame", libraryCpu, 3);
   line("reference draw cpu, ms/frame", referenceCpu, 3);
-  line("ratio library / reference (cpu)", ratio, 2);
-  line("library frame wall, ms/frame", libraryWall, 3);
-  line("reference frame wall, ms/frame", referenceWall, 3);
+  line("ratio library / reference (draw cpu)", ratio, 2);
+  line("library draw wall, ms/frame", libraryWall, 3);
+  line("reference draw wall, ms/frame", referenceWall, 3);
   std::fflush(stdout);
 }
 }  // namespace
@@ -313,9 +306,8 @@ int main() {
   b.source.Reset(1);
   b.source.imageSet = b.device.textures.FindByName("SPRITE");
   b.source.originX = b.source.originY = kOrigin;
-  std::printf("per frame, median of %d rounds (min - max); cpu of this thread over blocks of %.0f ms or more, "
-              "draw cpu = frame cpu less that of a frame that only clears and presents\n",
-              kRounds, kBlockMs);
+  std::printf("the drawing calls alone, per frame: each round's medians, then the median of %d rounds (min - max)\n",
+              kRounds);
   Measure(b, nullptr, 800, 640);
   Measure(b, "800 + 640 (the game's tables, full)", 800, 640);
   for (int32_t count : {1000, 5000, 20000}) {

@@ -6,16 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "BootDialogIds.h"
 #include "DialogWatcher.h"
 #include "ModuleBench.h"
-
-double BenchNowMs() {
-  LARGE_INTEGER now, freq;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&freq);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 namespace {
 std::atomic<double> g_dialogClosedAt{0};

@@ -1,8 +1,6 @@
 #pragma once
-// Timings shared by the benchmark programs.
-
-// Milliseconds from a fixed point, by the performance counter.
-double BenchNowMs();
+// The module start, timed as the benchmark programs share it.
+#include "BenchClock.h"
 
 // The shipped module's start in a fresh copy of dist's module folder: milliseconds from DLL_Init's start-up
 // dialog being answered (at once; its time is left out) to the end of the first frame (FrameMove, then

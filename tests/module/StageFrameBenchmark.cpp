@@ -1,17 +1,17 @@
-// Benchmark: the time of a stage's frames in the main game scene, the update (FrameMove) and the drawing
-// (Render) apart, each frame read with the fine wall clock: median and 99th percentile over 3,000 frames,
-// each also as a fraction of the 16.67 ms frame budget and with its spread over the run's three blocks, for
-// two stages:
+// Benchmark: the time of a stage's frames in the main game scene for two stages:
 // - the busiest normal sample stage: the one that draws the most sprites per frame while the player runs
 //   through it (right held, a jump now and then, a swing every 20 frames; a miss simply retries);
 // - a stress stage: that stage with its enemies placed four times over, Zelko (banks and pictures made
 //   here, as the sample tables name none) with its whole pool of 300 bombs kept flying around the player,
 //   hit sparks and damage numbers every frame, the player kept invincible.
-// The first frames after a stage starts (loading and first uploads) are left out and counted. Beside the
-// wall times, CPU time per frame: the main thread's and the process's (the latter with Wine's rendering
-// threads), read only at the ends of the run, since the thread clock steps in 10 ms under Wine. The frames
-// whose update passes 3 ms are counted with those near a retry. On the busiest stage, reference frames on the
-// same device drawn with plain Direct3D run in blocks alternating with the stage's.
+// Each frame is read apart: the game's update (FrameMove), its drawing calls (Render less Present) and
+// Present, where the device's command stream waits for the rasteriser; each with this thread's CPU clock
+// (the kernel's, fine) and the wall clock, which on a shared machine also counts preemption. Over 3,000
+// frames: median and 99th percentile, each also as a fraction of the 16.67 ms frame budget and with its
+// spread over the run's three blocks. The first frames after a stage starts (loading and first uploads) are
+// left out and counted. A miss retries the stage in a new scene: the frame whose update creates it is named
+// with its times. On the busiest stage, reference frames on the same device drawn with plain Direct3D,
+// timed the same way, run in blocks alternating with the stage's.
 // Then the shipped module's start, DLL_Init to the end of its first frame. A map position as the argument
 // skips the search and measures that stage. Run it on the Wine bench:
 //   QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/stage_frame_benchmark.exe
@@ -49,20 +49,30 @@ const int kProbeFrames = 300;
 const double kHitchMs = 3.0;
 const int kRight = 7, kAttack = 10, kJump = 12;
 
-double FileTimeMs(const FILETIME& t) {
-  return static_cast<double>((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 10000.0;
+// Present, timed from inside: the device's own entry is replaced by one that adds its time to these.
+using PresentFn = HRESULT(WINAPI*)(IDirect3DDevice9*, const RECT*, const RECT*, HWND, const RGNDATA*);
+PresentFn g_present = nullptr;
+double g_presentMs = 0, g_presentCpuMs = 0;
+
+HRESULT WINAPI TimedPresent(IDirect3DDevice9* device, const RECT* from, const RECT* to, HWND window,
+                            const RGNDATA* dirty) {
+  const double wall = BenchNowMs(), cpu = BenchThreadCpuMs();
+  const HRESULT result = g_present(device, from, to, window, dirty);
+  g_presentMs += BenchNowMs() - wall;
+  g_presentCpuMs += BenchThreadCpuMs() - cpu;
+  return result;
 }
 
-double ProcessCpuMs() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  return FileTimeMs(kernel) + FileTimeMs(user);
-}
-
-double ThreadCpuMs() {
-  FILETIME created, exited, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-  return FileTimeMs(kernel) + FileTimeMs(user);
+// Present is entry 17 of the device's interface table, which every device of the process shares.
+bool TimePresent(IDirect3DDevice9* device) {
+  void** table = *reinterpret_cast<void***>(device);
+  if (table[17] == reinterpret_cast<void*>(&TimedPresent)) return true;
+  DWORD old = 0;
+  if (!VirtualProtect(&table[17], sizeof(void*), PAGE_READWRITE, &old)) return false;
+  g_present = reinterpret_cast<PresentFn>(table[17]);
+  table[17] = reinterpret_cast<void*>(&TimedPresent);
+  VirtualProtect(&table[17], sizeof(void*), old, &old);
+  return true;
 }
 
 // Sprites that pass the scene's own draw filters, counted on the way.
@@ -109,11 +119,30 @@ void PrintTimes(const char* what, const std::vector<double>& times) {
     low = {std::min(low.median, part.median), std::min(low.p99, part.p99)};
     high = {std::max(high.median, part.median), std::max(high.p99, part.p99)};
   }
-  std::printf("  %s wall: median %.3f ms (%.1f%% of the frame budget; blocks %.3f - %.3f), 99th percentile %.3f ms "
-              "(%.1f%%; blocks %.3f - %.3f)\n",
+  std::printf("  %-22s median %7.3f ms (%5.1f%% of the frame budget; blocks %.3f - %.3f), 99th percentile %7.3f ms "
+              "(%5.1f%%; blocks %.3f - %.3f)\n",
               what, f.median, 100.0 * f.median / kBudgetMs, low.median, high.median, f.p99, 100.0 * f.p99 / kBudgetMs,
               low.p99, high.p99);
 }
+
+// One frame's times apart, CPU and wall: the update, the drawing calls, Present.
+struct FrameTimes {
+  std::vector<double> cpu[3], wall[3];
+  void Add(double updateCpu, double updateWall, double renderCpu, double renderWall) {
+    const double c[3] = {updateCpu, renderCpu - g_presentCpuMs, g_presentCpuMs};
+    const double w[3] = {updateWall, renderWall - g_presentMs, g_presentMs};
+    for (int k = 0; k < 3; ++k) cpu[k].push_back(c[k]), wall[k].push_back(w[k]);
+  }
+  void Print(bool withUpdate) const {
+    static const char* const kWhat[3][2] = {{"update cpu", "update wall"},
+                                            {"draw calls cpu", "draw calls wall"},
+                                            {"Present cpu", "Present wall"}};
+    for (int k = withUpdate ? 0 : 1; k < 3; ++k) {
+      PrintTimes(kWhat[k][0], cpu[k]);
+      PrintTimes(kWhat[k][1], wall[k]);
+    }
+  }
+};
 
 // The enemy bench's bank maker on the scene bench's game; its own stand-in stage is not set up.
 class StageFrameBench : public EnemyBench {
@@ -209,11 +238,11 @@ class StageFrameBench : public EnemyBench {
     if (i % 500 == 0) static_cast<A_Obj_Player*>(player)->StartInvincibility(0);
   }
 
-  // Reference frames on the same device, drawn with plain Direct3D calls: those that only clear and present
-  // (into times[0]), and those of as many quads as a stage frame has (a full-screen background, the two chip
-  // layers' 23 x 16 cells of 32 x 32 each, sprites of 64 x 64 as many as sprites were drawn), blended, one
-  // draw per layer (into times[1]); frames of each. The device's states are put back for the game after.
-  static void RunReferenceFrames(int sprites, int frames, std::vector<double> times[2]) {
+  // Reference frames on the same device, drawn with plain Direct3D calls, as many quads as a stage frame has
+  // (a full-screen background, the two chip layers' 23 x 16 cells of 32 x 32 each, sprites of 64 x 64 as
+  // many as sprites were drawn), blended, one draw per layer; frames of them, timed as the stage's. The
+  // device's states are put back for the game after.
+  static void RunReferenceFrames(int sprites, int frames, FrameTimes& times) {
     NdxGraphics* graphics = DirectXPac->GetGraphics();
     IDirect3DDevice9* device = graphics->GetDevice();
     NdxgTexture* set = GetTextureCtrl()->FindByName("STG_MC_BG");
@@ -237,21 +266,18 @@ class StageFrameBench : public EnemyBench {
     for (int i = 0; i < sprites; ++i) quad(layers[3], float(i * 37 % 576), float(i * 53 % 416), 64, 64);
     IDirect3DStateBlock9* saved = nullptr;
     if (FAILED(device->CreateStateBlock(D3DSBT_ALL, &saved))) return;
-    for (int drawn = 0; drawn < 2; ++drawn) {
-      for (int i = 0; i < frames; ++i) {
-        const double start = BenchNowMs();
-        if (graphics->BeginScene(true, 0.0f, 0.0f, 0.0f, 1.0f) != 0) break;
-        if (drawn) {
-          device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
-          device->SetTexture(0, texture);
-          device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-          for (const std::vector<Vertex>& layer : layers)
-            device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(layer.size() / 3), layer.data(), sizeof(Vertex));
-        }
-        graphics->EndScene();
-        graphics->Present();
-        times[drawn].push_back(BenchNowMs() - start);
-      }
+    for (int i = 0; i < frames; ++i) {
+      g_presentMs = g_presentCpuMs = 0;
+      const double wall = BenchNowMs(), cpu = BenchThreadCpuMs();
+      if (graphics->BeginScene(true, 0.0f, 0.0f, 0.0f, 1.0f) != 0) break;
+      device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1);
+      device->SetTexture(0, texture);
+      device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+      for (const std::vector<Vertex>& layer : layers)
+        device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(layer.size() / 3), layer.data(), sizeof(Vertex));
+      graphics->EndScene();
+      graphics->Present();
+      times.Add(0, 0, BenchThreadCpuMs() - cpu, BenchNowMs() - wall);
     }
     saved->Apply();
     saved->Release();
@@ -260,28 +286,35 @@ class StageFrameBench : public EnemyBench {
   // kFrames frames of play on the stage at mapPosition after kWarmUpFrames left out, with the stress when
   // stress, else in blocks alternating with reference frames; false when it does not start.
   bool Measure(const char* title, uint32_t mapPosition, bool stress) {
-    if (!StartStage(mapPosition) || (stress && !AddStress())) {
+    if (!StartStage(mapPosition) || (stress && !AddStress()) || !TimePresent(DirectXPac->GetGraphics()->GetDevice())) {
       std::printf("%s: the stage at map position %u does not start\n", title, mapPosition);
       return false;
     }
-    std::vector<double> update, render, reference[2];
-    std::vector<int> retryFrames;
+    FrameTimes stage, reference;
+    struct Retry {
+      int frame;
+      double updateCpu, updateWall;
+    };
+    std::vector<Retry> retries;
     SC_GameMain* last = StageScene();
-    double threadCpu = 0, processCpu = 0, wall = 0;
     int frame = -kWarmUpFrames;
     bool playing = true;
     // One frame of play; false when the scene has ended.
     const auto step = [&] {
       // A miss retries the stage in a new scene, which gets the stress anew once its player is there.
       SC_GameMain* scene = StageScene();
-      if (scene && scene != last) retryFrames.push_back(frame), last = scene;
       if (stress && scene != stressed && scene && scene->playerCtrl && scene->playerCtrl->GetPlayer() &&
           !AddStress())
         return false;
       if (stress && scene == stressed) Stress(frame + kWarmUpFrames);
       Play(frame + kWarmUpFrames);
+      g_presentMs = g_presentCpuMs = 0;
       if (!Frame()) return false;
-      if (frame >= 0) update.push_back(lastUpdateMs), render.push_back(lastRenderMs);
+      if (StageScene() && StageScene() != last) {
+        retries.push_back({frame, lastUpdateCpuMs, lastUpdateMs});
+        last = StageScene();
+      }
+      if (frame >= 0) stage.Add(lastUpdateCpuMs, lastUpdateMs, lastRenderCpuMs, lastRenderMs);
       if (++frame == 0) g_drawn = 0;
       return true;
     };
@@ -290,15 +323,11 @@ class StageFrameBench : public EnemyBench {
     for (int block = 0; playing && block < kBlocks; ++block) {
       const bool referenceFirst = !stress && block % 2 == 1;
       if (referenceFirst) RunReferenceFrames(static_cast<int>(g_drawn / std::max(frame, 1)), referenceFrames, reference);
-      const double threadStart = ThreadCpuMs(), processStart = ProcessCpuMs(), wallStart = BenchNowMs();
       for (int i = 0; playing && i < kFrames / kBlocks; ++i) playing = step();
-      threadCpu += ThreadCpuMs() - threadStart;
-      processCpu += ProcessCpuMs() - processStart;
-      wall += BenchNowMs() - wallStart;
       if (!stress && !referenceFirst)
         RunReferenceFrames(static_cast<int>(g_drawn / std::max(frame, 1)), referenceFrames, reference);
     }
-    const int frames = static_cast<int>(update.size());
+    const int frames = static_cast<int>(stage.cpu[0].size());
     const int64_t drawn = g_drawn;
     if (frames == 0) {
       game.Release();
@@ -306,25 +335,25 @@ class StageFrameBench : public EnemyBench {
     }
     int hitches = 0, nearRetry = 0;
     for (int i = 0; i < frames; ++i) {
-      if (update[static_cast<size_t>(i)] <= kHitchMs) continue;
+      if (stage.cpu[0][static_cast<size_t>(i)] <= kHitchMs) continue;
       ++hitches;
-      nearRetry += std::any_of(retryFrames.begin(), retryFrames.end(), [i](int r) { return std::abs(i - r) <= 30; });
+      nearRetry += std::any_of(retries.begin(), retries.end(), [i](const Retry& r) { return std::abs(i - r.frame) <= 30; });
     }
     std::printf("%s: map position %u, %.1f sprites drawn per frame, %d retries after a miss; %d frames measured "
                 "after %d warm-up frames left out\n",
-                title, mapPosition, static_cast<double>(drawn) / frames, static_cast<int>(retryFrames.size()), frames,
+                title, mapPosition, static_cast<double>(drawn) / frames, static_cast<int>(retries.size()), frames,
                 kWarmUpFrames);
-    PrintTimes("update", update);
-    PrintTimes("render", render);
-    std::printf("  updates over %.0f ms: %d, of them %d within 30 frames of a retry\n", kHitchMs, hitches, nearRetry);
-    std::printf("  per frame: main thread CPU %.3f ms, process CPU %.3f ms, wall %.3f ms\n", threadCpu / frames,
-                processCpu / frames, wall / frames);
-    for (int drawn = 0; drawn < 2 && !stress; ++drawn) {
-      std::printf("reference frames on the same device, plain Direct3D, %s (%d, in %d blocks alternating with the "
-                  "stage's):\n",
-                  drawn ? "the same quads" : "clear and present only", static_cast<int>(reference[drawn].size()),
-                  kBlocks);
-      PrintTimes("render", reference[drawn]);
+    stage.Print(true);
+    for (const Retry& r : retries)
+      std::printf("  retry: frame %d creates the new scene, its update %.3f ms cpu, %.3f ms wall\n", r.frame,
+                  r.updateCpu, r.updateWall);
+    std::printf("  updates over %.0f ms cpu: %d, of them %d within 30 frames of a retry\n", kHitchMs, hitches,
+                nearRetry);
+    if (!stress) {
+      std::printf("reference frames on the same device, plain Direct3D, the same quads (%d, in %d blocks alternating "
+                  "with the stage's):\n",
+                  static_cast<int>(reference.cpu[1].size()), kBlocks);
+      reference.Print(false);
     }
     game.Release();
     std::fflush(stdout);

@@ -4,6 +4,7 @@
 
 #include "AssetTables.h"
 #include "Base/NCrtRand.h"
+#include "BenchClock.h"
 #include "DialogWatcher.h"
 
 #include "DirectX/Graphics/NdxgCamera.h"
@@ -26,10 +27,31 @@ std::string DistGameData() {
 bool BenchGame::ShowBootDialog() {
   // No dialog; the game data of dist stand in for a data folder beside the test program.
   GameDataDir = DistGameData();
+  prvStep("start-up dialog");
   return true;
 }
 
+bool BenchGame::LoadSoundEffects() {
+  prvStep("input and sound devices (helper thread)");
+  return prvEnded(WPGM006::LoadSoundEffects(), "sound-effect banks (helper thread)");
+}
+
+bool BenchGame::LoadMusic() { return prvEnded(WPGM006::LoadMusic(), "music banks (helper thread)"); }
+
+void BenchGame::PrepareCommonImages() {
+  WPGM006::PrepareCommonImages();
+  prvStep("common images read ahead (helper thread)");
+}
+
+bool BenchGame::LoadCommonImages() {
+  prvStep("key control, sequences and one-shot lists");
+  return prvEnded(WPGM006::LoadCommonImages(), "common images uploaded");
+}
+
+bool BenchGame::InitExtension() { return prvEnded(WPGM006::InitExtension(), "the game's extension"); }
+
 void BenchGame::ApplyKeyConfig(NQV_IptCfgCtrl*) {
+  prvStep("Direct3D device, fade and cross-fade target");
   DirectXPac->GetInput()->AddBinding(0, VK_RETURN);
   for (int id = 1; id < kKeyCount; ++id) DirectXPac->GetInput()->AddBinding(id, 'A' + id);
 }
@@ -43,13 +65,6 @@ bool BenchGame::CreateScene(SceneEnum id) {
 namespace {
 
 LRESULT CALLBACK HostProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
-double NowMs() {
-  LARGE_INTEGER now, freq;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&freq);
-  return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 void PumpMessages() {
   MSG msg;
@@ -119,9 +134,9 @@ bool SceneBench::Frame() {
   PumpMessages();
   SetGameSoundLogFrame(frame);
   const bool wasRunning = game.GetState() == BenchGame::STATE_RUN;
-  const double start = NowMs();
+  const double start = BenchNowMs(), startCpu = BenchThreadCpuMs();
   const bool running = game.FrameMove(0);
-  const double moved = NowMs();
+  const double moved = BenchNowMs(), movedCpu = BenchThreadCpuMs();
   if (wasRunning && game.GetState() == BenchGame::STATE_FADE_OUT) requests.push_back({frame, game.GetNextScene()});
   if (running && render) game.Render();
   // Without drawing, the scene's camera is still selected as drawing would, so that it steps (its zoom
@@ -131,7 +146,9 @@ bool SceneBench::Frame() {
     if (scene && DirectXPac && DirectXPac->GetCamera()) DirectXPac->GetCamera()->SelectState(scene->GetCameraName());
   }
   lastUpdateMs = moved - start;
-  lastRenderMs = NowMs() - moved;
+  lastRenderMs = BenchNowMs() - moved;
+  lastUpdateCpuMs = movedCpu - startCpu;
+  lastRenderCpuMs = BenchThreadCpuMs() - movedCpu;
   ++frame;
   EndKeyFrame();
   return running;

@@ -30,8 +30,27 @@ class BenchGame : public WPGM006 {
   // one ends the run, so a test stops at the request it checks.
   bool CreateScene(SceneEnum id) override;
 
+  // The start's steps that run through the game class, each told to onStartStep (when set) as it ends or
+  // as the next begins, on the thread that runs it: for benchmark programs.
+  bool LoadSoundEffects() override;
+  bool LoadMusic() override;
+  void PrepareCommonImages() override;
+  bool LoadCommonImages() override;
+  bool InitExtension() override;
+
   bool followRequests = false;
   std::vector<SceneEnum> created;
+  std::function<void(const char* step)> onStartStep;
+
+ private:
+  void prvStep(const char* step) {
+    if (onStartStep) onStartStep(step);
+  }
+  // The result of a step that has just ended, told first.
+  bool prvEnded(bool result, const char* step) {
+    prvStep(step);
+    return result;
+  }
 };
 
 struct SceneRequest {
@@ -99,8 +118,10 @@ class SceneBench : public ::testing::Test {
   // Tests that read only state may skip drawing: it is most of a frame's cost under Wine. The scene's camera
   // still steps.
   bool render = true;
-  // Wall-clock milliseconds of the last frame's FrameMove and Render, for benchmark programs.
+  // Milliseconds of the last frame's FrameMove and Render, for benchmark programs: wall clock, and this
+  // thread's CPU.
   double lastUpdateMs = 0.0, lastRenderMs = 0.0;
+  double lastUpdateCpuMs = 0.0, lastRenderCpuMs = 0.0;
   std::vector<SceneRequest> requests;
   std::vector<GameSoundRequest> soundLog;
 

@@ -46,6 +46,10 @@ bool NdxgQuadStream::prvCreateVertices() {
     mc_vertices = nullptr;
     return false;
   }
+  // The first lock of a new buffer waits until the device has made it, behind everything queued before:
+  // taken now, while little is, it spares the first draw that wait (at the start, the pictures' uploads).
+  void* data = nullptr;
+  if (SUCCEEDED(mc_vertices->Lock(0, 0, &data, D3DLOCK_DISCARD))) mc_vertices->Unlock();
   return true;
 }
 

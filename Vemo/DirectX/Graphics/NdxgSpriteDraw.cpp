@@ -56,21 +56,20 @@ bool TextureSize(IDirect3DTexture9* texture, float* w, float* h) {
   return true;
 }
 
-// Whether two sprites set the same device states.
-bool SameStates(const NdxgSBaseType& a, const NdxgSBaseType& b) {
-  const NdxgSRenderStateType &s = a.renderState, &t = b.renderState;
-  return s.alphaOp == t.alphaOp && s.colorOp == t.colorOp && s.blendOp == t.blendOp && s.srcBlend == t.srcBlend &&
-         s.destBlend == t.destBlend && s.addressU == t.addressU && s.addressV == t.addressV &&
-         NdxgFilterIsPoint(s.filter, a.scaleX, a.scaleY, a.angle) ==
-             NdxgFilterIsPoint(t.filter, b.scaleX, b.scaleY, b.angle);
-}
-
-// A sprite of the list that has a texture.
+// A sprite of the list that has a texture, with the filter its states choose.
 struct QuadItem {
   const NdxgSBaseType* record;
   IDirect3DTexture9* texture;
   float texW, texH;
+  bool point;
 };
+
+// Whether two sprites set the same device states.
+bool SameStates(const QuadItem& a, const QuadItem& b) {
+  const NdxgSRenderStateType &s = a.record->renderState, &t = b.record->renderState;
+  return s.alphaOp == t.alphaOp && s.colorOp == t.colorOp && s.blendOp == t.blendOp && s.srcBlend == t.srcBlend &&
+         s.destBlend == t.destBlend && s.addressU == t.addressU && s.addressV == t.addressV && a.point == b.point;
+}
 
 // Draws the list in its order: the quads of up to a buffer's worth of sprites go into the stream with one
 // lock, then each run of consecutive sprites with the same texture and states is drawn with one call.
@@ -79,13 +78,16 @@ template <class Vertex, class Ctrl, class Write>
 void DrawQuads(Ctrl& ctrl, IDirect3DDevice9* device, NdxgQuadStream& stream, NdxgSBaseType** records, int32_t count,
                Write write) {
   std::vector<QuadItem> items;
+  QuadItem applied{nullptr, nullptr, 0.0f, 0.0f, false};  // the sprite whose states the device has
   items.reserve(static_cast<size_t>(count) < NdxgQuadStream::kQuads ? static_cast<size_t>(count)
                                                                       : NdxgQuadStream::kQuads);
   for (int32_t next = 0; next < count;) {
     items.clear();
     for (; next < count && items.size() < NdxgQuadStream::kQuads; ++next) {
-      QuadItem item{records[next], ctrl.GetSpriteTexture(*records[next]), 0.0f, 0.0f};
+      const NdxgSBaseType& r = *records[next];
+      QuadItem item{&r, ctrl.GetSpriteTexture(r), 0.0f, 0.0f, false};
       if (!item.texture) continue;
+      item.point = NdxgFilterIsPoint(r.renderState.filter, r.scaleX, r.scaleY, r.angle);
       if (!items.empty() && items.back().texture == item.texture) {
         item.texW = items.back().texW;
         item.texH = items.back().texH;
@@ -106,9 +108,12 @@ void DrawQuads(Ctrl& ctrl, IDirect3DDevice9* device, NdxgQuadStream& stream, Ndx
     for (size_t i = 0; i < items.size();) {
       const NdxgSBaseType& r = *items[i].record;
       size_t end = i + 1;
-      while (end < items.size() && items[end].texture == items[i].texture && SameStates(r, *items[end].record)) ++end;
+      while (end < items.size() && items[end].texture == items[i].texture && SameStates(items[i], items[end])) ++end;
       ctrl.GetSpriteTexture(r);  // selects the frame's palette again for this run
-      ctrl.ApplyRenderState(r.renderState, r.scaleX, r.scaleY, r.angle);
+      // A run that only changes the texture leaves the states that the run before it set.
+      if (!applied.record || !SameStates(applied, items[i]))
+        ctrl.ApplyRenderState(r.renderState, r.scaleX, r.scaleY, r.angle);
+      applied = items[i];
       device->SetTexture(0, items[i].texture);
       stream.Draw(first + static_cast<uint32_t>(i) * 4, static_cast<uint32_t>(end - i));
       i = end;
@@ -249,8 +254,10 @@ bool NdxgTLSpriteCtrl::Draw(NdxgSBaseType** records, int32_t count) {
       dy = -1.0f;
       std::swap(vT, vB);
     }
-    // Rotated first, then scaled along the screen axes, then moved.
-    const float c = std::cos(r.angle), s = std::sin(r.angle);
+    // Rotated first, then scaled along the screen axes, then moved. Unturned (most screen sprites), the
+    // sine and cosine are known: sin(+-0) is the angle itself, to the sign.
+    const bool turned = r.angle != 0.0f;
+    const float c = turned ? std::cos(r.angle) : 1.0f, s = turned ? std::sin(r.angle) : r.angle;
     const float corners[4][2] = {
         {-r.originX, -r.originY}, {w - r.originX, -r.originY}, {-r.originX, h - r.originY}, {w - r.originX, h - r.originY}};
     const float uv[4][2] = {{uL, vT}, {uR, vT}, {uL, vB}, {uR, vB}};

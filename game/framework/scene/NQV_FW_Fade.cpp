@@ -6,6 +6,8 @@
 #include "DirectX/Graphics/NdxGraphics.h"
 
 namespace {
+const DWORD kFvf1 = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
+const DWORD kFvf2 = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
 const float kEdge = 1.001f;
 
 uint8_t ChannelByte(float c) { return static_cast<uint8_t>(std::min(1.0f, std::max(0.0f, c)) * 255.0f + 0.5f); }
@@ -15,7 +17,8 @@ uint32_t AlphaStep(uint8_t frames) { return frames ? 255u / frames : 255u; }
 }  // namespace
 
 NQV_FW_Fade::NQV_FW_Fade()
-    : mc_graphics(nullptr), mc_quad1{}, mc_quad2{}, mc_active(0), mc_maskTexture(nullptr),
+    : mc_graphics(nullptr), mc_quad1{}, mc_quad2{}, mc_stream1(sizeof(Vertex1), kFvf1),
+      mc_stream2(sizeof(Vertex2), kFvf2), mc_active(0), mc_maskTexture(nullptr),
       mc_maskSurface(nullptr), mc_phase(PHASE_IDLE), mc_outPattern(nullptr), mc_inPattern(nullptr),
       mc_colour{0, 0, 0, 0}, mc_alphaOp(D3DTOP_MODULATE), mc_alphaStepOut(0), mc_alphaStepIn(0),
       mc_tilingOut{1.0f, 1.0f}, mc_tilingIn{1.0f, 1.0f}, mc_crossFade(0) {
@@ -26,6 +29,10 @@ bool NQV_FW_Fade::Init(NdxGraphics* graphics) {
   Release();
   if (!graphics || !graphics->GetDevice()) return false;
   mc_graphics = graphics;
+  if (!mc_stream1.Initialize(graphics) || !mc_stream2.Initialize(graphics)) {
+    Release();
+    return false;
+  }
   D3DVIEWPORT9 vp;
   graphics->GetDevice()->GetViewport(&vp);
   const float l = static_cast<float>(vp.X), t = static_cast<float>(vp.Y);
@@ -45,6 +52,8 @@ void NQV_FW_Fade::Release() {
   mc_active = 0;
   mc_outPattern = mc_inPattern = nullptr;
   ReleaseMaskTarget();
+  mc_stream1.Release();
+  mc_stream2.Release();
 }
 
 bool NQV_FW_Fade::CreateMaskTarget(const D3DSURFACE_DESC& backBuffer) {
@@ -134,10 +143,16 @@ void NQV_FW_Fade::prvSetQuadAlpha(uint32_t alpha) {
   for (Vertex1& v : mc_quad1) v.diffuse = (v.diffuse & 0x00FFFFFFu) | (alpha << 24);
 }
 
-// The quad's four corners (top left, top right, bottom left, bottom right) as a strip, straight from memory.
 template <class V>
-void NQV_FW_Fade::prvDrawStrip(const V (&quad)[4]) {
-  mc_graphics->GetDevice()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V));
+bool NQV_FW_Fade::stprvDraw(NdxgQuadStream& stream, const V (&quad)[4]) {
+  uint32_t first = 0;
+  void* data = stream.Lock(1, &first);
+  if (!data) return false;
+  std::memcpy(data, quad, sizeof quad);
+  stream.Unlock();
+  if (!stream.Bind()) return false;
+  stream.Draw(first, 1);
+  return true;
 }
 
 bool NQV_FW_Fade::Update() {
@@ -252,7 +267,7 @@ void NQV_FW_Fade::prvDrawQuad(IDirect3DTexture9* pattern) {
   mc_graphics->SetSamplerStates(0, NdxgSamplerStatesType{D3DTEXF_LINEAR, D3DTEXF_LINEAR, D3DTADDRESS_WRAP,
                                                          D3DTADDRESS_WRAP});
   const int32_t cull = mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, D3DCULL_NONE);
-  prvDrawStrip(mc_quad1);
+  stprvDraw(mc_stream1, mc_quad1);
   mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, static_cast<uint32_t>(cull));
   mc_graphics->SetTextureStageStateCached(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
   mc_graphics->SetTextureStageStateCached(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
@@ -293,7 +308,7 @@ void NQV_FW_Fade::Draw(IDirect3DTexture9* previousScene) {
   mc_graphics->SetSamplerStates(1, NdxgSamplerStatesType{D3DTEXF_POINT, D3DTEXF_POINT, D3DTADDRESS_WRAP,
                                                          D3DTADDRESS_WRAP});
   const int32_t cull = mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, D3DCULL_NONE);
-  prvDrawStrip(mc_quad2);
+  stprvDraw(mc_stream2, mc_quad2);
   mc_graphics->SetRenderStateCached(D3DRS_CULLMODE, static_cast<uint32_t>(cull));
   mc_graphics->SetTextureStageStateCached(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
   mc_graphics->SetTextureStageStateCached(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);

@@ -4,13 +4,17 @@
 
 #include <cstdint>
 
+#include "DirectX/Graphics/NdxgQuadStream.h"
+
 class NdxGraphics;
 
 // The full-screen fade over a scene change: a plain colour fade, a wipe that covers and uncovers through
 // a grey-scale pattern (the pattern's alpha decides which pixels go first), or a cross-fade in which the
 // old scene, drawn into a texture, is wiped away over the new one through a mask rendered from a pattern.
-// The quads live in memory, where every frame's step changes them, and are drawn from there: the fade
-// locks no buffer of its own, whose lock would wait for the frames still being drawn.
+// The quads live in memory, where every frame's step changes them; each draw appends them to a dynamic
+// stream as the sprites are, so the device is never waited on. (Drawn straight from memory, they made the
+// device make a buffer of its own at the first frame, whose first lock waited for the start's picture
+// uploads.)
 class NQV_FW_Fade {
  public:
   enum { PHASE_IN = 0, PHASE_OUT = 1, PHASE_IDLE = 2 };
@@ -57,7 +61,7 @@ class NQV_FW_Fade {
   };
 
   template <class V>
-  void prvDrawStrip(const V (&quad)[4]);
+  static bool stprvDraw(NdxgQuadStream& stream, const V (&quad)[4]);
   void prvPrepareQuad(bool fadingIn);
   void prvSetQuadAlpha(uint32_t alpha);
   bool prvColourStep(bool covering);
@@ -68,6 +72,8 @@ class NQV_FW_Fade {
   NdxGraphics* mc_graphics;
   Vertex1 mc_quad1[4];
   Vertex2 mc_quad2[4];
+  NdxgQuadStream mc_stream1;
+  NdxgQuadStream mc_stream2;
   uint8_t mc_active;
   IDirect3DTexture9* mc_maskTexture;
   IDirect3DSurface9* mc_maskSurface;
