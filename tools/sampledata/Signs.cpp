@@ -123,7 +123,7 @@ void DrawDanceWindow(Canvas& c, const std::string&, uint32_t) {
   // Behind the ring of six slots (the panel's centre is the screen's; the ring's middle is (253, 137) in it).
   c.FillEllipse(253, 137, 66, 58, 0xFF2C3868u);
   DrawCentred(c, w / 2, 204, "ARROW KEYS: ENTER THE MARKS", kWhite, 2);
-  DrawCentred(c, w / 2, 224, "CANCEL: STEP BACK", kWhite, 2);
+  DrawCentred(c, w / 2, 224, "ESCAPE: STEP BACK", kWhite, 2);
 }
 
 void DrawMarkSlot(Canvas& c, const std::string&, uint32_t) {
