@@ -66,13 +66,14 @@ uint32_t Brighter(uint32_t argb) {
 }  // namespace
 
 void DrawKeySymbol(Canvas& c, int x, int y, int size) {
-  // The bow with its hole on the left, the shaft to the right and two teeth below its end.
-  const int r = Scaled(size, 0.22), bowX = x + Scaled(size, 0.25), bowY = y + Scaled(size, 0.35);
+  // The bow with its hole on the left, the shaft to the right and two teeth below its end, all in the upper
+  // half of the right side (the HUD writes the key count under the teeth).
+  const int r = Scaled(size, 0.22), bowX = x + Scaled(size, 0.25), bowY = y + Scaled(size, 0.28);
   c.FillEllipse(bowX, bowY, r, r, kGold);
   c.FillEllipse(bowX, bowY, r / 2, r / 2, kGoldRim);
   const int shaftY = bowY - Scaled(size, 0.07), thick = Scaled(size, 0.14);
   c.FillRect(bowX + r - 1, shaftY, x + Scaled(size, 0.92) - (bowX + r - 1), thick, kGold);
-  const int tooth = Scaled(size, 0.08), depth = Scaled(size, 0.14);
+  const int tooth = Scaled(size, 0.08), depth = Scaled(size, 0.10);
   c.FillRect(x + Scaled(size, 0.68), shaftY + thick, tooth, depth, kGold);
   c.FillRect(x + Scaled(size, 0.84), shaftY + thick, tooth, depth, kGold);
 }

@@ -128,10 +128,10 @@ void DrawDanceWindow(Canvas& c, const std::string&, uint32_t) {
 
 void DrawMarkSlot(Canvas& c, const std::string&, uint32_t) {
   // A round socket with a bold rim around a faint hollow, small enough that the HUD's ring of six (their
-  // middles 24 pixels apart) shows each whole.
+  // middles 23 pixels apart and more) shows each whole.
   const int w = int(c.Width()), h = int(c.Height());
-  c.FillEllipse(w / 2, h / 2, 11, 11, kWhite);
-  c.FillEllipse(w / 2, h / 2, 8, 8, 0x60FFFFFFu);
+  c.FillEllipse(w / 2, h / 2, 10, 10, kWhite);
+  c.FillEllipse(w / 2, h / 2, 7, 7, 0x60FFFFFFu);
 }
 
 void DrawFace(Canvas& c, const std::string& name, uint32_t) {
