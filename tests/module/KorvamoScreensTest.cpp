@@ -142,18 +142,17 @@ TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadabl
   p.Run(120);
   p.Press(VK_RETURN);  // the first stage
 
-  // READY at full size, drifting in the middle: "READY" at seven pixels a dot, centred at y 245 (the word
-  // stands below the name in its 512 x 64 picture), where the frame after it shows none of it.
+  // READY at full size, drifting in the middle: "READY" at seven pixels a dot, centred at y 240 (the middle
+  // of its 512 x 64 picture), where the frame after it shows none of it.
   const ReadyShots ready = WatchReady(p);
   ASSERT_TRUE(ready.word.Valid() && ready.after.Valid());
-  // The picture's name stands small above the word, from y 209 to 216.
-  const ShotRect word = BoxOf({0, 218, 640, 290}, [&](int x, int y) {
+  const ShotRect word = BoxOf({0, 190, 640, 290}, [&](int x, int y) {
     return BlueWhite(ready.word(x, y)) && !BlueWhite(ready.after(x, y));
   });
   ExpectWord(word, TextWidth("READY", 7), 320, "the READY word");
   EXPECT_GE(word.x0, 300 - TextWidth("READY", 7) / 2 - 2) << "READY drifts from 330 to 310";
   EXPECT_NEAR(word.y1 - word.y0 + 1, 7 * 7, 2);
-  EXPECT_NEAR((word.y0 + word.y1) / 2, 245, 3);
+  EXPECT_NEAR((word.y0 + word.y1) / 2, 240, 3);
 
   // The pause menu (escape) at (192, 240) to (447, 367), its rows "QUIT" at y 308 and "RESUME" at 338 with
   // the cursor on the second, and the rescued-friends box over it, "FRIENDS" before its number.

@@ -31,6 +31,8 @@ constexpr Glyph kGlyphs[] = {
     {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
     {'/', {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x00}}, {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}},
     {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
+    {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}}, {'\'', {0x04, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00}},
 };
 
 const Glyph* FindGlyph(char c) {
@@ -72,6 +74,61 @@ void Canvas::FillEllipse(int cx, int cy, int rx, int ry, uint32_t argb) {
       }
     }
   }
+}
+
+void Canvas::FillPolygon(const std::vector<std::pair<double, double>>& points, uint32_t argb) {
+  // Even-odd rule at each pixel's centre.
+  for (int y = 0; y < int(mc_height); ++y) {
+    for (int x = 0; x < int(mc_width); ++x) {
+      const double px = x + 0.5, py = y + 0.5;
+      bool inside = false;
+      for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const auto [xi, yi] = points[i];
+        const auto [xj, yj] = points[j];
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
+      }
+      if (inside) Set(x, y, argb);
+    }
+  }
+}
+
+void Canvas::EdgeDrawn(uint32_t argb) {
+  const std::vector<uint32_t> before = mc_pixels;
+  auto drawn = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < int(mc_width) && y < int(mc_height) && (before[size_t(y) * mc_width + size_t(x)] >> 24) != 0;
+  };
+  for (int y = 0; y < int(mc_height); ++y) {
+    for (int x = 0; x < int(mc_width); ++x) {
+      if (!drawn(x, y) && (drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1))) Set(x, y, argb);
+    }
+  }
+}
+
+void Canvas::Over(const Canvas& picture, int x, int y, int rows) {
+  const int h = rows < 0 ? int(picture.Height()) : std::min(rows, int(picture.Height()));
+  for (int j = 0; j < h; ++j) {
+    for (int i = 0; i < int(picture.Width()); ++i) {
+      const int tx = x + i, ty = y + j;
+      if (tx < 0 || ty < 0 || tx >= int(mc_width) || ty >= int(mc_height)) continue;
+      const uint32_t top = picture.At(uint32_t(i), uint32_t(j)), under = At(uint32_t(tx), uint32_t(ty));
+      const uint32_t a = top >> 24, ua = under >> 24;
+      const uint32_t outA = a + ua * (255 - a) / 255;
+      if (outA == 0) continue;
+      uint32_t out = outA << 24;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t t = (top >> shift) & 255, u = (under >> shift) & 255;
+        out |= ((t * a + u * ua * (255 - a) / 255) / outA) << shift;
+      }
+      Set(tx, ty, out);
+    }
+  }
+}
+
+Canvas Canvas::Enlarged(int factor) const {
+  Canvas big(mc_width * uint32_t(factor), mc_height * uint32_t(factor));
+  for (uint32_t y = 0; y < big.mc_height; ++y)
+    for (uint32_t x = 0; x < big.mc_width; ++x) big.Set(int(x), int(y), At(x / uint32_t(factor), y / uint32_t(factor)));
+  return big;
 }
 
 int Canvas::TextWidth(const std::string& text, int scale) { return int(text.size()) * 6 * scale - scale; }

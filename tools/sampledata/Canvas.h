@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A 32-bit picture (ARGB, top row first) with the few drawing calls the placeholder art needs.
@@ -17,9 +18,19 @@ class Canvas {
   void FillRect(int x, int y, int w, int h, uint32_t argb);
   void Border(uint32_t argb);  // one-pixel outline of the whole picture
   void FillEllipse(int cx, int cy, int rx, int ry, uint32_t argb);
+  // The polygon through the points (pixel corners at whole numbers), filled.
+  void FillPolygon(const std::vector<std::pair<double, double>>& points, uint32_t argb);
+  // A one-pixel edge of argb on the clear pixels next to what is drawn, so that light shapes read on light
+  // grounds and dark ones on dark grounds.
+  void EdgeDrawn(uint32_t argb);
+  // The picture laid over this one with its top left at (x, y), blended by its alpha; only its first rows
+  // (all when negative).
+  void Over(const Canvas& picture, int x, int y, int rows = -1);
+  // This picture factor times as wide and tall, each pixel a square.
+  Canvas Enlarged(int factor) const;
 
-  // Text in the built-in 5 x 7 font (letters, digits, '_', '-', ':', '.', '/', '#', '?'), scale pixels per dot
-  // across and tall pixels per dot down (0: as scale).
+  // Text in the built-in 5 x 7 font (letters, digits, '_', '-', ':', '.', '/', '#', '?', '+', ',', '!' and
+  // the apostrophe), scale pixels per dot across and tall pixels per dot down (0: as scale).
   void DrawText(int x, int y, const std::string& text, uint32_t argb, int scale = 1, int tall = 0);
   static int TextWidth(const std::string& text, int scale = 1);
   static constexpr int kGlyphHeight = 7;

@@ -1,8 +1,10 @@
 // "comm.nbn": the common images and animation banks loaded at start-up.
 #include <iterator>
+#include <utility>
 
 #include "AssetTables.h"
 #include "Banks.h"
+#include "Icons.h"
 #include "Pictures.h"
 #include "Signs.h"
 
@@ -21,10 +23,7 @@ std::vector<AnimationArt> PlayerAnimations() {
 
 // Enemies: rest and walk loop; hurt, down and their special move play once.
 // An actor's art shows which way it faces.
-SpriteArt Actor(SpriteArt art) {
-  art.draw = DrawActor;
-  return art;
-}
+SpriteArt Actor(SpriteArt art) { return DrawnBy(std::move(art), DrawActor); }
 
 const std::vector<AnimationArt> kEnemy = {{2, 10, true}, {4, 6, true}, {2, 8, false}, {3, 8, false}, {3, 8, false}};
 
@@ -43,7 +42,7 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_EFF_HP_UP", 64, 32),
       Image("COMM_EFF_SP_UP", 64, 32),
       Image("COMM_EFF_THANKS", 128, 32, 2),
-      Image("COMM_EFF_NUM", 16, 16, 10, DrawDigit),
+      Image("COMM_EFF_NUM", 16, 16, 10, DrawEdgedDigit),
       Image("COMM_EFF_MISS", 64, 16),
       Animated("COMM_EFF_DAMAGE", 64, 64, {{4, 3, false}}),
       Image("COMM_EFF_CIRCLE_01", 256, 256),
@@ -58,13 +57,15 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_PCST_FACE_DAXEL", 64, 32, 1, DrawFace),
       Image("COMM_PCST_01", 256, 64, 1, DrawHpSpPlate),
       Image("COMM_PCST_02", 128, 64, 1, DrawPlayerPlate),
-      Image("COMM_NUM_00", 16, 16, 11, DrawDigit),  // and the separator
+      // The HP, SP and experience numbers stand over their gauges; the level's and the rescued friends' font
+      // is drawn white on the band and dark on the friends' box.
+      Image("COMM_NUM_00", 16, 16, 11, DrawEdgedDigit),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
-      Image("COMM_SPCL_ICON_CURSOR", 32, 32),
-      Image("COMM_SPCL_ICON_GANTRO", 32, 32),
-      Image("COMM_SPCL_ICON_SULVANE", 32, 32),
-      Image("COMM_SPCL_ICON_DAXEL", 32, 32),
-      Image("COMM_SPCL_ICON_MIRETH", 32, 32),
+      Image("COMM_SPCL_ICON_CURSOR", 32, 32, 1, DrawSpecialCursor),
+      Image("COMM_SPCL_ICON_GANTRO", 32, 32, 1, SpecialIcon(0xFFD06020u)),
+      Image("COMM_SPCL_ICON_SULVANE", 32, 32, 1, SpecialIcon(0xFF2090D0u)),
+      Image("COMM_SPCL_ICON_DAXEL", 32, 32, 1, SpecialIcon(0xFF9040C0u)),
+      Image("COMM_SPCL_ICON_MIRETH", 32, 32, 1, SpecialIcon(0xFF30A050u)),
   };
   for (const char* enemy : {"COMM_MC_ENEMY_FROG_GREEN", "COMM_MC_ENEMY_FROG_RED", "COMM_MC_ENEMY_FROG_SILVER",
                             "COMM_MC_ENEMY_IRON_BALL_A", "COMM_MC_ENEMY_STALK_A", "COMM_MC_ENEMY_WORM_A"}) {

@@ -69,12 +69,23 @@ SpriteArt AnimatedWithHits(std::string name, uint32_t width, uint32_t height, st
   return a;
 }
 
+SpriteArt DrawnBy(SpriteArt art, DrawFrame draw) {
+  art.draw = std::move(draw);
+  return art;
+}
+
 void DrawDigit(Canvas& c, const std::string&, uint32_t frame) {
   // Frame 10 of a digit font is the separator of the experience counter.
   const std::string digit = frame == 10 ? "/" : std::to_string(frame % 10);
   const int scale = std::max(1, int(std::min(c.Width() / 6, c.Height() / 8)));
   c.DrawText((int(c.Width()) - Canvas::TextWidth(digit, scale)) / 2, (int(c.Height()) - 7 * scale) / 2, digit,
              0xFFFFFFFF, scale);
+}
+
+void DrawEdgedDigit(Canvas& c, const std::string& name, uint32_t frame) {
+  DrawDigit(c, name, frame);
+  c.EdgeDrawn(0xFF101010);
+  c.EdgeDrawn(0xFF101010);
 }
 
 void DrawTitle(Canvas& c, const std::string& name, uint32_t) {

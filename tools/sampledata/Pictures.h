@@ -47,14 +47,19 @@ SpriteArt Animated(std::string name, uint32_t width, uint32_t height, std::vecto
 SpriteArt AnimatedWithHits(std::string name, uint32_t width, uint32_t height, std::vector<AnimationArt> animations,
                            std::vector<NaniHitGroup> hits);
 
+// The art drawn by draw in place of the labelled placeholder.
+SpriteArt DrawnBy(SpriteArt art, DrawFrame draw);
+
 // Draws every frame: the labelled placeholder in the name's tint unless the art draws its own.
 std::vector<Canvas> DrawFrames(const SpriteArt& art);
 // The labelled placeholder: the name's translucent tint, outlined, with the name and frame on it; and the
 // same ground without the label.
 void DrawPlaceholder(Canvas& c, const std::string& name, uint32_t frame);
 void DrawBlank(Canvas& c, const std::string& name);
-// Digits 0 to 9 as frames 0 to 9 (digit fonts), and a '/' as frame 10.
+// Digits 0 to 9 as frames 0 to 9 (digit fonts), and a '/' as frame 10, in white (fonts drawn tinted).
 void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
+// The same with a dark edge two pixels wide, for digits over light gauges and over the stage.
+void DrawEdgedDigit(Canvas& c, const std::string& name, uint32_t frame);
 // An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle: screen
 // backdrops and the pictures of the launcher.
 void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Icons.h"
+
 namespace {
 const uint32_t kWhite = 0xFFFFFFFFu;
 const uint32_t kInk = 0xFF202040u;        // text on the light panels
 const uint32_t kPanel = 0xFFD8DCE8u;      // light, so that the black menu cursor shows on it
 const uint32_t kPanelEdge = 0xFF303850u;
-const uint32_t kNameGrey = 0xFF8890A0u;   // the small name, and the HUD's gauge outlines
+const uint32_t kGaugeGrey = 0xFF8890A0u;  // the HUD's plates and gauge outlines
 const int kGlyphH = Canvas::kGlyphHeight;
 
 // The largest scale at which text fits w x h (at least 1).
@@ -22,14 +24,6 @@ void DrawCentred(Canvas& c, int cx, int cy, const std::string& text, uint32_t ar
   c.DrawText(cx - Canvas::TextWidth(text, scale) / 2, cy - kGlyphH * scale / 2, text, argb, scale);
 }
 
-// The name in the small font at (x, y).
-void SmallName(Canvas& c, const std::string& name, int x, int y, uint32_t argb = kNameGrey) {
-  c.DrawText(x, y, name, argb);
-}
-
-// The part of a name after its last '_': "COMM_PCST_FACE_VESKO" -> "VESKO".
-std::string LastPart(const std::string& name) { return name.substr(name.rfind('_') + 1); }
-
 void Outline(Canvas& c, int x, int y, int w, int h, uint32_t argb, int thickness = 1) {
   c.FillRect(x, y, w, thickness, argb);
   c.FillRect(x, y + h - thickness, w, thickness, argb);
@@ -38,31 +32,28 @@ void Outline(Canvas& c, int x, int y, int w, int h, uint32_t argb, int thickness
 }
 
 // An outline just outside a gauge's rectangle, so the gauge itself stays clear.
-void Trough(Canvas& c, int x, int y, int w, int h) { Outline(c, x - 1, y - 1, w + 2, h + 2, kNameGrey); }
+void Trough(Canvas& c, int x, int y, int w, int h) { Outline(c, x - 1, y - 1, w + 2, h + 2, kGaugeGrey); }
 }  // namespace
 
 DrawFrame WordArt(std::string word) {
-  return [word](Canvas& c, const std::string& name, uint32_t) {
+  return [word](Canvas& c, const std::string&, uint32_t) {
     const int w = int(c.Width()), h = int(c.Height());
-    SmallName(c, name, 2, 1);
-    const int s = FitScale(word, w - 16, h - 12);
-    DrawCentred(c, w / 2, 10 + (h - 10) / 2, word, kWhite, s);
+    DrawCentred(c, w / 2, h / 2, word, kWhite, FitScale(word, w - 16, h - 12));
   };
 }
 
 DrawFrame LetterCells(std::string letters) {
-  return [letters](Canvas& c, const std::string& name, uint32_t frame) {
+  return [letters](Canvas& c, const std::string&, uint32_t frame) {
     const int w = int(c.Width()), h = int(c.Height());
-    SmallName(c, name, 1, 1);
     const std::string letter(1, letters[frame % letters.size()]);
     const int s = FitScale(letter, w - 16, h - 24);
-    const int cx = w / 2, cy = 12 + (h - 12) / 2;
+    const int cx = w / 2, cy = h / 2;
     DrawCentred(c, cx + s / 3, cy + s / 3, letter, 0xFF202020u, s);  // a shadow, for any ground
     DrawCentred(c, cx, cy, letter, kWhite, s);
   };
 }
 
-void DrawGlow(Canvas& c, const std::string& name, uint32_t) {
+void DrawGlow(Canvas& c, const std::string&, uint32_t) {
   // Drawn additively: the colour is the light, falling off from the middle.
   const int w = int(c.Width()), h = int(c.Height());
   const double r = std::min(w, h) / 2.0;
@@ -72,11 +63,10 @@ void DrawGlow(Canvas& c, const std::string& name, uint32_t) {
       const uint32_t v = d >= 1.0 ? 0 : uint32_t(255.0 * (1.0 - d) * (1.0 - d));
       c.Set(x, y, v << 24 | v << 16 | v << 8 | v);
     }
-  SmallName(c, name, 1, 1, 0xFF404040u);
 }
 
 DrawFrame MenuWindow(std::vector<std::string> heading, std::vector<MenuRow> rows) {
-  return [heading, rows](Canvas& c, const std::string& name, uint32_t) {
+  return [heading, rows](Canvas& c, const std::string&, uint32_t) {
     const int w = int(c.Width()), h = int(c.Height());
     c.FillRect(0, 0, w, h, kPanel);
     Outline(c, 0, 0, w, h, kPanelEdge, 2);
@@ -88,7 +78,6 @@ DrawFrame MenuWindow(std::vector<std::string> heading, std::vector<MenuRow> rows
     }
     // Rows fit between the two halves of the cursor (100 pixels apart, each 16 wide).
     for (const MenuRow& row : rows) DrawCentred(c, w / 2, row.y, row.word, kInk, FitScale(row.word, 80, 14));
-    SmallName(c, name, 4, h - 10);
   };
 }
 
@@ -100,6 +89,15 @@ DrawFrame Strip(std::string word) {
     const int s = FitScale(word, w - 12, h - 8);
     c.DrawText(6, (h - kGlyphH * s) / 2, word, kInk, s);
   };
+}
+
+std::vector<SpriteArt> PauseWindowArt(const std::string& window, const std::string& prefix) {
+  return {Image(window, 256, 128, 1, MenuWindow({"PAUSE"}, {{"QUIT", 68}, {"RESUME", 98}})),
+          Image(prefix + "_HELP_FRIENDS_WIN", 160, 24, 1, Strip("FRIENDS")),
+          Image(prefix + "_SP_MIRETH_WIN", 256, 24, 1, Strip("SKILL: MIRETH")),
+          Image(prefix + "_ABILITY_HOVERING", 256, 24, 1, Strip("ABILITY: HOVERING")),
+          Image(prefix + "_ABILITY_DASH", 256, 24, 1, Strip("ABILITY: DASH")),
+          Image(prefix + "_ABILITY_SEJUMP", 256, 24, 1, Strip("ABILITY: SEJUMP"))};
 }
 
 void DrawArrow(Canvas& c, int cx, int cy, int size, int direction, uint32_t argb) {
@@ -117,22 +115,7 @@ void DrawArrow(Canvas& c, int cx, int cy, int size, int direction, uint32_t argb
     }
 }
 
-DrawFrame ItemIcons(uint32_t firstArrow, uint32_t unknown) {
-  return [firstArrow, unknown](Canvas& c, const std::string& name, uint32_t frame) {
-    const int w = int(c.Width()), h = int(c.Height());
-    if (frame >= firstArrow && frame < firstArrow + 4) {
-      DrawBlank(c, name);
-      DrawArrow(c, w / 2, h / 2, std::min(w, h) - 6, int(frame - firstArrow), kWhite);
-    } else if (frame == unknown) {
-      DrawBlank(c, name);
-      DrawCentred(c, w / 2, h / 2, "?", kWhite, FitScale("?", w - 6, h - 6));
-    } else {
-      DrawPlaceholder(c, name, frame);
-    }
-  };
-}
-
-void DrawDanceWindow(Canvas& c, const std::string& name, uint32_t) {
+void DrawDanceWindow(Canvas& c, const std::string&, uint32_t) {
   const int w = int(c.Width()), h = int(c.Height());
   c.FillRect(0, 0, w, h, 0xFF1C2448u);
   Outline(c, 0, 0, w, h, kWhite, 2);
@@ -140,14 +123,15 @@ void DrawDanceWindow(Canvas& c, const std::string& name, uint32_t) {
   // Behind the ring of six slots (the panel's centre is the screen's; the ring's middle is (253, 137) in it).
   c.FillEllipse(253, 137, 66, 58, 0xFF2C3868u);
   DrawCentred(c, w / 2, 204, "ARROW KEYS: ENTER THE MARKS", kWhite, 2);
-  DrawCentred(c, w / 2, 224, "CANCEL: STEP BACK", kWhite, 2);
-  SmallName(c, name, 6, h - 11);
+  DrawCentred(c, w / 2, 224, "ESCAPE: STEP BACK", kWhite, 2);
 }
 
 void DrawMarkSlot(Canvas& c, const std::string&, uint32_t) {
+  // A round socket with a bold rim around a faint hollow, small enough that the HUD's ring of six (their
+  // middles 23 pixels apart and more) shows each whole.
   const int w = int(c.Width()), h = int(c.Height());
-  c.FillRect(0, 0, w, h, 0x50FFFFFFu);
-  Outline(c, 0, 0, w, h, kWhite, 2);
+  c.FillEllipse(w / 2, h / 2, 10, 10, kWhite);
+  c.FillEllipse(w / 2, h / 2, 7, 7, 0x60FFFFFFu);
 }
 
 void DrawFace(Canvas& c, const std::string& name, uint32_t) {
@@ -161,7 +145,8 @@ void DrawFace(Canvas& c, const std::string& name, uint32_t) {
   c.FillRect(cx + r / 3, cy - r / 4, 2, 3, 0xFF202020u);
   c.FillRect(cx + r, cy, 3, 2, 0xFFF0C8A0u);
   c.FillRect(cx + r / 3, cy + r / 2, r / 2, 1, 0xFF802020u);
-  SmallName(c, LastPart(name), cx + r + 5, 2, kWhite);
+  // The lives: a heart left of where the HUD draws their number (from x 59 of the face on).
+  DrawHeartSymbol(c, w - 22, h / 2 - 7, 14, 0xFFE03040u);
 }
 
 void DrawActor(Canvas& c, const std::string& name, uint32_t frame) {
@@ -196,7 +181,7 @@ void DrawHyphen(Canvas& c, const std::string&, uint32_t) {
 // gauge at (84, 46), 174 x 10; the face, the lives at (60..84, 24) and the HP and SP numbers are drawn
 // over it, and the stage panel (115..226, 1..17) over its top.
 void DrawHpSpPlate(Canvas& c, const std::string&, uint32_t) {
-  Outline(c, 0, 0, int(c.Width()), int(c.Height()), kNameGrey);
+  Outline(c, 0, 0, int(c.Width()), int(c.Height()), kGaugeGrey);
   Trough(c, 79, 18, 174, 16);
   Trough(c, 79, 45, 174, 10);
   c.DrawText(80, 7, "HP", kWhite);
@@ -207,7 +192,7 @@ void DrawHpSpPlate(Canvas& c, const std::string&, uint32_t) {
 // defense and evasion gauges at (286, 25 / 39 / 53), 77 x 6; the level (from x 283) and the experience
 // numbers are drawn over it.
 void DrawPlayerPlate(Canvas& c, const std::string&, uint32_t) {
-  Outline(c, 0, 0, int(c.Width()), int(c.Height()), kNameGrey);
+  Outline(c, 0, 0, int(c.Width()), int(c.Height()), kGaugeGrey);
   Trough(c, 66, 4, 56, 8);
   c.DrawText(28, 5, "LV", kWhite);
   const char* stats[3] = {"ATK", "DEF", "EVA"};

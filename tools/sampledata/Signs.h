@@ -1,7 +1,7 @@
 #pragma once
-// Placeholders that show what they stand for, large, and keep their name small: words, menu windows and
-// their rows, arrows, a face, the HUD's plates and labels (clear where the game draws gauges and digits
-// over them), and actors that show which way they face. Each returns the DrawFrame of a SpriteArt.
+// Placeholders that show what they stand for, large: words, menu windows and their rows, arrows, a face, the
+// HUD's plates and labels (clear where the game draws gauges and digits over them), and actors that show
+// which way they face. Each returns the DrawFrame of a SpriteArt.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 #include "Pictures.h"
 
 // A word effect: the word in white, as large as the picture takes, on a clear ground (the words are drawn
-// additively or faded), the name small in a corner.
+// additively or faded).
 DrawFrame WordArt(std::string word);
 // One big letter per frame (the clear word's cells), and the glow drawn behind each.
 DrawFrame LetterCells(std::string letters);
@@ -25,17 +25,19 @@ DrawFrame MenuWindow(std::vector<std::string> heading, std::vector<MenuRow> rows
 // A light strip with a word at its left: the pause window's pages, the demonstration caption and the
 // rescued-friends box (whose digits are drawn dark on its right part).
 DrawFrame Strip(std::string word);
+// A pause window, the stage's or the stage select's: the window (rows where the cursor stands on them in
+// its layout, the first quitting to the title, the second resuming) named window, and the rescued-friends
+// box and the pages of the special and the abilities named from prefix on ("GM_PAUSE" or "SS_PAUSE").
+std::vector<SpriteArt> PauseWindowArt(const std::string& window, const std::string& prefix);
 
 // A solid arrow in a square of side size centred at (cx, cy): direction 0 up, 1 right, 2 down, 3 left.
 void DrawArrow(Canvas& c, int cx, int cy, int size, int direction, uint32_t argb);
-// The item icons: the four dance marks as arrows (up, right, down, left from firstArrow on), the mark not
-// yet found (unknown) as a question mark, every other cell the labelled placeholder.
-DrawFrame ItemIcons(uint32_t firstArrow, uint32_t unknown);
-// The dance panel's window and its mark slot (a frame with a faint inside, tinted by the highlight).
+// The dance panel's window and its mark slot (a round socket with a faint inside, tinted by the highlight;
+// the HUD's ring shows the same slots faintly).
 void DrawDanceWindow(Canvas& c, const std::string& name, uint32_t frame);
 void DrawMarkSlot(Canvas& c, const std::string& name, uint32_t frame);
 
-// A face looking right.
+// The player's face looking right, with a heart where the HUD writes the lives beside it.
 void DrawFace(Canvas& c, const std::string& name, uint32_t frame);
 // An actor: the labelled placeholder in the name's tint with an eye and an arrow towards its front (+x;
 // the game mirrors the picture when it faces the other way).

@@ -4,7 +4,9 @@
 
 #include "AssetTables.h"
 #include "Banks.h"
+#include "CapsuleArt.h"
 #include "GameCommon.h"
+#include "Icons.h"
 #include "Pictures.h"
 #include "Signs.h"
 
@@ -13,66 +15,65 @@ namespace {
 std::vector<AnimationArt> OneCellEach(uint32_t count) {
   return std::vector<AnimationArt>(count, AnimationArt{1, 8, true});
 }
-// The item kinds' icons, the dance marks (8 up, 9 right, 10 down, 11 left) as arrows and the mark not yet
-// found (18) as a question mark.
+// The item kinds' icons and the dance mark not yet found (18).
 SpriteArt IconSet() {
-  SpriteArt art = Animated("GM_ITEM_ICON_SET", 32, 32, OneCellEach(19), HitBoxes::Attack);
-  art.draw = ItemIcons(8, 18);
-  return art;
+  return DrawnBy(Animated("GM_ITEM_ICON_SET", 32, 32, OneCellEach(19), HitBoxes::Attack), DrawItemIcon);
 }
 // A capsule's front: closed, then the opening, which ends and stays on its last cell.
-const std::vector<AnimationArt> kCapsuleFront = {{1, 8, true}, {4, 4, false}};
+SpriteArt CapsuleFront(const char* name) {
+  return DrawnBy(Animated(name, 64, 128, {{1, 8, true}, {4, 4, false}}), DrawCapsuleFront);
+}
 }  // namespace
 
 BuiltBank BuildStageCommonBank() {
-  return BuildAssetBank("gm0.nbn", kStageTable0, std::size(kStageTable0),
-                        {Image("GM_ST_COIN", 32, 32),
-                         // The pause menu's rows (the cursor's middle at y 68 and 98 of the window): the
-                         // first asks to quit, the second resumes; the confirmation's at 138 and 168.
-                         Image("GM_PAUSE_WINDOW_00", 256, 128, 1,
-                               MenuWindow({"PAUSE"}, {{"QUIT", 68}, {"RESUME", 98}})),
-                         Image("GM_PAUSE_WINDOW_01", 256, 196, 1,
-                               MenuWindow({"QUIT?", "BACK TO THE TITLE"}, {{"YES", 138}, {"NO", 168}})),
-                         Image("GM_PAUSE_HELP_FRIENDS_WIN", 160, 24, 1, Strip("FRIENDS")),
-                         Image("GM_PAUSE_SP_MIRETH_WIN", 256, 24, 1, Strip("SKILL: MIRETH")),
-                         Image("GM_PAUSE_ABILITY_HOVERING", 256, 24, 1, Strip("ABILITY: HOVERING")),
-                         Image("GM_PAUSE_ABILITY_DASH", 256, 24, 1, Strip("ABILITY: DASH")),
-                         Image("GM_PAUSE_ABILITY_SEJUMP", 256, 24, 1, Strip("ABILITY: SEJUMP")),
-                         Image("GM_PAUSE_CURSOR", 16, 32, 1, DrawCursor),
-                         Image("GM_NUM_TIME", 16, 16, 10, DrawDigit),
-                         Image("GM_NUM_ITEM", 8, 16, 10, DrawDigit),
-                         Image("GM_NUM_STAGE", 16, 16, 10, DrawDigit),
-                         // The time's digits start 39 pixels into its label.
-                         Image("GM_FONT_STAGE", 64, 16, 1, HudLabel("STAGE", 64)),
-                         Image("GM_FONT_HYPHEN", 8, 8, 1, DrawHyphen),
-                         Image("GM_FONT_TIME", 64, 16, 1, HudLabel("TIME", 38)),
-                         IconSet(),
-                         Image("GM_ITEM_ICON_HPUP_SHADOW", 32, 32),
-                         Image("GM_ITEM_ICON_SPUP_SHADOW", 32, 32),
-                         Image("GM_WORD_EFF_GANTRO_1", 128, 128, 5, DrawGlow),
-                         Image("GM_WORD_EFF_GANTRO_2", 128, 128, 5, LetterCells("CLEAR")),
-                         Image("GM_WORD_EFF_READY", 512, 64, 1, WordArt("READY")),
-                         Image("GM_WORD_EFF_SAYITNOTSO", 512, 64, 1, WordArt("SAY IT NOT SO")),
-                         Image("GM_WORD_EFF_TIMEUP", 512, 64, 1, WordArt("TIME UP")),
-                         // The bars show its top-left 32 x 8 cell tinted: white there.
-                         Image("GM_ACTIVEBAR", 128, 16, 1,
-                               [](Canvas& c, const std::string& name, uint32_t frame) {
-                                 DrawTitle(c, name, frame);
-                                 c.FillRect(0, 0, 32, 8, 0xFFFFFFFFu);
-                               }),
-                         Animated("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
-                         Image("GM_USE_SKILL_BG_SET", 128, 128, 4)});
+  std::vector<SpriteArt> art = PauseWindowArt("GM_PAUSE_WINDOW_00", "GM_PAUSE");
+  const std::vector<SpriteArt> rest = {
+      Image("GM_ST_COIN", 32, 32, 1, DrawCoin),
+      // The quit confirmation's rows at y 138 and 168.
+      Image("GM_PAUSE_WINDOW_01", 256, 196, 1,
+            MenuWindow({"QUIT?", "BACK TO THE TITLE"}, {{"YES", 138}, {"NO", 168}})),
+      Image("GM_PAUSE_CURSOR", 16, 32, 1, DrawCursor),
+      Image("GM_NUM_TIME", 16, 16, 10, DrawDigit),
+      Image("GM_NUM_ITEM", 8, 16, 10, DrawDigit),
+      Image("GM_NUM_STAGE", 16, 16, 10, DrawDigit),
+      // The time's digits start 39 pixels into its label.
+      Image("GM_FONT_STAGE", 64, 16, 1, HudLabel("STAGE", 64)),
+      Image("GM_FONT_HYPHEN", 8, 8, 1, DrawHyphen),
+      Image("GM_FONT_TIME", 64, 16, 1, HudLabel("TIME", 38)),
+      IconSet(),
+      // The places of the stage's maximum-HP and maximum-SP pick-ups (kinds 16 and 17).
+      Image("GM_ITEM_ICON_HPUP_SHADOW", 32, 32, 1, ItemShadow(16)),
+      Image("GM_ITEM_ICON_SPUP_SHADOW", 32, 32, 1, ItemShadow(17)),
+      Image("GM_WORD_EFF_GANTRO_1", 128, 128, 5, DrawGlow),
+      Image("GM_WORD_EFF_GANTRO_2", 128, 128, 5, LetterCells("CLEAR")),
+      Image("GM_WORD_EFF_READY", 512, 64, 1, WordArt("READY")),
+      Image("GM_WORD_EFF_SAYITNOTSO", 512, 64, 1, WordArt("SAY IT NOT SO")),
+      Image("GM_WORD_EFF_TIMEUP", 512, 64, 1, WordArt("TIME UP")),
+      // The bars show its top-left 32 x 8 cell tinted: white there.
+      Image("GM_ACTIVEBAR", 128, 16, 1,
+            [](Canvas& c, const std::string& name, uint32_t frame) {
+              DrawTitle(c, name, frame);
+              c.FillRect(0, 0, 32, 8, 0xFFFFFFFFu);
+            }),
+      Animated("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
+      Image("GM_USE_SKILL_BG_SET", 128, 128, 4)};
+  art.insert(art.end(), rest.begin(), rest.end());
+  return BuildAssetBank("gm0.nbn", kStageTable0, std::size(kStageTable0), art);
 }
 
 BuiltBank BuildStageNormalBank() {
   return BuildAssetBank("gm1.nbn", kStageTable1, std::size(kStageTable1),
-                        {Image("GM_CAPSULE_A_BACK", 128, 128),
-                         Animated("GM_CAPSULE_A_FRONT", 64, 128, kCapsuleFront),
-                         Animated("GM_CAPSULE_A_SWITCH", 32, 64, {{1, 8, true}}, HitBoxes::Attack),
-                         Image("GM_CAPSULE_B_BACK", 128, 128),
-                         Animated("GM_CAPSULE_B_FRONT", 64, 128, kCapsuleFront),
-                         // One animation per picture: the switch shows which one the capsule holds.
-                         Animated("GM_CAPSULE_B_SWITCH", 32, 64, OneCellEach(kGalleryPictureCount), HitBoxes::Attack),
+                        {Image("GM_CAPSULE_A_BACK", 128, 128, 1, CapsuleBack(0xFF5878A0u)),
+                         CapsuleFront("GM_CAPSULE_A_FRONT"),
+                         DrawnBy(Animated("GM_CAPSULE_A_SWITCH", 32, 64, {{1, 8, true}}, HitBoxes::Attack),
+                                 DrawKeySwitch),
+                         Image("GM_CAPSULE_B_BACK", 128, 128, 1, CapsuleBack(0xFF8058A0u)),
+                         CapsuleFront("GM_CAPSULE_B_FRONT"),
+                         // One animation per picture: the switch shows the rescued friends its picture
+                         // needs.
+                         DrawnBy(Animated("GM_CAPSULE_B_SWITCH", 32, 64, OneCellEach(kGalleryPictureCount),
+                                          HitBoxes::Attack),
+                                 DrawFriendSwitch),
                          // The door's entry box (its pivot is 48 pixels in, on the floor) lies under the
                          // washtub's box (pivot at its centre), so whoever entered is under the washtub.
                          AnimatedWithHits("GM_EXIT_DOOR", 128, 128, {{1, 8, true}, {4, 6, false}, {1, 8, true}},
@@ -109,9 +110,15 @@ BuiltBank BuildFriendBank() {
   for (int32_t id = 0; id < kFriendCount; ++id) {
     std::string face;
     MakeFriendImageName(&face, id, false);
-    bank.entries.push_back(MakeImageEntry(Image(face, 32, 32, 2)));
+    bank.entries.push_back(MakeImageEntry(Image(face, 32, 32, 2, DrawFriendFace)));
   }
   if (bank.entries.size() != size_t(kFriendFaceIndex)) Fail("frd.nbn: the faces do not end at the face sheet");
-  bank.entries.push_back(MakeImageEntry(Image(kFriendFaceEntry.name, 32, 32, 2 * kFriendCount)));
+  // Each friend's face as its own face image draws it.
+  bank.entries.push_back(MakeImageEntry(
+      Image(kFriendFaceEntry.name, 32, 32, 2 * kFriendCount, [](Canvas& c, const std::string&, uint32_t frame) {
+        std::string face;
+        MakeFriendImageName(&face, int32_t(frame / 2), false);
+        DrawFriendFace(c, face, frame % 2);
+      })));
   return bank;
 }

@@ -6,7 +6,9 @@
 
 #include "AssetTables.h"
 #include "Banks.h"
+#include "Icons.h"
 #include "Pictures.h"
+#include "Signs.h"
 
 namespace {
 
@@ -52,11 +54,6 @@ void DrawToken(Canvas& c, uint32_t argb, const char* text) {
   c.DrawText((32 - Canvas::TextWidth(text, 2)) / 2, 9, text, 0xFFFFFFFF, 2);
 }
 
-// A counter's icon.
-DrawFrame Token(uint32_t argb, const char* text) {
-  return [argb, text](Canvas& c, const std::string&, uint32_t) { DrawToken(c, argb, text); };
-}
-
 // A set's icon: frame 0 the set all taken (bright), frame 1 not (dark).
 DrawFrame SetIcon(const char* text) {
   return [text](Canvas& c, const std::string&, uint32_t frame) {
@@ -65,7 +62,8 @@ DrawFrame SetIcon(const char* text) {
 }
 
 std::vector<SpriteArt> StageSelectArt() {
-  return {
+  std::vector<SpriteArt> art = PauseWindowArt("SS_PAUSE_WINDOW", "SS_PAUSE");
+  const std::vector<SpriteArt> rest = {
       Image("SS_TITLE", 270, 32, 1, Caption([](uint32_t) { return std::string("STAGE SELECT"); }, 3)),
       // The camera shows the lower left of the first map and the upper right of the second.
       Image("SS_BACK0", 1024, 512, 1, MapPicture(0, 160)),
@@ -82,19 +80,15 @@ std::vector<SpriteArt> StageSelectArt() {
       Image("SS_WORLD_POINT", 32, 32, 1, DrawRing),
       Image("SS_WORLD_INFO", 256, 64, 5, Caption(WorldText, 4)),
       Image("SS_CLEAR", 32, 32, 1, Caption([](uint32_t) { return std::string("CLR"); }, 1)),
-      Image("SS_ST_HEART", 32, 32, 1, Token(0xFFD02040, "H")),
-      Image("SS_ST_COIN", 32, 32, 1, Token(0xFFD0A000, "C")),
+      Image("SS_ST_HEART", 32, 32, 1, DrawHeart),  // the lives
+      Image("SS_ST_COIN", 32, 32, 1, DrawCoin),
       Image("SS_CURSOR", 16, 32, 1, DrawCursor),
-      Image("SS_PAUSE_WINDOW", 256, 128),
-      Image("SS_PAUSE_HELP_FRIENDS_WIN", 160, 24),
-      Image("SS_PAUSE_SP_MIRETH_WIN", 256, 24),
-      Image("SS_PAUSE_ABILITY_HOVERING", 256, 24),
-      Image("SS_PAUSE_ABILITY_DASH", 256, 24),
-      Image("SS_PAUSE_ABILITY_SEJUMP", 256, 24),
       Image("SS_ITEM_ICON_HPUP_SET", 32, 32, 2, SetIcon("HP")),  // all taken, not all taken
       Image("SS_ITEM_ICON_SPUP_SET", 32, 32, 2, SetIcon("SP")),
       Image("SS_NUM_ITEM", 8, 16, 10, DrawDigit),
   };
+  art.insert(art.end(), rest.begin(), rest.end());
+  return art;
 }
 
 }  // namespace

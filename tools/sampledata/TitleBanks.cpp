@@ -1,5 +1,5 @@
-// "tit.nbn" and "tut.nbn": the title picture, its menus and windows, and the eight manual pages. Each menu
-// row is written where the title's cursor stands on it.
+// "tit.nbn": the title picture, its menus and windows. Each menu row is written where the title's cursor
+// stands on it.
 #include <iterator>
 #include <string>
 
@@ -21,7 +21,6 @@ void DrawTitleBack(Canvas& c, const std::string& name, uint32_t) {
   c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
   c.Border(kWhite);
   CentredText(c, int(c.Width()) / 2, 90, "KORVAMO", kWhite, 10);
-  CentredText(c, int(c.Width()) / 2, 150, name, kWhite, 2);
 }
 
 // The main menus: rows 30 pixels apart from the cursor's first row (image y of its centre) on.
@@ -45,7 +44,8 @@ void LightPanel(Canvas& c, int height) {
   c.FillRect(int(c.Width()) - 1, 0, 1, height, kBlack);
 }
 
-// Rows at image y 81, 130, 177 with level cells 0-3 at x 148, 172, 196, 220; buttons at y 230.
+// Rows at image y 81, 130, 177 with level cells 0-3 at x 148, 172, 196, 220; buttons at y 230: the defaults,
+// keeping the levels and leaving them unchanged.
 void DrawOptionMenu(Canvas& c, const std::string&, uint32_t) {
   LightPanel(c, 256);
   CentredText(c, 128, 30, "OPTIONS", kBlack, 3);
@@ -59,9 +59,11 @@ void DrawOptionMenu(Canvas& c, const std::string&, uint32_t) {
       CentredText(c, x, rowY[r], std::string(1, char('0' + level)), kWhite, 2);
     }
   }
-  CentredText(c, 54, 230, "DEFAULT", kBlack, 1);
-  CentredText(c, 124, 230, "OK", kBlack, 1);
-  CentredText(c, 196, 230, "CANCEL", kBlack, 1);
+  // The buttons in the menu rows' letters, each short enough for the cursor's halves around it (60, 30 and
+  // 72 pixels apart between their tips).
+  CentredText(c, 54, 230, "RESET", kBlack, 2);
+  CentredText(c, 124, 230, "OK", kBlack, 2);
+  CentredText(c, 196, 230, "BACK", kBlack, 2);
 }
 
 // Yes at image y 76, no at 108.
@@ -73,18 +75,6 @@ void DrawWarning(Canvas& c, const std::string&, uint32_t) {
   CentredText(c, 128, 108, "NO", kBlack, 2);
 }
 
-// A 640 x 480 page in the top left of a 1024 x 512 texture, as the tutorial cuts it.
-void DrawPage(Canvas& c, const std::string& name, uint32_t) {
-  c.FillRect(0, 0, 640, 480, TintFor(name));
-  c.FillRect(0, 0, 640, 1, kWhite);
-  c.FillRect(0, 479, 640, 1, kWhite);
-  c.FillRect(0, 0, 1, 480, kWhite);
-  c.FillRect(639, 0, 1, 480, kWhite);
-  const int number = name.back() - '0' + 1;
-  CentredText(c, 320, 200, "PAGE " + std::to_string(number), kWhite, 12);
-  CentredText(c, 320, 320, name, kWhite, 3);
-}
-
 }  // namespace
 
 BuiltBank BuildTitleBank() {
@@ -94,10 +84,4 @@ BuiltBank BuildTitleBank() {
                          Image("TI_OPTION_MENU", 256, 256, 1, DrawOptionMenu),
                          Image("TI_WARNING_WINDOW", 256, 128, 1, DrawWarning),
                          Image("TI_CURSOR", 16, 32, 1, DrawCursor)});
-}
-
-BuiltBank BuildTutorialBank() {
-  std::vector<SpriteArt> pages;
-  for (const AssetNameEntry& row : kTutorialTable) pages.push_back(Image(row.name, 1024, 512, 1, DrawPage));
-  return BuildAssetBank("tut.nbn", kTutorialTable, std::size(kTutorialTable), pages);
 }
