@@ -21,21 +21,23 @@ struct BossPlace {
 };
 const BossPlace kBossPlaces[5] = {{34, 16, 8}, {35, 14, 6}, {60, 14, 11}, {61, 14, 7}, {62, 14, 12}};
 
-// The enemies of a normal stage, all on the ground, by the stage's place in its world: the frogs that
-// always drop a key where the capsules are, spread so that a player meets one at a time and fewer as the
-// world goes on, and from the second stage on the others join one by one, the strongest last. The stalk
-// in the middle of the second stretch stands in every stage. A frog keeps to its stretch of ground
-// between the pits.
+// The enemies of a normal stage, all on the ground, by the stage's place in its world. Where the first
+// stage's capsules stand side by side, a stalk stands left of each switch but the first: from the switch
+// the sword reaches it, and it never walks into the player; it drops a key now and then and comes back
+// soon. The frogs that always drop a key walk the stretches beyond the first, one in the first stage,
+// more later, while fewer stalks stand as the world goes on and the other enemies join one by one, the
+// strongest last. The stalk in the middle of the second stretch stands in every stage.
 enum : uint16_t { kGreenFrog = 0, kStalk = 1, kRedFrog = 2, kKeyFrog = 3, kIronBall = 6, kWorm = 7 };
 struct EnemyPlace {
   uint16_t kind, column;
-  int fromStage;  // the first stage of the world (0-7) that places it
+  int fromStage;   // the first stage of the world (0-7) that places it
   int untilStage;  // the last one
 };
 const EnemyPlace kEnemyPlaces[] = {
-    {kStalk, 28, 0, 7},   {kKeyFrog, 10, 0, 7},  {kKeyFrog, 44, 0, 5},   {kKeyFrog, 18, 0, 3},
-    {kWorm, 48, 1, 7},    {kGreenFrog, 42, 2, 7}, {kGreenFrog, 31, 3, 7}, {kIronBall, 14, 4, 7},
-    {kRedFrog, 59, 5, 7}, {kWorm, 6, 6, 7},       {kRedFrog, 40, 7, 7},
+    {kStalk, 28, 0, 7},     {kStalk, 7, 0, 7},      {kStalk, 11, 0, 5},     {kStalk, 15, 0, 3},
+    {kStalk, 19, 0, 1},     {kKeyFrog, 32, 1, 7},   {kKeyFrog, 44, 0, 5},   {kKeyFrog, 17, 1, 3},
+    {kWorm, 48, 1, 7},      {kGreenFrog, 42, 2, 7}, {kGreenFrog, 26, 3, 7}, {kIronBall, 14, 4, 7},
+    {kRedFrog, 59, 5, 7},   {kWorm, 6, 6, 7},       {kRedFrog, 40, 7, 7},
 };
 
 // The first stage of each world has all its capsules on the ground, side by side on the first stretch
