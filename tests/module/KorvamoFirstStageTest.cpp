@@ -160,7 +160,7 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   const ShotPixels start = p.Keep("03-stage-start.bmp");
   ASSERT_TRUE(ShowsStage(start));
   for (int k = 0; k < kDanceCapsules; ++k) EXPECT_EQ(ArrowAt(start, kRingSlots[k][0], kRingSlots[k][1]), -1) << k;
-  const int begun = p.frames;
+  const int begun = p.framesRun;
 
   Stage s(p);
   std::vector<uint8_t> marks;
@@ -185,7 +185,7 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   ASSERT_TRUE(RunToTheStageEnd(p)) << "the player reaches the stage's right end";
   ASSERT_TRUE(WalkToTheDoor(p));
   p.Keep("05-at-the-door.bmp");
-  const int played = p.frames - begun;
+  const int played = p.framesRun - begun;
   std::printf("at the door after %d frames (%.0f s) of the stage's %u s\n", played, played / 60.0, stage.timeLimit);
   EXPECT_LT(played, int(stage.timeLimit) * 60);
   ASSERT_TRUE(DanceToTheClear(p, marks)) << "the clear writes the save";

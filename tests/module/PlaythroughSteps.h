@@ -54,7 +54,7 @@ class Play {
   ModuleBench& bench;
   std::filesystem::path folder;
   int shots = 0;
-  int frames = 0;  // run so far
+  int framesRun = 0;
 };
 
 // The module set to start in a window.
