@@ -34,6 +34,9 @@ namespace {
 enum { kLeft = 0, kRight = 1, kAttack = 4, kJump = 6 };
 const float kChip = 32.0f;
 const int kStepLimit = 3000;
+// The sword's box begins this far before the player: an enemy nearer is out of its reach.
+const float kSwordNear = 30.0f;
+const int kBackingFrames = 20;
 
 // A demonstration's own seed and rhythm.
 struct Plan {
@@ -46,7 +49,7 @@ struct Plan {
 const Plan kPlans[3] = {
     {0x5EED0001u, 10, 0, 0, 52.0f},
     {0x5EED0002u, 10, 75, 0, 44.0f},
-    {0x5EED0003u, 8, 0, 150, 46.0f},
+    {0x5EED0013u, 8, 0, 150, 46.0f},
 };
 
 // The left edges (world x) of the gaps in the ground of the player's floor row.
@@ -62,6 +65,15 @@ std::vector<float> FindPits(const A_MapCtrl& map, float floorY) {
     inPit = gap;
   }
   return pits;
+}
+
+// No gap in the ground within a few steps from x in direction dir (-1 left, 1 right).
+bool RoomBehind(const std::vector<float>& pits, float x, int dir) {
+  for (float pit : pits) {
+    const float gap = dir < 0 ? x - (pit + 2 * kChip) : pit - x;
+    if (gap >= 0.0f && gap < 2 * kChip) return false;
+  }
+  return true;
 }
 
 class DemoRecorder : public SceneBench {
@@ -132,6 +144,8 @@ class DemoRecorder : public SceneBench {
     int jumpHeld = 0;
     int standing = 0;
     int swing = 0;
+    int backing = 0;  // frames still to step away from an enemy too close
+    int away = 0;
     float floorY = 0.0f;
   };
 
@@ -186,6 +200,7 @@ class DemoRecorder : public SceneBench {
     // An enemy standing before the player: stop short of it and strike.
     const float facing = scene->playerCtrl->GetPlayerFacing() == 1 ? 1.0f : -1.0f;
     bool enemyNear = false;
+    float nearest = plan.standOff + 40.0f;
     for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls) {
       for (int32_t e = 0; e < ctrl->GetMainCount(); ++e) {
         A_Obj_EnemyBase* enemy = ctrl->GetEnemy(e);
@@ -195,6 +210,7 @@ class DemoRecorder : public SceneBench {
         const float ahead = (at[0] - p[0]) * facing;
         if (ahead > -8.0f && ahead < plan.standOff + 40.0f && std::fabs(at[1] - p[1]) < 64.0f) {
           enemyNear = true;
+          nearest = std::min(nearest, ahead);
           if (trace) std::printf("  enemy at %.1f %.1f hp %d\n", at[0], at[1], enemy->GetHp());
         }
       }
@@ -205,7 +221,15 @@ class DemoRecorder : public SceneBench {
     const float braking = vx * vx / (2.0f * 0.3f);
     int dir = std::fabs(dx) > 4.0f ? (dx > 0 ? 1 : -1) : 0;
     if (onGround && dx * vx > 0.0f && std::fabs(dx) <= braking + 2.0f) dir = 0;
-    if (enemyNear && onGround) {
+    if (s->backing > 0) {
+      --s->backing;
+      dir = s->away;
+    } else if (enemyNear && onGround && nearest < kSwordNear && RoomBehind(pits, p[0], facing > 0.0f ? -1 : 1)) {
+      // Closer than the sword reaches, where only its body meets the player's: a few steps back first.
+      s->backing = kBackingFrames;
+      s->away = facing > 0.0f ? -1 : 1;
+      dir = s->away;
+    } else if (enemyNear && onGround) {
       dir = 0;
       if (++s->swing >= plan.swingEvery) s->swing = 0;
       keys[kAttack].held = s->swing == 0;

@@ -147,35 +147,21 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
     ASSERT_TRUE(RunToTheStageEnd(p)) << "the player reaches the stage's right end";
     ASSERT_TRUE(WalkToTheDoor(p));
     const ShotPixels atDoor = p.Keep("05-at-the-door.bmp");
-    p.Press(VK_UP);  // operate the door
-    p.Run(90);       // the dance panel opens
-    p.Keep("06-dance-panel.bmp");
-    for (uint8_t mark : marks) {
-      p.Press(MarkKey(mark));
-      p.Run(2);
-    }
-    p.Keep("07-dance-entered.bmp");
-    // The dance, the door, the walk-in and the clear jingle, which plays in real time.
-    const std::string save = run.bench.Folder().File(kSaveFileName);
-    const auto planted = std::filesystem::last_write_time(save);
-    for (int i = 0; i < 3000 && std::filesystem::last_write_time(save) == planted; ++i) p.Run(1);
-    ASSERT_NE(std::filesystem::last_write_time(save), planted) << "the clear writes the save";
-    p.Run(400);  // back on the map
+    ASSERT_TRUE(DanceToTheClear(p, marks)) << "the clear writes the save";
     const ShotPixels map = p.Keep("08-stage-select-after-clear.bmp");
     EXPECT_FALSE(map.Differs(firstMap, 0, 0, 640, 40)) << "the stage select's heading";
     EXPECT_TRUE(ShowsStageMenu(map) && ShowsStageRow(map, 1)) << "the stage menu opens with the second stage's row";
     EXPECT_EQ(run.watcher.Seen().size(), 1u) << "no message during the run";
 
     CommParamType record;
-    ASSERT_TRUE(record.Init());
-    ASSERT_TRUE(LoadStageInfo(record, run.bench.Folder().File("GameData/").c_str()));
-    ASSERT_TRUE(LoadGame(record, run.bench.Folder().Dir().c_str()));
+    ASSERT_TRUE(ReadTheSave(run.bench.Folder(), &record));
     EXPECT_EQ(record.stages[0].lists[kListExit].at(0).flag, 1) << "the first stage is cleared";
     EXPECT_EQ(FindFirstUnclearedMapPos(&record), 1) << "the next stage is the one to play";
     // The coins taken are kept, and the HUD's panel still shows them at the door.
     EXPECT_GT(record.coins, 0u);
     EXPECT_TRUE(atDoor.Differs(start, kCoinPanel)) << record.coins << " coins";
-    std::filesystem::copy_file(save, savedCopy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(run.bench.Folder().File(kSaveFileName), savedCopy,
+                               std::filesystem::copy_options::overwrite_existing);
   }
 
   // A second start of the module with that save: the title's continue leads to the map as the clear left it.

@@ -112,22 +112,6 @@ ReadyShots WatchReady(Play& p) {
 bool Bright(uint32_t c) { return Red(c) >= 0xC8 && Green(c) >= 0xC8 && Blue(c) >= 0xC8; }
 const int kSlots[6][2] = {{336, 224}, {361, 250}, {336, 274}, {298, 274}, {275, 250}, {298, 224}};
 
-// The direction (0 up, 1 right, 2 down, 3 left) of the white arrow in the 32 x 32 mark icon centred at
-// (x, y): the side whose two corners, five pixels out and five to either side, both lie in the arrow's
-// head (towards the tail only the narrow shaft runs). -1 when no side or more than one is.
-int ArrowAt(const ShotPixels& p, int x, int y) {
-  const int along[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-  int found = -1;
-  for (int d = 0; d < 4; ++d) {
-    const int ax = x + 5 * along[d][0], ay = y + 5 * along[d][1];
-    const int sx = 5 * along[d][1], sy = 5 * along[d][0];
-    if (p.Is(ax + sx, ay + sy, 0xFFFFFF) && p.Is(ax - sx, ay - sy, 0xFFFFFF)) {
-      if (found >= 0) return -1;
-      found = d;
-    }
-  }
-  return found;
-}
 }  // namespace
 
 TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadable) {

@@ -56,6 +56,7 @@ bool ModuleRun::Start() {
 void Play::Run(int frames) {
   for (int i = 0; i < frames; ++i) {
     ASSERT_EQ(bench.RunToEnd(1), -1);
+    ++framesRun;
     Sleep(2);
   }
 }
@@ -110,6 +111,45 @@ std::vector<uint8_t> SaveANewGame(const TempFolder& folder) {
 WORD MarkKey(uint8_t mark) {
   const WORD keys[kDanceMarks] = {VK_UP, VK_RIGHT, VK_DOWN, VK_LEFT};
   return keys[mark % kDanceMarks];
+}
+
+int ArrowAt(const ShotPixels& p, int x, int y) {
+  const int along[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  int found = -1;
+  for (int d = 0; d < 4; ++d) {
+    const int ax = x + 5 * along[d][0], ay = y + 5 * along[d][1];
+    const int sx = 5 * along[d][1], sy = 5 * along[d][0];
+    if (p.Is(ax + sx, ay + sy, 0xFFFFFF) && p.Is(ax - sx, ay - sy, 0xFFFFFF)) {
+      if (found >= 0) return -1;
+      found = d;
+    }
+  }
+  return found;
+}
+
+bool DanceToTheClear(Play& p, const std::vector<uint8_t>& marks) {
+  const std::string save = p.bench.Folder().File(kSaveFileName);
+  auto written = [&save] {
+    return std::filesystem::exists(save) ? std::filesystem::last_write_time(save) : std::filesystem::file_time_type();
+  };
+  const auto before = written();
+  p.Press(VK_UP);  // operate the door
+  p.Run(90);       // the dance panel opens
+  p.Keep("06-dance-panel.bmp");
+  for (uint8_t mark : marks) {
+    p.Press(MarkKey(mark));
+    p.Run(2);
+  }
+  p.Keep("07-dance-entered.bmp");
+  for (int i = 0; i < 3000 && written() == before; ++i) p.Run(1);
+  if (written() == before) return false;
+  p.Run(400);  // back on the map
+  return true;
+}
+
+bool ReadTheSave(const TempFolder& folder, CommParamType* record) {
+  return record->Init() && LoadStageInfo(*record, folder.File("GameData/").c_str()) &&
+         LoadGame(*record, folder.Dir().c_str());
 }
 
 // The jump key goes down at the edge of a gap (late enough that the platforms over the ground do not cut

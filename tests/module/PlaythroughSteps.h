@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CommParam.h"
 #include "DialogWatcher.h"
 #include "ModuleBench.h"
 #include "ShotPixels.h"
@@ -53,6 +54,7 @@ class Play {
   ModuleBench& bench;
   std::filesystem::path folder;
   int shots = 0;
+  int framesRun = 0;
 };
 
 // The module set to start in a window.
@@ -77,6 +79,17 @@ class ModuleRun {
 std::vector<uint8_t> SaveANewGame(const TempFolder& folder);
 // Marks 0-3 (up, right, down, left) are entered with the direction keys.
 WORD MarkKey(uint8_t mark);
+// The mark (0 up, 1 right, 2 down, 3 left) of the white arrow in the 32 x 32 mark icon centred at (x, y):
+// the side whose two corners, five pixels out and five to either side, both lie in the arrow's head
+// (towards the tail only the narrow shaft runs). -1 when no side or more than one is.
+int ArrowAt(const ShotPixels& p, int x, int y);
+
+// At the exit door: the up arrow opens the dance panel, the marks are entered, and the dance, the door, the
+// walk-in and the clear jingle (which plays in real time) run until the clear writes the save, then the
+// change back to the map. Keeps 06-dance-panel.bmp and 07-dance-entered.bmp. False if no save is written.
+bool DanceToTheClear(Play& p, const std::vector<uint8_t>& marks);
+// The game's record as the save in the module's folder holds it, over the stages of its sample data.
+bool ReadTheSave(const TempFolder& folder, CommParamType* record);
 
 // Runs right until done(the frame) holds, jumping the gaps and swinging the sword. False if done never held.
 bool RunRight(Play& p, const std::function<bool(const View&)>& done);

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "AssetTables.h"
 #include "Banks.h"
+#include "EnemyTables.h"
+#include "GameBalance.h"
 
 namespace {
 const uint32_t kNormalColumns = 64, kNormalRows = 16;
@@ -11,15 +14,38 @@ const uint32_t kFloorRow = 13;  // the top row of the ground; standing objects a
 // Pits through the ground of normal stages, each two columns wide, guarded by enemy-only walls.
 const uint32_t kPits[2] = {22, 35};
 const uint32_t kStepColumn = 52;  // a wall two chips high
-// The enemy kinds whose images the common bank holds.
-const uint16_t kSampleEnemyKinds[6] = {0, 1, 2, 3, 6, 7};
 // Each world's boss (Tovel, Pemsa, Lurra, Zelko, Ardun) and its tile, all on the first screen, which is
 // all their moves use, in sight of the player's start: the fliers in the air, Lurra and Ardun on the floor.
 struct BossPlace {
   uint16_t kind, column, row;
 };
 const BossPlace kBossPlaces[5] = {{34, 16, 8}, {35, 14, 6}, {60, 14, 11}, {61, 14, 7}, {62, 14, 12}};
-const uint16_t kSampleEnemyColumns[3] = {16, 28, 47};
+
+// The enemies of a normal stage, all on the ground, by the stage's place in its world. Where the first
+// stage's capsules stand side by side, a stalk stands left of each switch but the first: from the switch
+// the sword reaches it, and it never walks into the player; it drops a key now and then and comes back
+// soon. The frogs that always drop a key walk the stretches beyond the first, one in the first stage,
+// more later, while fewer stalks stand as the world goes on and the other enemies join one by one, the
+// strongest last. The stalk in the middle of the second stretch stands in every stage.
+enum : uint16_t { kGreenFrog = 0, kStalk = 1, kRedFrog = 2, kKeyFrog = 3, kIronBall = 6, kWorm = 7 };
+struct EnemyPlace {
+  uint16_t kind, column;
+  int fromStage;   // the first stage of the world (0-7) that places it
+  int untilStage;  // the last one
+};
+const EnemyPlace kEnemyPlaces[] = {
+    {kStalk, 28, 0, 7},     {kStalk, 7, 0, 7},      {kStalk, 11, 0, 5},     {kStalk, 15, 0, 3},
+    {kStalk, 19, 0, 1},     {kKeyFrog, 32, 1, 7},   {kKeyFrog, 44, 0, 5},   {kKeyFrog, 17, 1, 3},
+    {kWorm, 48, 1, 7},      {kGreenFrog, 42, 2, 7}, {kGreenFrog, 26, 3, 7}, {kIronBall, 14, 4, 7},
+    {kRedFrog, 59, 5, 7},   {kWorm, 6, 6, 7},       {kRedFrog, 40, 7, 7},
+};
+
+// The first stage of each world has all its capsules on the ground, side by side on the first stretch
+// and the third, where a new player meets them running right: the six dance capsules first, then the
+// friends, then the HP capsule. A capsule takes four columns up to its switch, the column right of its own.
+const uint16_t kGroundDanceColumns[kDanceCapsules] = {4, 8, 12, 16, 20, 39};
+const uint16_t kGroundFriendColumns[3] = {43, 55, 61};
+const uint16_t kGroundHpCapsuleColumn = 47;
 
 StageItem Cell(int column, int row, uint8_t value = 0) { return {value, 0, uint16_t(column), uint16_t(row)}; }
 
@@ -66,15 +92,17 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
     d.At(4, pit - 1, kFloorRow - 1) = d.At(4, pit + 2, kFloorRow - 1) = 2;
   }
   d.Fill(kStepColumn, kFloorRow - 2, 1, 2);
-  // A platform of three chips under every dance and picture capsule; from below it is a ceiling.
+  // A platform of three chips under every raised dance and picture capsule; from below it is a ceiling.
   for (int list : {kListDance, kListPictures}) {
-    for (const StageItem& capsule : stage.lists[list]) d.Fill(capsule.x - 1u, capsule.y + 1u, 3, 1);
+    for (const StageItem& capsule : stage.lists[list])
+      if (capsule.y + 1u < kFloorRow) d.Fill(capsule.x - 1u, capsule.y + 1u, 3, 1);
   }
   d.Paint();
   d.At(2, 2, kFloorRow - 1) = kSampleStartCell;
-  for (int j = 0; j < 3; ++j) {
-    const uint16_t kind = kSampleEnemyKinds[size_t(index + j) % 6];
-    d.At(2, kSampleEnemyColumns[j], kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kind);
+  const int inWorld = index % 8;
+  for (const EnemyPlace& e : kEnemyPlaces) {
+    if (inWorld >= e.fromStage && inWorld <= e.untilStage)
+      d.At(2, e.column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + e.kind);
   }
   return d.map;
 }
@@ -106,21 +134,28 @@ StageRecord MakeSampleStage(int index) {
   s.blockBackImage = s.blockFrontImage = s.backgroundImage = uint32_t(world);
   const int row = int(kFloorRow) - 1;
   s.lists[kListExit].push_back(Cell(boss ? int(kBossColumns) - 3 : 57, row));
+  const bool onGround = !boss && stage == 0;
   for (int k = 0; k < kDanceCapsules; ++k) {
-    s.lists[kListDance].push_back(boss ? Cell(4 + 4 * k, 9 - (k % 2) * 2) : Cell(8 + 8 * k, 9 - (k % 2) * 2));
+    s.lists[kListDance].push_back(boss       ? Cell(4 + 4 * k, 9 - (k % 2) * 2)
+                                  : onGround ? Cell(kGroundDanceColumns[k], row)
+                                             : Cell(8 + 8 * k, 9 - (k % 2) * 2));
   }
   if (boss) return s;
 
   auto& friends = s.lists[kListFriends];
   s.lists[kListSavePoints].push_back(Cell(30, row));
   const int friendCount = 1 + index % 3;
-  for (int k = 0; k < friendCount; ++k) friends.push_back(Cell(12 + 14 * k, row - 1, uint8_t((index * 3 + k) % 24)));
+  for (int k = 0; k < friendCount; ++k) {
+    const uint8_t id = uint8_t((index * 3 + k) % 24);
+    friends.push_back(onGround ? Cell(kGroundFriendColumns[k], row, id) : Cell(12 + 14 * k, row - 1, id));
+  }
   if (stage == 3 && world < 4) friends[0].value = uint8_t(40 + world);
   for (int k = 0; k < 1 + index % 2; ++k) {
     s.lists[kListHpUp].push_back(Cell(20 + 2 * k, 5));
     s.lists[kListSpUp].push_back(Cell(42 + 2 * k, 5));
   }
-  s.lists[kListHpCapsules].push_back(Cell(45, row, uint8_t(3 + index % 3)));  // +1000, +2000 or full HP
+  // +1000, +2000 or full HP
+  s.lists[kListHpCapsules].push_back(Cell(onGround ? kGroundHpCapsuleColumn : 45, row, uint8_t(3 + index % 3)));
   if (index % 3 == 2 && index / 3 < kGalleryPictures) s.lists[kListPictures].push_back(Cell(50, 8, uint8_t(index / 3)));
   return s;
 }
@@ -143,4 +178,36 @@ void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map
   int starts = 0;
   for (uint16_t v : map.layers[2]) starts += (v == 1 || v == 2) ? 1 : 0;
   if (starts != 1) Fail(where + std::to_string(starts) + " start cells, not one");
+}
+
+namespace {
+// The image set a normal enemy's kind draws with; null for the bosses, whose images their own table loads.
+const char* EnemyImageOfKind(int32_t kind) {
+  switch (EnemyCtrlClassOfKind(kind)) {
+    case ENEMY_CTRL_TYPE_A: return GetTypeASubtype(TypeASubtypeOfKind(kind)).bank;
+    case ENEMY_CTRL_TYPE_B: return GetTypeBSubtype(TypeBSubtypeOfKind(kind)).bank;
+    case ENEMY_CTRL_TYPE_C: return TypeCBank(TypeCSubtypeOfKind(kind));
+    default: return nullptr;
+  }
+}
+
+template <size_t N>
+bool TableLoadsImage(const AssetNameEntry (&table)[N], const std::string& name) {
+  for (const AssetNameEntry& e : table)
+    if (e.type == ASSET_IMAGE && name == e.name) return true;
+  return false;
+}
+}  // namespace
+
+void CheckStageEnemiesHaveImages(int index, const NmpcImage& map) {
+  for (uint16_t v : map.layers[2]) {
+    if (v < kSampleFirstEnemyCell || v >= kSampleFirstEnemyCell + kObjectKindCount) continue;
+    const int32_t kind = v - kSampleFirstEnemyCell;
+    const char* image = EnemyImageOfKind(kind);
+    if (image && !TableLoadsImage(kCommBankTable, image) && !TableLoadsImage(kStageTable0, image) &&
+        !TableLoadsImage(kStageTable1, image)) {
+      Fail("stage " + std::to_string(index) + ": enemy kind " + std::to_string(kind) + " draws with " + image +
+           ", which no asset table loads");
+    }
+  }
 }

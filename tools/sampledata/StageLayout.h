@@ -1,7 +1,7 @@
 #pragma once
 // The sample stages: each stage's record and map are made together, so that every item of the record has
-// its cell on the map and the map has a place for it (floors under doors and save points, platforms
-// under dance capsules).
+// its cell on the map and the map has a place for it (floors under doors, save points and capsules,
+// platforms under raised capsules).
 #include <cstdint>
 
 #include "CommParam.h"
@@ -23,3 +23,5 @@ const uint32_t kChipSheetSize = 256;
 
 // Fail()s unless every item of the record lies inside the map and the map has exactly one start cell.
 void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map);
+// Fail()s when the map places a normal enemy whose images no asset table of the game loads.
+void CheckStageEnemiesHaveImages(int index, const NmpcImage& map);
