@@ -56,7 +56,6 @@ bool ModuleRun::Start() {
 void Play::Run(int frames) {
   for (int i = 0; i < frames; ++i) {
     ASSERT_EQ(bench.RunToEnd(1), -1);
-    ++framesRun;
     Sleep(2);
   }
 }

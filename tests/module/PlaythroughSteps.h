@@ -54,7 +54,6 @@ class Play {
   ModuleBench& bench;
   std::filesystem::path folder;
   int shots = 0;
-  int framesRun = 0;
 };
 
 // The module set to start in a window.
