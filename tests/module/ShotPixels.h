@@ -79,5 +79,5 @@ inline int PlayerColumn(const ShotPixels& p) {
   return count > 100 ? int(sum / count) : -1;
 }
 
-// A stage in play: the HUD's coin icon at the top right and the player on the ground.
-inline bool ShowsStage(const ShotPixels& p) { return p.Valid() && p.Is(600, 50, 0x606566) && PlayerColumn(p) >= 0; }
+// A stage in play: the HUD's gold coin icon at the top right and the player on the ground.
+inline bool ShowsStage(const ShotPixels& p) { return p.Valid() && p.Is(600, 50, 0xF0C030) && PlayerColumn(p) >= 0; }
