@@ -104,8 +104,9 @@ bool Near(uint32_t a, uint32_t b) {
 }  // namespace
 
 TEST_F(StageMapSceneTest, AnObjectLandsStopsAtAWallAndUnderACeilingOfASampleMap) {
+  // A world's second stage: its first keeps everything on the ground, with no ceiling to rise under.
   A_MapCtrl map;
-  ASSERT_TRUE(map.Load("stgd0.nbn", 0, false));
+  ASSERT_TRUE(map.Load("stgd0.nbn", 1, false));
   int32_t columns = 0, rows = 0;
   map.GetGridSize(&columns, &rows);
   PlayerStart start;
