@@ -96,10 +96,13 @@ BuiltBank BuildStageNormalBank() {
                          Image("GM_DEMONSTRATION", 256, 32, 1, Strip("DEMONSTRATION"))});
 }
 
+// The new ability's banner: the skill's name and the key that goes on slide in from the left, the message
+// unfolds in the middle.
 BuiltBank BuildEventImageBank() {
   return BuildAssetBank("evg.nbn", kEventImageTable, std::size(kEventImageTable),
-                        {Image("GM_EV_SKILL_MIRETH_00", 512, 128), Image("GM_EV_SKILL_MIRETH_01", 512, 128),
-                         Image("GM_EV_SKILL_MIRETH_02", 512, 128)});
+                        {Image("GM_EV_SKILL_MIRETH_00", 512, 128, 1, Strip("MIRETH")),
+                         Image("GM_EV_SKILL_MIRETH_01", 512, 128, 1, Strip("NEW SKILL! C USES, A / S CHOOSE")),
+                         Image("GM_EV_SKILL_MIRETH_02", 512, 128, 1, Strip("ENTER: GO ON"))});
 }
 
 // Friend id's body animation and body image at entries 2 id and 2 id + 1, its face (icon and shaded

@@ -69,7 +69,8 @@ std::vector<SpriteArt> StageSelectArt() {
       // The camera shows the lower left of the first map and the upper right of the second.
       Image("SS_BACK0", 1024, 512, 1, MapPicture(0, 160)),
       Image("SS_BACK1", 1024, 512, 1, MapPicture(384, 0)),
-      Image("SS_MENU_FRAME", 256, 512),
+      // The stage menu's panel, plain: its rows are drawn over it.
+      Image("SS_MENU_FRAME", 256, 512, 1, [](Canvas& c, const std::string& name, uint32_t) { DrawBlank(c, name); }),
       // Plates leave their right part to the rank icon drawn over them.
       Image("SS_MENU_ITEM_0", 64, 32, 40,  // 8 plates per world
             Caption([](uint32_t f) { return std::to_string(f / 8 + 1) + "-" + std::to_string(f % 8 + 1); }, 2, true)),
