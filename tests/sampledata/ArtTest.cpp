@@ -121,7 +121,9 @@ TEST(SampleArt, EveryFigureLooksRightInEveryCell) {
 TEST(SampleArt, TheSwordIsHeldByTheBodysHandAndSwingsToTheFront) {
   std::vector<SpriteArt> comm = CommArt();
   auto find = [&](const char* name) {
-    return *std::find_if(comm.begin(), comm.end(), [&](const SpriteArt& a) { return a.name == name; });
+    const auto art = std::find_if(comm.begin(), comm.end(), [&](const SpriteArt& a) { return a.name == name; });
+    if (art == comm.end()) Fail(std::string("no art for ") + name);
+    return *art;
   };
   const std::vector<Canvas> body = DrawFrames(find("COMM_MC_PLAYER_VESKO"));
   const std::vector<Canvas> sword = DrawFrames(find("COMM_MC_PC_VS"));
