@@ -2,8 +2,8 @@
 // every stage (so each world's menu reaches its boss stage, the ninth row, one step up from the first).
 // One start of the module serves all five: each stage is left through the pause menu's quit to the title,
 // whose continue leads back to the map. Each boss is checked by screenshots during its entrance: its body,
-// an oval in its name's tint, stands where its stage places it, and its speech bubble, a large white
-// oval, shows and is gone once the fight starts. A screenshot of each is kept in the test folder's bosses/.
+// by the main colour of its figure, stands where its stage places it, and its speech bubble, a large white
+// oval, shows and is gone once the fight starts. Screenshots of each are kept in the test folder's bosses/.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,21 +20,21 @@
 #include "StageInfo.h"
 
 namespace {
-// Each boss's body tint (the sample art's tint of its image name), the tile column its stage places it in
-// and the middle row of its body's tinted pixels on the arena's first screen, which shows it unscrolled:
-// near the tile's bottom edge for the bodies that fill their pictures (the name written over the body's top
-// pulls it a little lower), higher for Zelko (its body fills the top 72 of its 96 rows) and Ardun (which
-// stands on its own floor line, its body the top 144 of 200 rows).
+// Each boss's main colour in the sample art (the beast's hide, the bird's feathers, the ghost, the wizard's
+// robe, the swordsman's tunic), the tile column its stage places it in and the middle row of those pixels on
+// the arena's first screen, which shows it unscrolled: near the tile's bottom edge for the bodies that fill
+// their pictures, higher for Zelko (its body fills the top 72 of its 96 rows) and Ardun (which stands on its
+// own floor line, its body the top 144 of 200 rows).
 struct BossCase {
   const char* name;
   uint32_t tint;
   int column, y;
 };
-const BossCase kBosses[] = {{"Tovel", 0x703F82, 16, 300},
-                            {"Pemsa", 0x853A4E, 14, 230},
-                            {"Lurra", 0x4F4935, 14, 386},
-                            {"Zelko", 0x758584, 14, 246},
-                            {"Ardun", 0x7E388C, 14, 321}};
+const BossCase kBosses[] = {{"Tovel", 0xA84A24, 16, 300},
+                            {"Pemsa", 0x20A8A8, 14, 230},
+                            {"Lurra", 0xC8B8F0, 14, 386},
+                            {"Zelko", 0x5A3AA0, 14, 246},
+                            {"Ardun", 0x6A2AA8, 14, 321}};
 
 // A save of a game with every stage cleared and every world opened.
 bool SaveAllCleared(const TempFolder& folder) {
@@ -107,6 +107,7 @@ TEST(KorvamoBossStages, EachBossStageShowsItsBossWhereItStandsAndItsSpeechBubble
     // The entrance looked at every fourth frame, until the bubble over the boss has come and gone, and the
     // body where it still stands then.
     bool stage = false, bubbleSeen = false, bubbleGone = false;
+    int quietShots = 0;  // shots in a row without the bubble since it showed
     Blob body;
     for (int frame = 0; frame < 900 && !bubbleGone; frame += 4) {
       const ShotPixels shot = p.Frame();
@@ -121,9 +122,14 @@ TEST(KorvamoBossStages, EachBossStageShowsItsBossWhereItStandsAndItsSpeechBubble
         bubbleSeen = true;
         p.Keep((std::string(c.name) + "-bubble.bmp").c_str());
       }
-      // The boss stands some 30 frames more when its bubble has gone, its body clear of it.
-      bubbleGone = bubbleSeen && !bubble;
-      if (bubbleGone) body = BlobOf(shot, c.tint);
+      // The bubble leaves stretching wider and fading out over some 13 frames; the boss stands some 30 frames
+      // more when it has gone, its body clear of it.
+      quietShots = bubbleSeen && run.length < 200 ? quietShots + 1 : 0;
+      bubbleGone = quietShots == 4;
+      if (bubbleGone) {
+        body = BlobOf(shot, c.tint);
+        p.Keep((std::string(c.name) + "-body.bmp").c_str());
+      }
     }
     if (!bubbleGone) p.Keep((std::string(c.name) + "-no-bubble.bmp").c_str());
     ASSERT_TRUE(stage) << "the boss stage is entered";

@@ -2,7 +2,7 @@
 // title to the stage select and into the stage, over its pits and wall with the sword swinging, killing an
 // enemy and taking the coin it drops (the HUD's coin panel shows it), through the exit door's dance to the
 // clear, the save written, and a second start of the module continuing from that save. The player is
-// steered by what each frame's screenshot shows (its green body, the gaps in the ground, a pick-up lying
+// steered by what each frame's screenshot shows (its blue tunic, the gaps in the ground, a pick-up lying
 // on it), since the stage's enemies move by a seed taken from the clock. The screenshots of each step are
 // kept in the test folder's playthrough/.
 #include <gtest/gtest.h>

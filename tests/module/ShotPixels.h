@@ -63,15 +63,15 @@ inline bool ShowsStageRow(const ShotPixels& p, int row) {
   return false;
 }
 
-// The middle column of the player's green body on a stage; -1 while it is not shown.
+// The middle column of the player's body on a stage, by its tunic's blue (no stage tint comes near it, the
+// afterimages are drawn in another colour, and it is darker than the blue of a potion lying on the ground);
+// -1 while it is not shown.
 inline int PlayerColumn(const ShotPixels& p) {
   if (!p.Valid()) return -1;
   int64_t sum = 0, count = 0;
   for (int y = 64; y < 470; ++y)
     for (int x = 0; x < 640; ++x) {
-      const uint32_t c = p(x, y);
-      const int r = int(c >> 16), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
-      if (g > r + 30 && g > b + 30) {
+      if (p.Is(x, y, 0x3060B0)) {
         sum += x;
         ++count;
       }

@@ -1,4 +1,5 @@
-// The sample pictures keep clear what the game draws over them and stay apart where it sets them side by side.
+// The sample pictures keep clear what the game draws over them, stay apart where it sets them side by side,
+// and show the stage's actors as figures that face the way the game expects.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Banks.h"
 #include "Icons.h"
@@ -66,4 +68,78 @@ TEST(SampleArt, EdgedDigitsAreWhiteInsideADarkEdge) {
           }
       }
   }
+}
+
+namespace {
+// The actors and animated effects of the stage: the common bank's animated names and the bosses'.
+std::vector<SpriteArt> StageActors() {
+  std::vector<SpriteArt> actors;
+  for (std::vector<SpriteArt> bank : {CommArt(), BossArt()})
+    for (SpriteArt& art : bank)
+      if (!art.animations.empty()) actors.push_back(std::move(art));
+  return actors;
+}
+
+// The mean column of the pixels that pass.
+template <typename Pass>
+double MeanColumn(const Canvas& c, Pass pass, int* count) {
+  double sum = 0;
+  *count = 0;
+  for (uint32_t y = 0; y < c.Height(); ++y)
+    for (uint32_t x = 0; x < c.Width(); ++x)
+      if (pass(c.At(x, y))) sum += x, ++*count;
+  return *count > 0 ? sum / *count : 0;
+}
+}  // namespace
+
+// Every actor a player meets on a stage is drawn as what it is, none the labelled box with its asset name.
+TEST(SampleArt, TheStagesActorsAreDrawnNotLabelled) {
+  for (const SpriteArt& art : StageActors()) EXPECT_TRUE(art.draw) << art.name;
+}
+
+// The game mirrors a figure to face left, so every picture faces right: the whites of its eyes (pure white,
+// drawn nowhere else on a figure) lie right of the middle of all it draws, in every cell that shows them.
+TEST(SampleArt, EveryFigureLooksRightInEveryCell) {
+  int looked = 0;
+  for (const SpriteArt& art : StageActors()) {
+    const std::vector<Canvas> frames = DrawFrames(art);
+    for (size_t f = 0; f < frames.size(); ++f) {
+      int eyes = 0, drawn = 0;
+      const double eyeX = MeanColumn(frames[f], [](uint32_t p) { return p == 0xFFFFFFFFu; }, &eyes);
+      const double bodyX = MeanColumn(frames[f], [](uint32_t p) { return (p >> 24) != 0; }, &drawn);
+      if (eyes == 0) continue;
+      ++looked;
+      EXPECT_GT(eyeX, bodyX) << art.name << " cell " << f;
+    }
+  }
+  EXPECT_GT(looked, 100) << "the figures show their eyes";
+}
+
+// The sword is drawn over the player's body: its picture's bottom-left origin (97, 8) and the body's (32, 0)
+// put the body's pixel (x, y) at the sword picture's (x + 65, y - 8). At rest the hand holds it (its grip
+// lies on the body's skin-coloured pixels); in the swing's last cell the blade is in front of the face.
+TEST(SampleArt, TheSwordIsHeldByTheBodysHandAndSwingsToTheFront) {
+  std::vector<SpriteArt> comm = CommArt();
+  auto find = [&](const char* name) {
+    const auto art = std::find_if(comm.begin(), comm.end(), [&](const SpriteArt& a) { return a.name == name; });
+    if (art == comm.end()) Fail(std::string("no art for ") + name);
+    return *art;
+  };
+  const std::vector<Canvas> body = DrawFrames(find("COMM_MC_PLAYER_VESKO"));
+  const std::vector<Canvas> sword = DrawFrames(find("COMM_MC_PC_VS"));
+  const Canvas& standing = body.at(4);  // the stand animation's first cell, after the run's four
+  const uint32_t kSkin = 0xFFF2C8A0u, kBlade = 0xFFE8EEF6u;
+  auto onBody = [&](const Canvas& overlay) {
+    int held = 0, ahead = 0;
+    for (uint32_t y = 0; y < overlay.Height(); ++y)
+      for (uint32_t x = 0; x < overlay.Width(); ++x) {
+        if (!Drawn(overlay, x, y)) continue;
+        const int bx = int(x) - 65, by = int(y) + 8;
+        ahead += bx >= 48 && overlay.At(x, y) == kBlade;
+        held += bx >= 0 && by < 64 && standing.At(uint32_t(bx), uint32_t(by)) == kSkin;
+      }
+    return std::pair{held, ahead};
+  };
+  for (size_t rest : {0, 1}) EXPECT_GT(onBody(sword.at(rest)).first, 4) << "rest cell " << rest;
+  EXPECT_GT(onBody(sword.back()).second, 20) << "the swing's end";
 }

@@ -31,6 +31,10 @@ BuiltBank BuildTitleBank();
 BuiltBank BuildTutorialBank();
 BuiltBank BuildDemoBank();
 
+// The art of the common bank's and the boss bank's names, which the checks of the pictures look at too.
+std::vector<SpriteArt> CommArt();
+std::vector<SpriteArt> BossArt();
+
 // An image and animation bank from its table and the art of every name the table holds: image rows become
 // image sets, animation rows animation banks, skip rows empty entries; a name without art, or a row of
 // another type, Fail()s.

@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // 5 x 7 glyphs, one byte per row, bit 4 the leftmost dot.
@@ -171,6 +172,15 @@ void Canvas::DrawLabel(const std::string& name, int frame, uint32_t textArgb) {
     DrawText((int(mc_width) - TextWidth(line)) / 2, y, line, textArgb);
     y += lineHeight;
   }
+}
+
+uint32_t MixColour(uint32_t argb, uint32_t with, double part) {
+  uint32_t out = argb & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const double a = (argb >> shift) & 255, b = (with >> shift) & 255;
+    out |= uint32_t(std::lround(a + (b - a) * part)) << shift;
+  }
+  return out;
 }
 
 uint32_t TintFor(const std::string& name, uint8_t alpha) {

@@ -44,5 +44,8 @@ class Canvas {
   std::vector<uint32_t> mc_pixels;
 };
 
+// The colour moved part of the way (0 to 1) towards another, alpha kept.
+uint32_t MixColour(uint32_t argb, uint32_t with, double part);
+
 // A colour of its own for each name, so neighbouring placeholders are told apart at a glance.
 uint32_t TintFor(const std::string& name, uint8_t alpha = 0xFF);

@@ -4,6 +4,8 @@
 
 #include "AssetTables.h"
 #include "Banks.h"
+#include "Effects.h"
+#include "Figures.h"
 #include "Icons.h"
 #include "Pictures.h"
 #include "Signs.h"
@@ -22,37 +24,38 @@ std::vector<AnimationArt> PlayerAnimations() {
 }
 
 // Enemies: rest and walk loop; hurt, down and their special move play once.
-// An actor's art shows which way it faces.
-SpriteArt Actor(SpriteArt art) { return DrawnBy(std::move(art), DrawActor); }
-
 const std::vector<AnimationArt> kEnemy = {{2, 10, true}, {4, 6, true}, {2, 8, false}, {3, 8, false}, {3, 8, false}};
+
+}  // namespace
 
 std::vector<SpriteArt> CommArt() {
   std::vector<SpriteArt> art = {
-      Animated("COMM_MC_PC_VS", 128, 64, {{2, 8, true}, {4, 3, false}}),
-      Animated("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, HitBoxes::Attack),
-      Actor(Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}})),
-      Actor(Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack)),
-      Actor(Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage)),
+      DrawnBy(Animated("COMM_MC_PC_VS", 128, 64, {{2, 8, true}, {4, 3, false}}), DrawSwordOverlay),
+      DrawnBy(Animated("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, HitBoxes::Attack), DrawSwordStrike),
+      DrawnBy(Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}}), DrawCompanion),
+      DrawnBy(Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack), DrawCompanionShot),
+      DrawnBy(Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage),
+              PlayerBody(PlayerAnimations())),
       // Appear runs 16 cells (the enemy shows on the 13th); vanish plays once.
-      Animated("COMM_MC_EN_SMOKE", 64, 64, {{16, 2, false}, {4, 4, false}}),
+      DrawnBy(Animated("COMM_MC_EN_SMOKE", 64, 64, {{16, 2, false}, {4, 4, false}}), DrawEnemySmoke),
       // The captions show 64 x 32 over the player.
-      Image("COMM_EFF_1UP", 64, 32),
-      Image("COMM_EFF_LV_UP", 64, 32),
-      Image("COMM_EFF_HP_UP", 64, 32),
-      Image("COMM_EFF_SP_UP", 64, 32),
-      Image("COMM_EFF_THANKS", 128, 32, 2),
+      Image("COMM_EFF_1UP", 64, 32, 1, WordArt("1UP")),
+      Image("COMM_EFF_LV_UP", 64, 32, 1, WordArt("LV UP")),
+      Image("COMM_EFF_HP_UP", 64, 32, 1, WordArt("HP UP")),
+      Image("COMM_EFF_SP_UP", 64, 32, 1, WordArt("SP UP")),
+      Image("COMM_EFF_THANKS", 128, 32, 2, WordArt("THANKS!")),
       Image("COMM_EFF_NUM", 16, 16, 10, DrawEdgedDigit),
-      Image("COMM_EFF_MISS", 64, 16),
-      Animated("COMM_EFF_DAMAGE", 64, 64, {{4, 3, false}}),
-      Image("COMM_EFF_CIRCLE_01", 256, 256),
-      Image("COMM_EFF_FLASH_01", 256, 256),
-      Image("COMM_EFF_SLASH_01", 128, 16),
-      Image("COMM_EFF_SHOOT_01", 32, 32),
-      Animated("COMM_EFF_BOMB_01", 96, 96, {{5, 4, false}}),
-      Image("COMM_EFF_BOMB_SMOKE_01", 64, 64),
-      Animated("COMM_EFF_PENALTY", 32, 32, {{4, 8, true}}),
-      Image("COMM_EFF_USE_SKILL_SET", 512, 512, 9),  // the cut-in's nine layers of artwork
+      Image("COMM_EFF_MISS", 64, 16, 1, WordArt("MISS")),
+      DrawnBy(Animated("COMM_EFF_DAMAGE", 64, 64, {{4, 3, false}}), DrawHitSpark),
+      // The effects draw the top-left part of these, tinted.
+      Image("COMM_EFF_CIRCLE_01", 256, 256, 1, RingLight(128, 128)),
+      Image("COMM_EFF_FLASH_01", 256, 256, 1, GlowLight(128, 128)),
+      Image("COMM_EFF_SLASH_01", 128, 16, 1, StreakLight(64, 8)),
+      Image("COMM_EFF_SHOOT_01", 32, 32, 1, ShotLight(16, 16)),
+      DrawnBy(Animated("COMM_EFF_BOMB_01", 96, 96, {{5, 4, false}}), DrawExplosion),
+      Image("COMM_EFF_BOMB_SMOKE_01", 64, 64, 1, DrawSmokePuff),
+      DrawnBy(Animated("COMM_EFF_PENALTY", 32, 32, {{4, 8, true}}), DrawConfusion),
+      Image("COMM_EFF_USE_SKILL_SET", 512, 512, 9, DrawCutInLayer),  // the cut-in's nine layers of artwork
       Image("COMM_PCST_FACE_VESKO", 64, 32, 1, DrawFace),
       Image("COMM_PCST_FACE_DAXEL", 64, 32, 1, DrawFace),
       Image("COMM_PCST_01", 256, 64, 1, DrawHpSpPlate),
@@ -62,18 +65,20 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_NUM_00", 16, 16, 11, DrawEdgedDigit),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32, 1, DrawSpecialCursor),
-      Image("COMM_SPCL_ICON_GANTRO", 32, 32, 1, SpecialIcon(0xFFD06020u)),
-      Image("COMM_SPCL_ICON_SULVANE", 32, 32, 1, SpecialIcon(0xFF2090D0u)),
-      Image("COMM_SPCL_ICON_DAXEL", 32, 32, 1, SpecialIcon(0xFF9040C0u)),
-      Image("COMM_SPCL_ICON_MIRETH", 32, 32, 1, SpecialIcon(0xFF30A050u)),
   };
-  for (const char* enemy : {"COMM_MC_ENEMY_FROG_GREEN", "COMM_MC_ENEMY_FROG_RED", "COMM_MC_ENEMY_FROG_SILVER",
-                            "COMM_MC_ENEMY_IRON_BALL_A", "COMM_MC_ENEMY_STALK_A", "COMM_MC_ENEMY_WORM_A"}) {
-    art.push_back(Actor(Animated(enemy, 64, 64, kEnemy, HitBoxes::Both)));
-  }
+  for (const SpecialSkillArt& skill : kSpecialSkills)
+    art.push_back(Image(std::string("COMM_SPCL_ICON_") + skill.name, 32, 32, 1, SpecialIcon(skill.argb)));
+  const std::pair<const char*, DrawFrame> enemies[] = {
+      {"COMM_MC_ENEMY_FROG_GREEN", EnemyFigure(Creature::Frog, 0xFF3CB043u)},
+      {"COMM_MC_ENEMY_FROG_RED", EnemyFigure(Creature::Frog, 0xFFD83A30u)},
+      {"COMM_MC_ENEMY_FROG_SILVER", EnemyFigure(Creature::Frog, 0xFFB8C4D0u)},
+      {"COMM_MC_ENEMY_IRON_BALL_A", EnemyFigure(Creature::IronBall, 0xFF4A5260u)},
+      {"COMM_MC_ENEMY_STALK_A", EnemyFigure(Creature::Stalk, 0xFFB040A0u)},
+      {"COMM_MC_ENEMY_WORM_A", EnemyFigure(Creature::Worm, 0xFFD08030u)}};
+  for (const auto& [enemy, draw] : enemies)
+    art.push_back(DrawnBy(Animated(enemy, 64, 64, kEnemy, HitBoxes::Both), draw));
   return art;
 }
-}  // namespace
 
 BuiltBank BuildCommBank() {
   return BuildAssetBank("comm.nbn", kCommBankTable, std::size(kCommBankTable), CommArt());

@@ -18,5 +18,5 @@ void DrawCredit(Canvas& c, const std::string& name, uint32_t frame) {
 
 BuiltBank BuildEndingBank() {
   return BuildAssetBank("ed.nbn", kEndingTable, std::size(kEndingTable),
-                        {Backdrop("E_BACK0"), Image("E_STAFF", 256, 128, 10, DrawCredit)});
+                        {Backdrop("E_BACK0", "THE END"), Image("E_STAFF", 256, 128, 10, DrawCredit)});
 }

@@ -28,7 +28,7 @@ void DrawNewMark(Canvas& c, const std::string&, uint32_t) {
 
 BuiltBank BuildGalleryBank() {
   return BuildAssetBank("gal.nbn", kGalleryTable, std::size(kGalleryTable),
-                        {Backdrop("GAL_BACK"), Image("GAL_CURSOR", 32, 32, 1, DrawCorner),
+                        {Backdrop("GAL_BACK", "GALLERY"), Image("GAL_CURSOR", 32, 32, 1, DrawCorner),
                          Image("GAL_NEW", 32, 16, 1, DrawNewMark),
                          Image("GAL_ITEM_SET", 96, 80, kGalleryPictureCount, DrawPicture),
                          Image("GAL_THUMBNAIL_SET", 160, 120, kGalleryPictureCount, DrawPicture)});

@@ -159,6 +159,9 @@ void DrawFriendFace(Canvas& c, const std::string& name, uint32_t frame) {
   if (frame % 2 == 1) Grey(c, 0.7);
 }
 
+const SpecialSkillArt kSpecialSkills[4] = {
+    {"GANTRO", 0xFFD06020u}, {"SULVANE", 0xFF2090D0u}, {"DAXEL", 0xFF9040C0u}, {"MIRETH", 0xFF30A050u}};
+
 DrawFrame SpecialIcon(uint32_t argb) {
   return [argb](Canvas& c, const std::string& name, uint32_t) {
     const int s = int(std::min(c.Width(), c.Height()));

@@ -20,6 +20,12 @@ void DrawHeart(Canvas& c, const std::string& name, uint32_t frame);
 // A friend's face from the front in the friend's own colours; odd frames the grey silhouette of a friend
 // still to rescue.
 void DrawFriendFace(Canvas& c, const std::string& name, uint32_t frame);
+// The four special skills in their order, each with its colour.
+struct SpecialSkillArt {
+  const char* name;
+  uint32_t argb;
+};
+extern const SpecialSkillArt kSpecialSkills[4];
 // A special skill's icon: a disc of its colour with its initial; the cursor a ring around it.
 DrawFrame SpecialIcon(uint32_t argb);
 void DrawSpecialCursor(Canvas& c, const std::string& name, uint32_t frame);

@@ -88,18 +88,23 @@ void DrawEdgedDigit(Canvas& c, const std::string& name, uint32_t frame) {
   c.EdgeDrawn(0xFF101010);
 }
 
-void DrawTitle(Canvas& c, const std::string& name, uint32_t) {
+namespace {
+// An opaque picture in the name's tint, outlined, with the text as large as it fits in the middle.
+void DrawTitleText(Canvas& c, const std::string& name, const std::string& text) {
   c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
   c.Border(0xFFFFFFFF);
   const int margin = std::max(8, int(c.Width()) / 8);
   int scale = 1;
-  while (Canvas::TextWidth(name, scale + 1) + margin <= int(c.Width()) &&
+  while (Canvas::TextWidth(text, scale + 1) + margin <= int(c.Width()) &&
          Canvas::kGlyphHeight * (scale + 1) + margin <= int(c.Height())) {
     ++scale;
   }
-  c.DrawText((int(c.Width()) - Canvas::TextWidth(name, scale)) / 2,
-             (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, name, 0xFFFFFFFF, scale);
+  c.DrawText((int(c.Width()) - Canvas::TextWidth(text, scale)) / 2,
+             (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, text, 0xFFFFFFFF, scale);
 }
+}  // namespace
+
+void DrawTitle(Canvas& c, const std::string& name, uint32_t) { DrawTitleText(c, name, name); }
 
 void DrawCursor(Canvas& c, const std::string&, uint32_t) {
   const int w = int(c.Width()), h = int(c.Height());
@@ -115,7 +120,9 @@ Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name) {
   return c;
 }
 
-SpriteArt Backdrop(const std::string& name) { return Image(name, 640, 480, 1, DrawTitle); }
+SpriteArt Backdrop(const std::string& name, std::string words) {
+  return Image(name, 640, 480, 1, [words](Canvas& c, const std::string& n, uint32_t) { DrawTitleText(c, n, words); });
+}
 
 void DrawBlank(Canvas& c, const std::string& name) {
   c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name, 0xC0));

@@ -67,8 +67,9 @@ void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);
 // the cursor's colour shows as it is.
 void DrawCursor(Canvas& c, const std::string& name, uint32_t frame);
 Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name);
-// A full-screen backdrop of a scene: 640 x 480 drawn by DrawTitle.
-SpriteArt Backdrop(const std::string& name);
+// A full-screen backdrop of a scene: 640 x 480 as DrawTitle draws it, in the name's tint, with the words
+// that say what the scene is.
+SpriteArt Backdrop(const std::string& name, std::string words);
 
 // Bank entries of the image set (compressed single image or "NDDS" container) and of the animation bank.
 BankEntry MakeImageEntry(const SpriteArt& art);

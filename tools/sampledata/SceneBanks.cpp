@@ -6,9 +6,9 @@
 #include "Pictures.h"
 
 BuiltBank BuildGameStartBank() {
-  return BuildAssetBank("gs.nbn", kGameStartTable, std::size(kGameStartTable), {Backdrop("GS_BACK")});
+  return BuildAssetBank("gs.nbn", kGameStartTable, std::size(kGameStartTable), {Backdrop("GS_BACK", "GAME START")});
 }
 
 BuiltBank BuildGameOverBank() {
-  return BuildAssetBank("go.nbn", kGameOverTable, std::size(kGameOverTable), {Backdrop("GO_BACK")});
+  return BuildAssetBank("go.nbn", kGameOverTable, std::size(kGameOverTable), {Backdrop("GO_BACK", "GAME OVER")});
 }

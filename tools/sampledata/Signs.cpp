@@ -149,23 +149,6 @@ void DrawFace(Canvas& c, const std::string& name, uint32_t) {
   DrawHeartSymbol(c, w - 22, h / 2 - 7, 14, 0xFFE03040u);
 }
 
-void DrawActor(Canvas& c, const std::string& name, uint32_t frame) {
-  const int w = int(c.Width()), h = int(c.Height());
-  if (h < 32) {  // a shot: an arrow is all there is room for
-    DrawBlank(c, name);
-    DrawArrow(c, w / 2, h / 2, h - 2, 1, kWhite);
-    return;
-  }
-  DrawPlaceholder(c, name, frame);
-  const int eye = std::max(2, w / 12);
-  c.FillEllipse(w * 3 / 4, eye + 3, eye, eye, kWhite);
-  c.FillEllipse(w * 3 / 4 + eye / 2, eye + 3, eye / 2, eye / 2, 0xFF101010u);
-  // An arrow along the bottom edge, below the name.
-  const int size = std::min(w / 2, h / 5), tipX = w - 3, midY = h - 2 - size / 2;
-  DrawArrow(c, tipX - size / 2, midY, size, 1, kWhite);
-  c.FillRect(w / 4, midY - size / 6, tipX - size / 2 - w / 4, size / 3, kWhite);
-}
-
 DrawFrame HudLabel(std::string word, int room) {
   return [word, room](Canvas& c, const std::string&, uint32_t) {
     const int s = FitScale(word, room, 2 * kGlyphH, 2);

@@ -1,7 +1,7 @@
 #pragma once
 // Placeholders that show what they stand for, large: words, menu windows and their rows, arrows, a face, the
-// HUD's plates and labels (clear where the game draws gauges and digits over them), and actors that show
-// which way they face. Each returns the DrawFrame of a SpriteArt.
+// HUD's plates and labels (clear where the game draws gauges and digits over them). Each returns the
+// DrawFrame of a SpriteArt.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,9 +39,6 @@ void DrawMarkSlot(Canvas& c, const std::string& name, uint32_t frame);
 
 // The player's face looking right, with a heart where the HUD writes the lives beside it.
 void DrawFace(Canvas& c, const std::string& name, uint32_t frame);
-// An actor: the labelled placeholder in the name's tint with an eye and an arrow towards its front (+x;
-// the game mirrors the picture when it faces the other way).
-void DrawActor(Canvas& c, const std::string& name, uint32_t frame);
 
 // HUD: a label word in the first room pixels of the picture, clear elsewhere (the label's number is drawn
 // from there on); a hyphen; and the plates of the HP/SP panel and the player panel.

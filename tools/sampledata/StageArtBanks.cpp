@@ -5,6 +5,8 @@
 #include "AssetTables.h"
 #include "Banks.h"
 #include "CapsuleArt.h"
+#include "Effects.h"
+#include "Figures.h"
 #include "GameCommon.h"
 #include "Icons.h"
 #include "Pictures.h"
@@ -55,8 +57,8 @@ BuiltBank BuildStageCommonBank() {
               DrawTitle(c, name, frame);
               c.FillRect(0, 0, 32, 8, 0xFFFFFFFFu);
             }),
-      Animated("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage),
-      Image("GM_USE_SKILL_BG_SET", 128, 128, 4)};
+      DrawnBy(Animated("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage), DrawHpSpBlock),
+      Image("GM_USE_SKILL_BG_SET", 128, 128, 4, DrawCutInGlow)};
   art.insert(art.end(), rest.begin(), rest.end());
   return BuildAssetBank("gm0.nbn", kStageTable0, std::size(kStageTable0), art);
 }
@@ -76,23 +78,31 @@ BuiltBank BuildStageNormalBank() {
                                  DrawFriendSwitch),
                          // The door's entry box (its pivot is 48 pixels in, on the floor) lies under the
                          // washtub's box (pivot at its centre), so whoever entered is under the washtub.
-                         AnimatedWithHits("GM_EXIT_DOOR", 128, 128, {{1, 8, true}, {4, 6, false}, {1, 8, true}},
-                                          {{"ATCK", {{32, 64, 64, 128}}}}),
+                         DrawnBy(AnimatedWithHits("GM_EXIT_DOOR", 128, 128,
+                                                  {{1, 8, true}, {4, 6, false}, {1, 8, true}},
+                                                  {{"ATCK", {{32, 64, 64, 128}}}}),
+                                 DrawExitDoor),
                          // Closed, right, wrong (the machine sounds on its 120th tick), washtub out,
                          // retracting.
-                         Animated("GM_EXIT_DOOR_PATRS", 128, 32,
-                                  {{1, 8, true}, {4, 10, false}, {4, 40, false}, {2, 8, true}, {4, 8, false}}),
-                         AnimatedWithHits("GM_TARAI", 64, 32, {{1, 8, true}}, {{"ATCK", {{8, 8, 56, 32}}}}),
+                         DrawnBy(Animated("GM_EXIT_DOOR_PATRS", 128, 32,
+                                          {{1, 8, true}, {4, 10, false}, {4, 40, false}, {2, 8, true}, {4, 8, false}}),
+                                 DrawDoorLamp),
+                         DrawnBy(AnimatedWithHits("GM_TARAI", 64, 32, {{1, 8, true}}, {{"ATCK", {{8, 8, 56, 32}}}}),
+                                 DrawWashtub),
                          Image("GM_DANCE_WINDOW", 512, 256, 1, DrawDanceWindow),
                          Image("GM_DANCE_WINDOW_PARTS", 32, 32, 1, DrawMarkSlot),
-                         Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Attack),
+                         DrawnBy(Animated("GM_SAVE_POINT", 128, 32, {{1, 8, true}, {2, 8, true}}, HitBoxes::Attack),
+                                 DrawSavePoint),
                          Image("GM_DEMONSTRATION", 256, 32, 1, Strip("DEMONSTRATION"))});
 }
 
+// The new ability's banner: the skill's name and the key that goes on slide in from the left, the message
+// unfolds in the middle.
 BuiltBank BuildEventImageBank() {
   return BuildAssetBank("evg.nbn", kEventImageTable, std::size(kEventImageTable),
-                        {Image("GM_EV_SKILL_MIRETH_00", 512, 128), Image("GM_EV_SKILL_MIRETH_01", 512, 128),
-                         Image("GM_EV_SKILL_MIRETH_02", 512, 128)});
+                        {Image("GM_EV_SKILL_MIRETH_00", 512, 128, 1, Strip("MIRETH")),
+                         Image("GM_EV_SKILL_MIRETH_01", 512, 128, 1, Strip("NEW SKILL! C USES, A / S CHOOSE")),
+                         Image("GM_EV_SKILL_MIRETH_02", 512, 128, 1, Strip("ENTER: GO ON"))});
 }
 
 // Friend id's body animation and body image at entries 2 id and 2 id + 1, its face (icon and shaded
@@ -103,7 +113,7 @@ BuiltBank BuildFriendBank() {
   for (int32_t id = 0; id < kFriendCount; ++id) {
     std::string body;
     MakeFriendImageName(&body, id, true);
-    const SpriteArt art = Animated(body, 64, 64, {{2, 10, true}, {2, 8, true}});
+    const SpriteArt art = DrawnBy(Animated(body, 64, 64, {{2, 10, true}, {2, 8, true}}), DrawFriendBody);
     bank.entries.push_back(MakeAnimationEntry(art));
     bank.entries.push_back(MakeImageEntry(art));
   }

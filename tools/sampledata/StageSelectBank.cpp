@@ -27,7 +27,7 @@ DrawFrame Caption(std::function<std::string(uint32_t)> text, int scale, bool lef
 std::string WorldText(uint32_t frame) { return "WORLD " + std::to_string(frame + 1); }
 
 // A map picture of 1024 x 512 (a whole texture, so that its bottom edge is the picture's): tinted, with the
-// part the camera shows between the black bars (640 x 352 from left, top) outlined and named.
+// part the camera shows between the black bars (640 x 352 from left, top) outlined and headed "WORLD MAP".
 DrawFrame MapPicture(int left, int top) {
   return [left, top](Canvas& c, const std::string& name, uint32_t) {
     c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
@@ -37,7 +37,8 @@ DrawFrame MapPicture(int left, int top) {
       c.FillRect(left + k * (w - 1) / 3, top, 1, h, 0xFFFFFFFF);
     }
     const int scale = 6;
-    c.DrawText(left + (w - Canvas::TextWidth(name, scale)) / 2, top + 24, name, 0xFFFFFFFF, scale);
+    const std::string heading = "WORLD MAP";
+    c.DrawText(left + (w - Canvas::TextWidth(heading, scale)) / 2, top + 24, heading, 0xFFFFFFFF, scale);
   };
 }
 
@@ -68,7 +69,8 @@ std::vector<SpriteArt> StageSelectArt() {
       // The camera shows the lower left of the first map and the upper right of the second.
       Image("SS_BACK0", 1024, 512, 1, MapPicture(0, 160)),
       Image("SS_BACK1", 1024, 512, 1, MapPicture(384, 0)),
-      Image("SS_MENU_FRAME", 256, 512),
+      // The stage menu's panel, plain: its rows are drawn over it.
+      Image("SS_MENU_FRAME", 256, 512, 1, [](Canvas& c, const std::string& name, uint32_t) { DrawBlank(c, name); }),
       // Plates leave their right part to the rank icon drawn over them.
       Image("SS_MENU_ITEM_0", 64, 32, 40,  // 8 plates per world
             Caption([](uint32_t f) { return std::to_string(f / 8 + 1) + "-" + std::to_string(f % 8 + 1); }, 2, true)),

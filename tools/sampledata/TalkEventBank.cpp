@@ -6,5 +6,5 @@
 #include "Pictures.h"
 
 BuiltBank BuildTalkEventBank() {
-  return BuildAssetBank("evs.nbn", kTalkEventTable, std::size(kTalkEventTable), {Backdrop("TEV_BACK")});
+  return BuildAssetBank("evs.nbn", kTalkEventTable, std::size(kTalkEventTable), {Backdrop("TEV_BACK", "TALK")});
 }
