@@ -1,5 +1,6 @@
 #include "NOrgSocketS.h"
 
+#include <iterator>
 #include <new>
 
 #include "NSynchro/NCriticalSection.h"
@@ -245,7 +246,15 @@ void NOrgSocketS::Release() {
     // Each service has been woken to see the stop flag and leaves the room first.
     NCriticalSectionLock lock(mc_pcsClientVector);
     for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Thread().RequestStop();
-    for (NThreadFuncCtrl* ctrl : mc_clientThreads) delete ctrl;
+    // Released from two threads at once: each release mostly waits for its turn with the system, so two
+    // take about half the time of one with hundreds of clients.
+    using Iterator = std::set<NThreadFuncCtrl*>::iterator;
+    const Iterator begin = mc_clientThreads.begin(), end = mc_clientThreads.end();
+    const Iterator middle = std::next(begin, static_cast<std::ptrdiff_t>(mc_clientThreads.size() / 2));
+    const auto releaseFrom = [](Iterator from, Iterator to) {
+      for (; from != to; ++from) delete *from;
+    };
+    RunAlongside([&] { releaseFrom(begin, middle); }, [&] { releaseFrom(middle, end); });
     mc_clientThreads.clear();
   }
   mc_finished.clear();
