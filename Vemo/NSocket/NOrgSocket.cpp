@@ -35,6 +35,7 @@ int NOrgSocket::prtSelect(bool forReading, int timeoutMs) {
   fd_set set;
   FD_ZERO(&set);
   FD_SET(mc_socket, &set);
+  if (forReading && mc_wake != INVALID_SOCKET) FD_SET(mc_wake, &set);
   timeval wait;
   timeoutMs = std::max(timeoutMs, 0);
   wait.tv_sec = timeoutMs / 1000;

@@ -31,6 +31,9 @@ class NOrgSocket : public NOrgBuffers {
   bool IsOpen() const { return mc_socket != INVALID_SOCKET; }
   // How long the rest of a message may take once it has begun to go out (ms).
   void SetSendRestTimeout(int timeoutMs) { mc_sendRestMs = timeoutMs; }
+  // A socket (not owned) that ends every wait to read as soon as it is readable itself, as a time-out does:
+  // one datagram to it wakes every connection that shares it at once.
+  void SetWakeSocket(SOCKET wake) { mc_wake = wake; }
 
  protected:
   // Waits until the socket is readable (or writable): 0 error, 1 time-out, 2 ready.
@@ -48,6 +51,7 @@ class NOrgSocket : public NOrgBuffers {
 
   NOrgFramer mc_framer;
   int mc_sendRestMs = 60000;
+  SOCKET mc_wake = INVALID_SOCKET;
 };
 
 // The client side: opens its own connection and starts the socket library for it.

@@ -24,6 +24,7 @@ bool NThreadCtrl::Initialize(NThreadFuncBase* function, bool suspended) {
     return false;
   }
   mc_thread = reinterpret_cast<HANDLE>(handle);
+  mc_suspended = suspended;
   return true;
 }
 
@@ -59,7 +60,9 @@ bool NThreadCtrl::IsFinished() { return !mc_thread || WaitForSingleObject(mc_thr
 void NThreadCtrl::Release() {
   if (mc_thread) {
     RequestStop();
-    ResumeThread(mc_thread);  // a thread made suspended must run to see the request
+    // A thread made suspended must run to see the request; the others are not asked, as every call on a
+    // thread costs a round trip to the system, and a server stops hundreds of them at once.
+    if (mc_suspended) ResumeThread(mc_thread);
     WaitForSingleObject(mc_thread, INFINITE);
     CloseHandle(mc_thread);
     mc_thread = nullptr;
@@ -69,6 +72,7 @@ void NThreadCtrl::Release() {
   delete mc_start;
   mc_start = nullptr;
   mc_stopRequested = 0;
+  mc_suspended = false;
 }
 
 void RunAlongside(const std::function<void()>& job, const std::function<void()>& meanwhile) {

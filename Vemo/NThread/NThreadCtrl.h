@@ -57,4 +57,5 @@ class NThreadCtrl {
   NCriticalSection* mc_stopLock = nullptr;
   HANDLE mc_thread = nullptr;
   uint8_t mc_stopRequested = 0;
+  bool mc_suspended = false;
 };

@@ -1,5 +1,6 @@
 #include "NOrgSocketS.h"
 
+#include <iterator>
 #include <new>
 
 #include "NSynchro/NCriticalSection.h"
@@ -11,22 +12,32 @@ constexpr int kAcceptWaitMs = 1500;
 constexpr int kAcceptSliceMs = 50;
 // Connections accepted in one pass at most, so that a flood of them cannot put the reaping off for good.
 constexpr int kMaxAcceptsPerPass = 1024;
+// Connections the system may hold until an accept pass takes them. A new client waits behind every one
+// of them, so the queue stays short enough to be worked through well within a second even when all of them
+// are hostile; past it the system turns openings away and their peers retry later, which slows a flood of
+// openings rather than every client. (The system's maximum let a flood queue thousands ahead of a client.)
+constexpr int kListenBacklog = 128;
 // What the system may hold for a client beyond its outbox: small, so that a backlog waits in the outbox,
 // where each sender has its share, rather than in one queue that serves whoever filled it first. Accepted
 // connections take it from the listening socket.
 constexpr int kClientSendBytes = 64 * 1024;
 
-// Whether the peer of a connection just accepted has already closed or reset it, so that it needs no
-// service; it is asked without waiting, and only when the connection has something to read.
-bool stGoneAlready(SOCKET client) {
+// Whether a connection just accepted needs no service: its peer has already closed or reset it, or the
+// first bytes it sent cannot begin a message, so that nothing it sends could ever be read. It is asked without
+// waiting, and only when the connection has something to read.
+bool stNeedsNoService(SOCKET client) {
   fd_set set;
   FD_ZERO(&set);
   FD_SET(client, &set);
   timeval now = {0, 0};
   if (select(0, &set, nullptr, nullptr, &now) != 1) return false;
-  char byte;
-  const int peeked = recv(client, &byte, 1, MSG_PEEK);
-  return peeked == 0 || (peeked == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK);
+  uint8_t head[2];
+  const int peeked = recv(client, reinterpret_cast<char*>(head), sizeof(head), MSG_PEEK);
+  if (peeked == SOCKET_ERROR) return WSAGetLastError() != WSAEWOULDBLOCK;
+  if (peeked == 0) return true;
+  NOrgFramer framer;
+  framer.Feed(head, static_cast<size_t>(peeked));
+  return framer.GetState() == NOrgFramer::kBroken;
 }
 
 }  // namespace
@@ -71,8 +82,29 @@ bool NOrgSocketS::IsStopping() {
 
 void NOrgSocketS::BeginStopping() {
   prvSetFlag(mc_pcsDestroyServer, mc_stopping, 1);
+  const char byte = 0;
+  if (mc_wake != INVALID_SOCKET) send(mc_wake, &byte, 1, 0);
   NCriticalSectionLock lock(mc_pcsClientVector);
   for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Connection().CloseOutbox();
+}
+
+void NOrgSocketS::prvMakeWake() {
+  // Without it every wait still ends at its time-out. Connected to itself, so that it takes datagrams from
+  // nobody else.
+  const SOCKET wake = socket(AF_INET, SOCK_DGRAM, 0);
+  if (wake == INVALID_SOCKET) return;
+  sockaddr_in self = {};
+  self.sin_family = AF_INET;
+  self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int size = sizeof(self);
+  if (bind(wake, reinterpret_cast<const sockaddr*>(&self), sizeof(self)) == SOCKET_ERROR ||
+      getsockname(wake, reinterpret_cast<sockaddr*>(&self), &size) == SOCKET_ERROR ||
+      connect(wake, reinterpret_cast<const sockaddr*>(&self), size) == SOCKET_ERROR) {
+    closesocket(wake);
+    return;
+  }
+  mc_wake = wake;
+  SetWakeSocket(wake);
 }
 
 bool NOrgSocketS::Create(uint16_t port, int type) {
@@ -91,6 +123,7 @@ bool NOrgSocketS::Create(uint16_t port, int type) {
     return false;
   }
   mc_winsockStarted = 1;
+  prvMakeWake();
   const SOCKET listener = socket(AF_INET, type, 0);
   if (listener == INVALID_SOCKET) {
     Release();
@@ -104,7 +137,7 @@ bool NOrgSocketS::Create(uint16_t port, int type) {
   address.sin_addr.s_addr = htonl(INADDR_ANY);
   address.sin_port = htons(port);
   if (bind(mc_socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == SOCKET_ERROR ||
-      listen(mc_socket, 0x7FFFFFFF) == SOCKET_ERROR) {
+      listen(mc_socket, kListenBacklog) == SOCKET_ERROR) {
     Release();
     return false;
   }
@@ -146,9 +179,9 @@ int NOrgSocketS::prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* regist
   int peerSize = sizeof(peer);
   const SOCKET client = accept(mc_socket, reinterpret_cast<sockaddr*>(&peer), &peerSize);
   if (client == INVALID_SOCKET) return WSAGetLastError() == WSAEWOULDBLOCK ? kNoConnection : kAcceptError;
-  if (stGoneAlready(client)) {
-    // Closed at once, without the cost of a thread: under a flood of connections that come and go, that
-    // cost decides how soon a real client is answered.
+  if (stNeedsNoService(client)) {
+    // Closed at once, without the cost of a thread: under a flood of connections that come and go or send
+    // garbage, that cost decides how soon a real client is answered.
     closesocket(client);
     return kAccepted;
   }
@@ -157,6 +190,7 @@ int NOrgSocketS::prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* regist
     closesocket(client);
     return kAcceptError;
   }
+  ctrl->Connection().SetWakeSocket(mc_wake);
   NCriticalSectionLock lock(mc_pcsClientVector);
   try {
     // Listed first, so that a started thread always finds its place.
@@ -198,7 +232,7 @@ void NOrgSocketS::prvReap() {
 
 void NOrgSocketS::Release() {
   if (mc_socket != INVALID_SOCKET) {
-    prvSetFlag(mc_pcsDestroyServer, mc_stopping, 1);
+    BeginStopping();
     for (;;) {
       {
         NCriticalSectionLock lock(mc_pcsWaitAccept);
@@ -209,10 +243,18 @@ void NOrgSocketS::Release() {
     NOrgSocket::Close();
   }
   if (!mc_clientThreads.empty()) {
-    // Each service sees the stop flag at its next receive time-out and leaves the room first.
+    // Each service has been woken to see the stop flag and leaves the room first.
     NCriticalSectionLock lock(mc_pcsClientVector);
     for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Thread().RequestStop();
-    for (NThreadFuncCtrl* ctrl : mc_clientThreads) delete ctrl;
+    // Released from two threads at once: each release mostly waits for its turn with the system, so two
+    // take about half the time of one with hundreds of clients.
+    using Iterator = std::set<NThreadFuncCtrl*>::iterator;
+    const Iterator begin = mc_clientThreads.begin(), end = mc_clientThreads.end();
+    const Iterator middle = std::next(begin, static_cast<std::ptrdiff_t>(mc_clientThreads.size() / 2));
+    const auto releaseFrom = [](Iterator from, Iterator to) {
+      for (; from != to; ++from) delete *from;
+    };
+    RunAlongside([&] { releaseFrom(begin, middle); }, [&] { releaseFrom(middle, end); });
     mc_clientThreads.clear();
   }
   mc_finished.clear();
@@ -223,6 +265,9 @@ void NOrgSocketS::Release() {
   mc_pcsWaitAccept = mc_pcsDestroyServer = mc_pcsClientVector = mc_pcsFinished = nullptr;
   mc_stopping = 1;
   NOrgSocket::Close();
+  if (mc_wake != INVALID_SOCKET) closesocket(mc_wake);
+  mc_wake = INVALID_SOCKET;
+  SetWakeSocket(INVALID_SOCKET);
   if (mc_winsockStarted) {
     WSACleanup();
     mc_winsockStarted = 0;

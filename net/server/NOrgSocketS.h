@@ -64,8 +64,8 @@ class NOrgSocketS : public NOrgSocket {
   // client threads.
   int Accept(QvGServiceFunc service, QvGClientStateCtrl* registry);
   bool IsStopping();
-  // Sets the stop flag and closes every client's outbox, so that the accept pass and every service wind down
-  // together.
+  // Sets the stop flag, closes every client's outbox and wakes every wait for a request and for a connection
+  // at once, so that the accept pass and every service wind down together.
   void BeginStopping();
   // Stops accepting, waits for every client service to leave, closes everything.
   virtual void Release();
@@ -78,6 +78,9 @@ class NOrgSocketS : public NOrgSocket {
   int prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* registry);
   void prvReap();
   void prvSetFlag(NCriticalSection* section, uint8_t& flag, uint8_t value);
+  // A datagram socket on the loopback address that every wait to read of the server includes; a datagram
+  // sent to it on stopping stays unread, so that it wakes each wait at once instead of at its time-out.
+  void prvMakeWake();
 
   NCriticalSection* mc_pcsWaitAccept = nullptr;
   NCriticalSection* mc_pcsDestroyServer = nullptr;
@@ -86,6 +89,7 @@ class NOrgSocketS : public NOrgSocket {
   std::set<NThreadFuncCtrl*> mc_clientThreads;
   // Threads that have finished their service and wait for reaping, so that a pass looks at them alone.
   std::vector<NThreadFuncCtrl*> mc_finished;
+  SOCKET mc_wake = INVALID_SOCKET;
   uint8_t mc_winsockStarted = 0;
   uint8_t mc_inAccept = 0;
   uint8_t mc_stopping = 1;

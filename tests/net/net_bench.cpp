@@ -3,10 +3,12 @@
 // shutdown time of a room of 400 members, settled and (ten times) while its join notices still go out; the
 // longest relay delay while 400 clients join at once; the time to accept and serve 1000 connections; the
 // round trips of two honest members while a third floods the room; and a fresh client's wait for its first
-// reply while hostile peers flood the server with random bytes or with connections that come and go. The
-// last two and the accept figure are measured beside a plain thread-per-connection server in this process.
-// Run it on the Wine bench: QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/net_bench.exe
-// [case ...], where a case is one of rooms, shutdown, storm, accept, flood, attack (all when none is named).
+// reply while hostile peers flood the server with random bytes or with connections that come and go, split
+// into the wait for the connection and the wait for the reply after it. The last two and the accept figure
+// are measured beside a plain thread-per-connection server in this process. Run it on a Wine bench of its
+// own, which no test run stops: tools/wine-bench start build/win64/perf, then
+// QV_BENCH_DIR=build/win64/perf tools/wine-run build/win64/tests/net_bench.exe [case ...], where a case is one
+// of rooms, shutdown, storm, accept, flood, attack (all when none is named).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -401,12 +403,26 @@ class Attack {
   std::vector<std::thread> mc_threads;
 };
 
-// A fresh client connects and asks for the member list: seconds until the reply, or -1 after waitMs.
-double FirstReply(uint16_t port, int waitMs) {
+// A fresh client's wait for its first reply, in two parts: until its connection was made (a connection
+// the server's queue has no room for waits out the system's retries of its opening), and from then until
+// the reply to its list request came (the accept pass, the start of its service and the answer).
+struct FirstReply {
+  double connect = -1;
+  double reply = -1;
+  bool Answered() const { return reply >= 0; }
+  double Total() const { return connect + reply; }
+};
+
+// A fresh client connects and asks for the member list; the reply stays unanswered after waitMs.
+FirstReply AskFirstReply(uint16_t port, int waitMs) {
+  FirstReply times;
   const LARGE_INTEGER start = Now();
   RoomClient client;
-  if (!client.Connect(port) || !client.SendMsg({0x54, 0x00}) || client.Next(waitMs).empty()) return -1;
-  return Seconds(start, Now());
+  if (!client.Connect(port)) return times;
+  const LARGE_INTEGER connected = Now();
+  times.connect = Seconds(start, connected);
+  if (client.SendMsg({0x54, 0x00}) && !client.Next(waitMs).empty()) times.reply = Seconds(connected, Now());
+  return times;
 }
 
 // While the attack runs, a fresh client every second times its first reply; afterwards, fresh clients until
@@ -416,13 +432,15 @@ void FirstRepliesUnderAttack(const char* server, uint16_t port, Attack::Kind kin
   Attack attack(port, kind, seconds);
   const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
   std::string times;
-  double worst = 0;
+  double worst = 0, worstConnect = 0, worstAfter = 0;
   while (static_cast<int32_t>(end - GetTickCount()) > 0) {
     const DWORD probe = GetTickCount();
-    const double reply = FirstReply(port, kWaitMs);
-    worst = reply < 0 ? kWaitMs / 1e3 : std::max(worst, reply);
+    const FirstReply reply = AskFirstReply(port, kWaitMs);
+    worst = reply.Answered() ? std::max(worst, reply.Total()) : kWaitMs / 1e3;
+    worstConnect = std::max(worstConnect, reply.connect);
+    worstAfter = std::max(worstAfter, reply.reply);
     char figure[32];
-    std::snprintf(figure, sizeof(figure), reply < 0 ? " -" : " %.2f", reply);
+    std::snprintf(figure, sizeof(figure), reply.Answered() ? " %.2f" : " -", reply.Total());
     times += figure;
     const int32_t rest = static_cast<int32_t>(probe + 1000 - GetTickCount());
     if (rest > 0) Sleep(static_cast<DWORD>(rest));
@@ -430,13 +448,14 @@ void FirstRepliesUnderAttack(const char* server, uint16_t port, Attack::Kind kin
   attack.Wait();
   const LARGE_INTEGER over = Now();
   for (int i = 0; i < 60; ++i) {
-    const double reply = FirstReply(port, kWaitMs);
-    if (reply >= 0 && reply < 1) break;
+    const FirstReply reply = AskFirstReply(port, kWaitMs);
+    if (reply.Answered() && reply.Total() < 1) break;
   }
-  std::printf("%s under %s for %d s (%d connections, seed %u): first replies%s s (longest %.2f s); "
-              "answered within 1 s again %.1f s after the attack\n",
+  std::printf("%s under %s for %d s (%d connections, seed %u): first replies%s s (longest %.2f s: connecting "
+              "%.2f s at most, the reply after it %.2f s at most); answered within 1 s again %.1f s after the "
+              "attack\n",
               server, kind == Attack::kRandomBytes ? "random bytes" : "churn", seconds, attack.connections.load(),
-              Attack::kSeed, times.c_str(), worst, Seconds(over, Now()));
+              Attack::kSeed, times.c_str(), worst, worstConnect, worstAfter, Seconds(over, Now()));
 }
 
 bool FirstRepliesUnderAttacks(int seconds) {
@@ -470,6 +489,8 @@ bool RunRooms() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Each figure shows as soon as it is measured, also when the run is ended early.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   struct Case {
     const char* name;
     bool (*run)();
