@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommParam.h"
+#include "DialogWatcher.h"
 #include "GameCommon.h"
 #include "HostRun.h"
 #include "KeyInput.h"
@@ -211,7 +212,7 @@ TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
       return ClassOf(w) == "#32770" && Text(w) == c.caption;
     }, kWait);
     ASSERT_NE(box, nullptr) << c.name;
-    Sleep(100);
+    WaitForMessageLoop(box, kWait);
     EXPECT_EQ(StaticTexts(box), c.text) << c.name;
     Command(box, IDOK);
     EXPECT_EQ(host.WaitExit(kWait), -1) << c.name;
@@ -716,7 +717,7 @@ TEST(HostProgram, SystemReportAndAboutBox) {
   Command(launcher, 40015);
   HWND about = host.WaitWindow([](HWND w) { return ClassOf(w) == "#32770" && GetDlgItem(w, 1042); }, kWait);
   ASSERT_NE(about, nullptr);
-  Sleep(100);
+  WaitForMessageLoop(about, kWait);
   EXPECT_EQ(Text(about), "QvSystem Version 1.0.0");
   EXPECT_EQ(ItemText(about, 1000), "http://example.com/qv/");
   EXPECT_NE(SendDlgItemMessageA(about, 1042, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
