@@ -18,10 +18,14 @@ if(WIN32)
   set(QV_DEPS_PREFIX /opt/qvdeps/${QV_TRIPLET})
 else()
   set(QV_WINDOWS OFF)
-  # Coverage instrumentation everywhere, so the fuzz targets see inside the libraries they call.
-  add_compile_options(-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer
-    -fno-sanitize-recover=all)
-  add_link_options(-fsanitize=address,undefined)
+  # Coverage instrumentation everywhere, so the fuzz targets see inside the libraries they call. The Windows
+  # builds' host tools only write the sample data: the native build runs the same builder under the
+  # sanitizers.
+  if(NOT QV_HOST_TOOLS_ONLY)
+    add_compile_options(-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer
+      -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
 endif()
 
 set(QV_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/${QV_BUILD_NAME})

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommParam.h"
+#include "DialogWatcher.h"
 #include "GameCommon.h"
 #include "HostRun.h"
 #include "KeyInput.h"
@@ -211,7 +212,7 @@ TEST(HostProgram, StartFailuresStopTheHostWithTheirMessage) {
       return ClassOf(w) == "#32770" && Text(w) == c.caption;
     }, kWait);
     ASSERT_NE(box, nullptr) << c.name;
-    Sleep(100);
+    WaitForMessageLoop(box, kWait);
     EXPECT_EQ(StaticTexts(box), c.text) << c.name;
     Command(box, IDOK);
     EXPECT_EQ(host.WaitExit(kWait), -1) << c.name;
@@ -408,24 +409,20 @@ HWND RunKorvamo(const HostProcess& host, HWND launcher) {
   return host.WaitWindow([](HWND w) { return ClassOf(w) == "Korvamo"; }, kWait);
 }
 
+// The title's menu: its white cursor left of a row (rows 30 pixels apart; row 0 continues a save, row 1
+// starts a new game, row 5 quits). The cursor stands still until a row is chosen, then blinks.
+bool TitleCursorAt(const ShotPixels& shown, int row) {
+  return shown.Valid() && shown.Is(8, 8, 0x4C757E) && shown.Is(48, 214 + 30 * row, 0xFFFFFF);
+}
 // The title with its menu open: the cursor left of the first row, or of the continue row above it when
 // there is a save.
-bool ShowsTitleMenu(const ShotPixels& shown) {
-  return shown.Valid() && shown.Is(8, 8, 0x4C757E) && (shown.Is(48, 244, 0xFFFFFF) || shown.Is(48, 214, 0xFFFFFF));
-}
+bool ShowsTitleMenu(const ShotPixels& shown) { return TitleCursorAt(shown, 1) || TitleCursorAt(shown, 0); }
 
-// Presses a key in the game window, held long enough for a slow frame to see it.
-void Press(HWND game, WORD key) {
-  SetForegroundWindow(game);
-  ASSERT_TRUE(SendKey(key, true));
-  Sleep(150);
-  ASSERT_TRUE(SendKey(key, false));
-  Sleep(150);
-}
+using Shows = bool (*)(const ShotPixels&);
 
 // Waits until the game window shows what shows asks for; the picture is kept among the playthrough's
 // screenshots beside the test programs.
-bool WaitShows(HWND game, bool (*shows)(const ShotPixels&), const char* keepAs, DWORD timeoutMs = 60000) {
+bool WaitShows(HWND game, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
   std::vector<uint8_t> bitmap;
   const bool seen = WaitUntil([&] {
     bitmap = ClientBitmap(game);
@@ -435,6 +432,32 @@ bool WaitShows(HWND game, bool (*shows)(const ShotPixels&), const char* keepAs, 
   std::ofstream(TestDir() + "playthrough/" + keepAs, std::ios::binary)
       .write(reinterpret_cast<const char*>(bitmap.data()), static_cast<std::streamsize>(bitmap.size()));
   return seen;
+}
+
+// Presses a key in the game window until the screen shows its first effect. Each press is held for fewer
+// frames than the game's key repeat takes to start (16 at 60 a second), and pressed again when nothing
+// showed: a frame did not see it, or the scene was still opening and let it pass. The last picture is
+// kept as WaitShows keeps it.
+bool PressUntil(HWND game, WORD key, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
+  const DWORD holdMs = 150, start = GetTickCount();
+  for (;;) {
+    SetForegroundWindow(game);
+    if (!SendKey(key, true)) return false;
+    Sleep(holdMs);
+    if (!SendKey(key, false)) return false;
+    if (WaitShows(game, shows, keepAs, 5000)) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+  }
+}
+
+// From the title's open menu to the launcher: up from the first row wraps to quit, which enter chooses.
+void QuitFromTheTitle(HWND game) {
+  ASSERT_TRUE(PressUntil(game, VK_UP, [](const ShotPixels& p) { return TitleCursorAt(p, 5); }, "host-title-quit.bmp"))
+      << "up moves the title's cursor to quit";
+  // The cursor blinks, and the window closes.
+  ASSERT_TRUE(PressUntil(game, VK_RETURN, [](const ShotPixels& p) { return !TitleCursorAt(p, 5); },
+                         "host-title-quits.bmp"))
+      << "the title takes quit";
 }
 
 // A save of a new game whose first stage is cleared, written by the game's own code.
@@ -466,11 +489,8 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
 
   HWND game = RunKorvamo(host, launcher);
   ASSERT_NE(game, nullptr);
-  EXPECT_TRUE(WaitShows(game, ShowsTitleMenu, "host-title.bmp", kWait));
-  Sleep(300);
-  // Quit is one row up from the first.
-  Press(game, VK_UP);
-  Press(game, VK_RETURN);
+  ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-title.bmp", kWait));
+  QuitFromTheTitle(game);
   launcher = host.WaitDialog(kLauncher, kWait);
   ASSERT_NE(launcher, nullptr);
   EXPECT_EQ(Selected(launcher), "Korvamo");
@@ -498,17 +518,23 @@ TEST(HostProgram, TheGameContinuesFromASaveThroughTheLauncher) {
   HWND game = RunKorvamo(host, launcher);
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-01-title.bmp"));
-  Sleep(300);
-  Press(game, VK_RETURN);  // continue
+  // Continue: the cursor blinks on its row as the title leaves.
+  ASSERT_TRUE(PressUntil(game, VK_RETURN, [](const ShotPixels& p) { return p.Valid() && !TitleCursorAt(p, 0); },
+                         "host-02-continue.bmp"))
+      << "the title takes continue";
   ASSERT_TRUE(WaitShows(game, ShowsStageMap, "host-02-stage-select.bmp"));
-  Sleep(500);
-  Press(game, VK_RETURN);
+  // The stage menu's panel covers the map's middle as it opens.
+  ASSERT_TRUE(PressUntil(game, VK_RETURN, [](const ShotPixels& p) { return p.Valid() && !ShowsStageMap(p); },
+                         "host-03-stage-menu-opens.bmp"))
+      << "the stage select opens its menu";
   ASSERT_TRUE(WaitShows(game, [](const ShotPixels& p) { return ShowsStageMenu(p) && ShowsStageRow(p, 0); },
                         "host-03-stage-menu.bmp"));
   EXPECT_TRUE(WaitShows(game, [](const ShotPixels& p) { return ShowsStageMenu(p) && ShowsStageRow(p, 1); },
                         "host-03-stage-menu.bmp", 5000))
       << "the second stage, opened by the save's clear, is listed";
-  Press(game, VK_RETURN);  // into a stage
+  ASSERT_TRUE(PressUntil(game, VK_RETURN, [](const ShotPixels& p) { return p.Valid() && !ShowsStageMenu(p); },
+                         "host-04-stage-menu-leaves.bmp"))
+      << "the stage menu enters the first stage";
   ASSERT_TRUE(WaitShows(game, ShowsStage, "host-04-stage.bmp"));
   // The player runs right, held through the real input path, once the stage's READY lets it.
   const int start = PlayerColumn(ShotPixels(ClientBitmap(game)));
@@ -518,15 +544,25 @@ TEST(HostProgram, TheGameContinuesFromASaveThroughTheLauncher) {
   ASSERT_TRUE(SendKey(VK_RIGHT, false));
   EXPECT_TRUE(ran) << "the player ran right from column " << start;
   WaitShows(game, ShowsStage, "host-05-stage-run.bmp");
-  // The stage's pause menu: quit, and yes.
-  for (WORD key : {VK_ESCAPE, VK_UP, VK_RETURN, VK_UP, VK_RETURN}) {
-    Press(game, key);
-    Sleep(300);
-  }
-  ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-06-title-again.bmp"));
-  Sleep(300);
-  Press(game, VK_UP);  // from continue up to quit
-  Press(game, VK_RETURN);
+  // The stage's pause menu, which opens on resume: quit, and yes to its question, which opens on no.
+  const struct {
+    WORD key;
+    Shows shows;
+    const char* keepAs;
+    const char* what;
+  } pauseSteps[] = {
+      {VK_ESCAPE, ShowsPausePanel, "host-06-pause-opens.bmp", "escape opens the pause menu"},
+      {VK_UP, [](const ShotPixels& p) { return ShowsPauseMenu(p, 0); }, "host-07-pause-quit.bmp",
+       "up moves the pause menu's cursor from resume to quit"},
+      {VK_RETURN, ShowsQuitQuestionPanel, "host-08-question-opens.bmp", "quit asks its question"},
+      {VK_UP, [](const ShotPixels& p) { return ShowsQuitQuestion(p, 0); }, "host-09-question-yes.bmp",
+       "up moves the question's cursor from no to yes"},
+      {VK_RETURN, [](const ShotPixels& p) { return p.Valid() && !ShowsQuitQuestion(p, 0); },
+       "host-10-question-answered.bmp", "yes leaves the stage"},
+  };
+  for (const auto& step : pauseSteps) ASSERT_TRUE(PressUntil(game, step.key, step.shows, step.keepAs)) << step.what;
+  ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-11-title-again.bmp"));
+  QuitFromTheTitle(game);
   launcher = host.WaitDialog(kLauncher, kWait);
   ASSERT_NE(launcher, nullptr);
   Command(launcher, 40007);
@@ -681,7 +717,7 @@ TEST(HostProgram, SystemReportAndAboutBox) {
   Command(launcher, 40015);
   HWND about = host.WaitWindow([](HWND w) { return ClassOf(w) == "#32770" && GetDlgItem(w, 1042); }, kWait);
   ASSERT_NE(about, nullptr);
-  Sleep(100);
+  WaitForMessageLoop(about, kWait);
   EXPECT_EQ(Text(about), "QvSystem Version 1.0.0");
   EXPECT_EQ(ItemText(about, 1000), "http://example.com/qv/");
   EXPECT_NE(SendDlgItemMessageA(about, 1042, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);

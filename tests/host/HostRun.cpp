@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "DialogWatcher.h"
+
 std::string TestDir() {
   char path[MAX_PATH];
   GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -131,7 +133,7 @@ HWND HostProcess::WaitDialog(const std::string& captionPrefix, DWORD timeoutMs) 
   HWND dialog = WaitWindow([&](HWND hwnd) {
     return ClassOf(hwnd) == "#32770" && Text(hwnd).rfind(captionPrefix, 0) == 0;
   }, timeoutMs);
-  if (dialog) Sleep(100);  // let it finish initialising its controls
+  if (dialog) WaitForMessageLoop(dialog, timeoutMs);
   return dialog;
 }
 

@@ -22,6 +22,14 @@ std::string Text(HWND window) {
   return text;
 }
 
+// The window that has the focus in window's thread.
+HWND FocusIn(HWND window) {
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+  return thread.hwndFocus;
+}
+
 // The game's two groups and a third whose keyboard binding (a mouse button) has no name in the dialog.
 std::vector<KeyConfigGroup> Groups() {
   std::vector<KeyConfigGroup> groups;
@@ -118,22 +126,17 @@ TEST_F(IptCfgPlugin, OkWritesTheCapturedKeyInPlaceAndNothingElse) {
   bool focusIsPage = false;
   DialogWatcher watcher([&](const SeenDialog& seen) {
     HWND edit = GetDlgItem(VisiblePage(seen.caption), 1052);
+    // The click gives the field the focus, with which its capture starts.
     PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-    Sleep(100);
+    for (int wait = 0; wait < 500 && FocusIn(edit) != edit; ++wait) Sleep(10);
     SendKey('Z', true);
-    for (int wait = 0; wait < 100 && Text(edit) != "Z"; ++wait) Sleep(10);
+    for (int wait = 0; wait < 500 && Text(edit) != "Z"; ++wait) Sleep(10);
     SendKey('Z', false);
     captured = Text(edit);
     // The capture ends: the focus goes back to the page.
-    GUITHREADINFO thread = {};
-    thread.cbSize = sizeof thread;
-    for (int wait = 0; wait < 100; ++wait) {
-      GetGUIThreadInfo(GetWindowThreadProcessId(edit, nullptr), &thread);
-      if (thread.hwndFocus != edit) break;
-      Sleep(10);
-    }
-    focusIsPage = thread.hwndFocus == GetParent(edit);
+    for (int wait = 0; wait < 500 && FocusIn(edit) == edit; ++wait) Sleep(10);
+    focusIsPage = FocusIn(edit) == GetParent(edit);
     return 1006;
   });
   EXPECT_TRUE(run(nullptr));

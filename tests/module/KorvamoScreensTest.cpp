@@ -16,7 +16,7 @@
 #include "PlaythroughSteps.h"
 
 namespace {
-const uint32_t kPanel = 0xD8DCE8, kPanelEdge = 0x303850, kInk = 0x202040;
+const uint32_t kInk = 0x202040;
 
 // The width of a text of the placeholders' 5 x 7 font at a scale.
 int TextWidth(const std::string& text, int scale) { return int(text.size()) * 6 * scale - scale; }
@@ -58,14 +58,9 @@ bool EdgeNear(const ShotPixels& p, int x, int y, int dx, int dy, uint32_t c) {
 // its light panel just inside them.
 void ExpectWindow(const ShotPixels& p, const ShotRect& w, const char* what) {
   const int mx = (w.x0 + w.x1) / 2, my = (w.y0 + w.y1) / 2;
-  EXPECT_TRUE(EdgeNear(p, w.x0, my, 1, 0, kPanelEdge) && EdgeNear(p, w.x1, my, 1, 0, kPanelEdge)) << what;
-  EXPECT_TRUE(EdgeNear(p, mx, w.y0, 0, 1, kPanelEdge) && EdgeNear(p, mx, w.y1, 0, 1, kPanelEdge)) << what;
-  EXPECT_TRUE(p.Is(w.x1 - 6, w.y1 - 14, kPanel) && p.Is(w.x0 + 6, w.y0 + 6, kPanel)) << what;
-}
-
-// The menu cursor's black halves stand 50 pixels either side of the middle on the row at y.
-bool CursorOn(const ShotPixels& p, int y) {
-  return p.Is(270 - 5, y, 0x000000) && p.Is(370 + 5, y, 0x000000);
+  EXPECT_TRUE(EdgeNear(p, w.x0, my, 1, 0, kMenuPanelEdge) && EdgeNear(p, w.x1, my, 1, 0, kMenuPanelEdge)) << what;
+  EXPECT_TRUE(EdgeNear(p, mx, w.y0, 0, 1, kMenuPanelEdge) && EdgeNear(p, mx, w.y1, 0, 1, kMenuPanelEdge)) << what;
+  EXPECT_TRUE(p.Is(w.x1 - 6, w.y1 - 14, kMenuPanel) && p.Is(w.x0 + 6, w.y0 + 6, kMenuPanel)) << what;
 }
 
 struct MenuRowAt {
@@ -76,7 +71,8 @@ struct MenuRowAt {
 void ExpectTwoRowMenu(const ShotPixels& p, const ShotRect& w, const MenuRowAt (&rows)[2], const char* what) {
   ExpectWindow(p, w, what);
   for (const MenuRowAt& row : rows) ExpectRow(p, row.y, row.word, what);
-  EXPECT_TRUE(CursorOn(p, rows[1].y) && !CursorOn(p, rows[0].y)) << what << ": the cursor opens on the second row";
+  EXPECT_TRUE(MenuCursorOn(p, rows[1].y) && !MenuCursorOn(p, rows[0].y))
+      << what << ": the cursor opens on the second row";
 }
 
 // The READY word, drawn additively in a blue white over the stage while the stage stands still: a frame of
@@ -146,7 +142,7 @@ TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadabl
   ExpectTwoRowMenu(menu, {192, 240, 447, 367}, {{308, "QUIT"}, {338, "RESUME"}}, "the pause window");
   const ShotRect friends = BoxOf({240, 72, 400, 96}, [&](int x, int y) { return menu.Is(x, y, kInk); });
   EXPECT_NEAR(friends.x1 - friends.x0 + 1, TextWidth("FRIENDS", 2), 2);
-  EXPECT_TRUE(EdgeNear(menu, 399, 84, 1, 0, kPanelEdge)) << "the friends box's right edge";
+  EXPECT_TRUE(EdgeNear(menu, 399, 84, 1, 0, kMenuPanelEdge)) << "the friends box's right edge";
 
   // The first row asks to quit: the confirmation at (192, 142) to (447, 337), "YES" at y 280 and "NO",
   // where its cursor opens, at 310. "NO" resumes the stage.

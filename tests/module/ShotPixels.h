@@ -81,3 +81,27 @@ inline int PlayerColumn(const ShotPixels& p) {
 
 // A stage in play: the HUD's gold coin icon at the top right and the player on the ground.
 inline bool ShowsStage(const ShotPixels& p) { return p.Valid() && p.Is(600, 50, 0xF0C030) && PlayerColumn(p) >= 0; }
+
+// The light menu windows (the stage's pause menu and its quit question among them), which span x 192 to
+// 447 with a dark edge, and their black cursor, whose halves stand 50 pixels either side of the screen's
+// middle on the row at y.
+const uint32_t kMenuPanel = 0xD8DCE8, kMenuPanelEdge = 0x303850;
+inline bool MenuWindowAcross(const ShotPixels& p, int y) {
+  return p.Valid() && p.Is(192, y, kMenuPanelEdge) && p.Is(447, y, kMenuPanelEdge) && p.Is(200, y, kMenuPanel) &&
+         p.Is(440, y, kMenuPanel);
+}
+inline bool MenuCursorOn(const ShotPixels& p, int y) {
+  return p.Is(270 - 5, y, 0x000000) && p.Is(370 + 5, y, 0x000000);
+}
+// The pause menu's window (below the screen's middle, y 240 to 367) and the taller window of the question it
+// asks before quitting (y 142 to 337, in its place), as they open too: each opens from its middle row.
+inline bool ShowsQuitQuestionPanel(const ShotPixels& p) { return MenuWindowAcross(p, 200); }
+inline bool ShowsPausePanel(const ShotPixels& p) { return MenuWindowAcross(p, 304) && !ShowsQuitQuestionPanel(p); }
+// The open pause menu with its cursor on row 0 (quit) or 1 (resume).
+inline bool ShowsPauseMenu(const ShotPixels& p, int row) {
+  return ShowsPausePanel(p) && MenuCursorOn(p, 308 + 30 * row);
+}
+// The open quit question with its cursor on row 0 (yes) or 1 (no).
+inline bool ShowsQuitQuestion(const ShotPixels& p, int row) {
+  return ShowsQuitQuestionPanel(p) && MenuCursorOn(p, 280 + 30 * row);
+}

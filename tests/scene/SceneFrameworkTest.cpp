@@ -118,6 +118,30 @@ TEST(SceneFramework, ASoundHooksFailureIsShownByTheStartUpsThread) {
   EXPECT_EQ(DirectXPac, nullptr);
 }
 
+// A start-up that stops names the step it stopped at, whether it said so in a message or stopped without a
+// word (for its host to report); a start-up that runs, or that was quit in the start-up dialog, names none.
+TEST(SceneFramework, AStartUpThatStopsNamesItsStep) {
+  struct Case {
+    const char* name;
+    bool SceneScript::*fault;
+    const char* step;
+    size_t messages;
+  } cases[] = {
+      {"started", nullptr, "", 0},
+      {"quit", &SceneScript::quitInDialog, "", 0},
+      {"sound hook", &SceneScript::failSoundEffects, "Load Test Sounds", 1},
+      {"extension hook", &SceneScript::failExtension, "Init Extension", 0},
+  };
+  for (const Case& c : cases) {
+    SceneBench bench;
+    if (c.fault) Script.*c.fault = true;
+    DialogWatcher watcher;
+    EXPECT_EQ(bench.Start(), c.fault == nullptr) << c.name;
+    EXPECT_EQ(bench.game.GetFailedStep(), c.step) << c.name;
+    EXPECT_EQ(watcher.Seen().size(), c.messages) << c.name;
+  }
+}
+
 // Normal change: covered at once, the old scene becomes the previous one, the wipe uncovers over 50
 // frames (two halves of 26). Two-phase change: 25 frames to cover (two halves of 13), delete, create, 25 to
 // uncover.

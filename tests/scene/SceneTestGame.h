@@ -26,6 +26,7 @@ struct SceneScript {
   bool stayPaused = false;
   bool quitInDialog = false;
   bool failSoundEffects = false;
+  bool failExtension = false;  // without a report, as a hook may fail
   // Each hook of the start-up's helper thread as it ran: its name, the thread it ran on and, for a sound
   // hook, whether its player had a device.
   struct HelperHook {
@@ -63,7 +64,7 @@ class TestGame : public TestFramework {
   D3DFORMAT GetTextureFormat() override { return D3DFMT_A8R8G8B8; }
   bool InitExtension() override {
     PickFadePattern();
-    return true;
+    return !Script.failExtension;
   }
   // The six wipe masks and the common image, in the common group.
   void PrepareCommonImages() override { Script.helperHooks.push_back({"prepare", GetCurrentThreadId(), false}); }

@@ -40,6 +40,11 @@ int DefaultAnswer(const SeenDialog& dialog) {
 }
 }  // namespace
 
+bool WaitForMessageLoop(HWND window, DWORD timeoutMs) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
 std::string SeenDialog::Text() const {
   std::string text;
   for (const SeenControl& c : controls) {
@@ -86,7 +91,7 @@ void DialogWatcher::prvLoop() {
     EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
     for (HWND hwnd : dialogs) {
       if (std::find(mc_handled.begin(), mc_handled.end(), hwnd) != mc_handled.end()) continue;
-      Sleep(50);  // let the dialog finish initialising its controls
+      WaitForMessageLoop(hwnd, 5000);
       SeenDialog dialog;
       dialog.caption = WindowText(hwnd);
       dialog.owner = GetWindow(hwnd, GW_OWNER);

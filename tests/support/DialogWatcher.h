@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+// Waits until the thread that shows window takes messages again: a dialog that does has finished
+// initialising its controls. False after timeoutMs.
+bool WaitForMessageLoop(HWND window, DWORD timeoutMs);
+
 struct SeenControl {
   std::string className;
   std::string text;

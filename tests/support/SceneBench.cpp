@@ -125,7 +125,8 @@ void SceneBench::TearDown() {
     NCrtSrand(kModuleSeed);
     return ::testing::AssertionSuccess();
   }
-  ::testing::AssertionResult failure = ::testing::AssertionFailure() << "the game did not start";
+  ::testing::AssertionResult failure = ::testing::AssertionFailure()
+                                       << "the game did not start: it stopped at \"" << game.GetFailedStep() << "\"";
   for (const SeenDialog& seen : watcher.Seen()) failure << "; \"" << seen.caption << "\": " << seen.Text();
   return failure;
 }

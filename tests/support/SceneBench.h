@@ -64,7 +64,8 @@ class SceneBench : public ::testing::Test {
   void TearDown() override;
 
   // Starts the game with first as its first scene; the frame count, requests and sound log start anew. A
-  // start that fails says what failed: the message boxes the start-up showed (the bench closes them).
+  // start that fails says what failed: the step it stopped at and the message boxes the start-up showed (the
+  // bench closes them).
   ::testing::AssertionResult Start(SceneEnum first);
   // One frame as the host runs it (FrameMove, then Render); false when the game ended.
   bool Frame();

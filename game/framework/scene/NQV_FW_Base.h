@@ -73,6 +73,9 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
 
   bool Init(HWND hostWindow, HMODULE module, SceneT firstScene, const ModuleStartupBlock* block,
             const char* settingsFile, const char* keyConfigFile);
+  // The step at which the last Init stopped (the caption of the message it showed, if it showed one);
+  // empty when it did not stop. Several steps stop without a word, for the host to report.
+  const std::string& GetFailedStep() const { return mc_failedStep; }
   bool FrameMove(int now);
   bool Render();
   bool MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -129,13 +132,17 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
                           const char* settingsFile, const char* keyConfigFile, NQV_IptCfgCtrl** keyConfig);
   void prvStepStateMachine(bool* keepRunning, int now);
   void prvRunScene(bool* keepRunning, int now);
-  static InitResult stprvFail(const char* text, const char* caption) {
+  InitResult prvFail(const char* text, const char* caption) {
     MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONERROR);
+    return prvStopAt(caption);
+  }
+  InitResult prvStopAt(const char* step) {
+    mc_failedStep = step;
     return INIT_FAILED;
   }
-  // A failed hook: its report, if it made one.
-  InitResult prvFailReported() {
-    return mc_failureReport.empty() ? INIT_FAILED : stprvFail(mc_failureReport.c_str(), mc_failureCaption.c_str());
+  // A failed hook: its report, if it made one, else the step it is.
+  InitResult prvFailReported(const char* step) {
+    return mc_failureReport.empty() ? prvStopAt(step) : prvFail(mc_failureReport.c_str(), mc_failureCaption.c_str());
   }
 
   static inline SceneBase* stCurrentScene = nullptr;
@@ -160,6 +167,7 @@ class NQV_FW_Base : public NQV_FW_Interface<SaveStateIniT, CommParamT> {
   HMODULE mc_module = nullptr;
   std::string mc_failureReport;
   std::string mc_failureCaption;
+  std::string mc_failedStep;
 };
 
 #include "NQV_FW_Base.inl"

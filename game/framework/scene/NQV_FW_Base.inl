@@ -8,6 +8,7 @@ bool NQV_FW_BASE::Init(HWND hostWindow, HMODULE module, SceneT firstScene, const
                        const char* settingsFile, const char* keyConfigFile) {
   Release();
   mc_failureReport.clear();
+  mc_failedStep.clear();
   NQV_IptCfgCtrl* keyConfig = nullptr;
   const InitResult result = prvInitSteps(hostWindow, module, firstScene, block, settingsFile, keyConfigFile, &keyConfig);
   // Quitting in the start-up dialog is no failure: nothing is released here.
@@ -28,7 +29,7 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
                                                            NQV_IptCfgCtrl** keyConfig) {
   static const char kNoMemory[] = "メモリ確保に失敗しました";
   static const char kInitFailed[] = "初期化に失敗しました";
-  if (!hostWindow || !module || !block) return INIT_FAILED;
+  if (!hostWindow || !module || !block) return prvStopAt("Check Arguments");
   NCrtSrand(GetTickCount());
   mc_hostWindow = hostWindow;
   mc_module = module;
@@ -36,38 +37,38 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   mc_state = STATE_CREATE;
 
   stCommParam = new (std::nothrow) CommParamT();
-  if (!stCommParam) return stprvFail(kNoMemory, "Init CmParam");
-  if (!stCommParam->Init()) return stprvFail(kInitFailed, "Init CmParam");
+  if (!stCommParam) return prvFail(kNoMemory, "Init CmParam");
+  if (!stCommParam->Init()) return prvFail(kInitFailed, "Init CmParam");
   stSaveStateIni = new (std::nothrow) SaveStateIniT();
-  if (!stSaveStateIni) return stprvFail(kNoMemory, "Init SvStateIni");
+  if (!stSaveStateIni) return prvFail(kNoMemory, "Init SvStateIni");
 
   // A module without a positive build number in its version block is not a game module of this system.
   char path[MAX_PATH] = {};
-  if (!GetModuleFileNameA(module, path, sizeof path)) return INIT_FAILED;
-  if (std::atoi(ReadVersionString(path, "PrivateBuild").c_str()) <= 0) return INIT_FAILED;
+  if (!GetModuleFileNameA(module, path, sizeof path)) return prvStopAt("Find Module File");
+  if (std::atoi(ReadVersionString(path, "PrivateBuild").c_str()) <= 0) return prvStopAt("Check Module Version");
 
   HostDir = ModuleFolder(reinterpret_cast<HMODULE>(GetWindowLongPtrA(hostWindow, GWLP_HINSTANCE)));
   ModuleDir = ModuleFolder(module);
-  if (HostDir.empty() || ModuleDir.empty()) return INIT_FAILED;
+  if (HostDir.empty() || ModuleDir.empty()) return prvStopAt("Find Module Folders");
   GameDataDir = ModuleDir + "GameData/";
 
   if (settingsFile) {
     stIni = new (std::nothrow) NIniCtrl2();
-    if (!stIni) return stprvFail(kNoMemory, "Init Vemo Ini Ctrl");
+    if (!stIni) return prvFail(kNoMemory, "Init Vemo Ini Ctrl");
     stIni->Open(ModuleDir.c_str(), settingsFile);
     LoadSettings();
   }
   if (keyConfigFile) {
     *keyConfig = new (std::nothrow) NQV_IptCfgCtrl();
-    if (!*keyConfig) return INIT_FAILED;
+    if (!*keyConfig) return prvStopAt("Create Key Config");
     const std::string title = ReadVersionString(path, "ProductName") + " キーコンフィグ";
     if (!(*keyConfig)->Initialize((ModuleDir + keyConfigFile).c_str(), title.c_str())) {
       // Without a word the game would simply not start.
       if ((*keyConfig)->IsFolderUnwritable()) ShowUnwritableFolderMessage((*keyConfig)->GetPath().c_str());
-      return INIT_FAILED;
+      return prvStopAt("Init Key Config");
     }
     SetupKeyConfig(*keyConfig);
-    if (!(*keyConfig)->WriteShared(kKeyConfigMappingName)) return INIT_FAILED;
+    if (!(*keyConfig)->WriteShared(kKeyConfigMappingName)) return prvStopAt("Share Key Config");
   }
   const bool start = ShowBootDialog();
   if (*keyConfig) (*keyConfig)->ReadShared();
@@ -84,42 +85,43 @@ typename NQV_FW_BASE::InitResult NQV_FW_BASE::prvInitSteps(HWND hostWindow, HMOD
   };
   if (!DirectXPac) {
     DirectXPac = new (std::nothrow) NQV_DirectXPac();
-    if (!DirectXPac) return INIT_FAILED;
+    if (!DirectXPac) return prvStopAt("Create DirectX Pac");
     if (!DirectXPac->Init(hostWindow, block, IsBootWindowed(), alongside))
-      return stprvFail(kInitFailed, "Init DirectX Pac");
+      return prvFail(kInitFailed, "Init DirectX Pac");
   } else {
     alongside();
   }
   mc_fade = new (std::nothrow) NQV_FW_Fade();
-  if (!mc_fade) return stprvFail("フェードクラスメモリ確保に失敗しました", "Create Fade Class");
+  if (!mc_fade) return prvFail("フェードクラスメモリ確保に失敗しました", "Create Fade Class");
   if (!mc_fade->Init(DirectXPac->GetGraphics()))
-    return stprvFail("フェードクラスの初期化に失敗しました", "Init Fade Class");
+    return prvFail("フェードクラスの初期化に失敗しました", "Init Fade Class");
   // The first scene fades in from black.
   const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   const float once[2] = {1.0f, 1.0f};
   mc_fade->SetFadeOutIn(black, nullptr, once, 30, nullptr, once, 30);
-  if (!CreateCrossFadeTarget()) return INIT_FAILED;
-  if (!soundLoaded) return prvFailReported();
+  if (!CreateCrossFadeTarget()) return prvStopAt("Create Cross Fade Target");
+  if (!soundLoaded) return prvFailReported("Load Sound");
 
   ApplyKeyConfig(*keyConfig);
   stKeyCtrl = new (std::nothrow) NQV_KeyCtrl();
-  if (!stKeyCtrl) return stprvFail("キーフラグ制御メモリ確保に失敗しました", "Init DirectX Input Key Ctrl");
+  if (!stKeyCtrl) return prvFail("キーフラグ制御メモリ確保に失敗しました", "Init DirectX Input Key Ctrl");
   if (!stKeyCtrl->Init(GetKeyCount(), DirectXPac->GetInput()))
-    return stprvFail("キーフラグ制御初期化に失敗しました", "Init DirectX Input Key Ctrl");
+    return prvFail("キーフラグ制御初期化に失敗しました", "Init DirectX Input Key Ctrl");
   ActSeqCtrl = new (std::nothrow) NActSeqCtrl();
   if (!ActSeqCtrl)
-    return stprvFail("アクションシーケンス制御メモリ確保に失敗しました", "Init Action Sequence Ctrl");
+    return prvFail("アクションシーケンス制御メモリ確保に失敗しました", "Init Action Sequence Ctrl");
   ActSeqCtrl->Clear();
   OneShootObjectCtrl = new (std::nothrow) NQV_OneShootObjectCtrl();
   if (!OneShootObjectCtrl)
-    return stprvFail("ワンショットオブジェクト制御メモリ確保に失敗しました", "Create One Shoot Object Ctrl");
+    return prvFail("ワンショットオブジェクト制御メモリ確保に失敗しました", "Create One Shoot Object Ctrl");
   if (!OneShootObjectCtrl->Init())
-    return stprvFail("ワンショットオブジェクト制御初期化に失敗しました", "Init One Shoot Object Ctrl");
+    return prvFail("ワンショットオブジェクト制御初期化に失敗しました", "Init One Shoot Object Ctrl");
 
   TextureFormat = GetTextureFormat();
   if (NdxgTLSpriteCtrl* screen = DirectXPac->GetTLSpriteCtrl()) screen->drawFilter = &SceneTLSpriteFilter;
   if (NdxgLSpriteCtrl* world = DirectXPac->GetLSpriteCtrl()) world->drawFilter = &SceneLSpriteFilter;
-  if (!LoadCommonImages() || !InitExtension()) return prvFailReported();
+  if (!LoadCommonImages()) return prvFailReported("Load Common Images");
+  if (!InitExtension()) return prvFailReported("Init Extension");
   SetBankDataDir(GameDataDir.c_str());
   ResetSceneResources();
   return INIT_OK;
