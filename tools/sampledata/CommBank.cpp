@@ -30,7 +30,9 @@ const std::vector<AnimationArt> kEnemy = {{2, 10, true}, {4, 6, true}, {2, 8, fa
 std::vector<SpriteArt> CommArt() {
   std::vector<SpriteArt> art = {
       Animated("COMM_MC_PC_VS", 128, 64, {{2, 8, true}, {4, 3, false}}),
-      Animated("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, HitBoxes::Attack),
+      // The slash is drawn 24 to 88 pixels before the player (its centre 56 ahead); its box runs back from
+      // the picture's far end to the player's middle, so that an enemy against the player is struck too.
+      AnimatedWithHits("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, {{"ATCK", {{-24, 16, 64, 64}}}}),
       Actor(Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}})),
       Actor(Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack)),
       Actor(Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage)),
@@ -67,10 +69,12 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_SPCL_ICON_DAXEL", 32, 32, 1, SpecialIcon(0xFF9040C0u)),
       Image("COMM_SPCL_ICON_MIRETH", 32, 32, 1, SpecialIcon(0xFF30A050u)),
   };
-  for (const char* enemy : {"COMM_MC_ENEMY_FROG_GREEN", "COMM_MC_ENEMY_FROG_RED", "COMM_MC_ENEMY_FROG_SILVER",
-                            "COMM_MC_ENEMY_IRON_BALL_A", "COMM_MC_ENEMY_STALK_A", "COMM_MC_ENEMY_WORM_A"}) {
-    art.push_back(Actor(Animated(enemy, 64, 64, kEnemy, HitBoxes::Both)));
-  }
+  // Each enemy's cells are its kind's sprite size: the game pivots it at the middle of that size, and a
+  // cell of another size would turn its picture about one point and its hit boxes about another.
+  const std::pair<const char*, uint32_t> enemies[] = {
+      {"COMM_MC_ENEMY_FROG_GREEN", 32},  {"COMM_MC_ENEMY_FROG_RED", 32}, {"COMM_MC_ENEMY_FROG_SILVER", 32},
+      {"COMM_MC_ENEMY_IRON_BALL_A", 32}, {"COMM_MC_ENEMY_STALK_A", 64},  {"COMM_MC_ENEMY_WORM_A", 32}};
+  for (const auto& [enemy, size] : enemies) art.push_back(Actor(Animated(enemy, size, size, kEnemy, HitBoxes::Both)));
   return art;
 }
 }  // namespace
