@@ -47,13 +47,13 @@ const EnemyPlace kEnemyPlaces[] = {
 // The first stage of each world has all its capsules on the ground, where a new player meets them running
 // right: four dance capsules side by side on the first stretch, two more on the third, then the HP
 // capsule and the friends. A capsule takes four columns up to its switch, the column right of its own.
-// Three columns right of each dance capsule and of the HP capsule stands a frog that always drops a key,
-// penned in its column by walls only enemies meet: from the capsule's switch the sword reaches it while it
-// never reaches the player, and it comes back to its pen, not onto its key or the capsule beyond.
+// In the column right of the switch of each dance capsule and of the HP capsule stands a frog that always
+// drops a key, penned there by walls only enemies meet: from the switch the sword reaches it while it does
+// not reach the player, and it comes back to its pen, not onto its key or the next capsule's treasure.
 const uint16_t kGroundDanceColumns[kDanceCapsules] = {4, 8, 12, 16, 39, 43};
 const uint16_t kGroundFriendColumns[3] = {55, 61, 20};
 const uint16_t kGroundHpCapsuleColumn = 47;
-const uint16_t kPennedKeyFrogColumns[] = {7, 11, 15, 19, 42, 46, 50};
+const uint16_t kPennedKeyFrogColumns[] = {6, 10, 14, 18, 41, 45, 49};
 
 StageItem Cell(int column, int row, uint8_t value = 0) { return {value, 0, uint16_t(column), uint16_t(row)}; }
 
