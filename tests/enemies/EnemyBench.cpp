@@ -136,14 +136,19 @@ void EnemyBench::Step() {
   GetWorldSpriteCtrl()->UpdateGroupAnimations(kGroup);
 }
 
-void EnemyBench::Strike(float x, float y) {
-  StandInSword sword;
+std::vector<HitQuad> EnemyBench::PlaceSword(StandInSword& sword, float x, float y) {
   const float at[2] = {x, y};
-  ASSERT_TRUE(sword.Create(at));
+  std::vector<HitQuad> attacks;
+  EXPECT_TRUE(sword.Create(at));
   sword.UpdateScreenPos(scroll);
   sword.SetVisible(true);
-  std::vector<HitQuad> attacks;
   sword.CollectAttackQuads(attacks);
+  return attacks;
+}
+
+void EnemyBench::Strike(float x, float y) {
+  StandInSword sword;
+  const std::vector<HitQuad> attacks = PlaceSword(sword, x, y);
   ASSERT_FALSE(attacks.empty());
   for (A_ObjCtrl_EnemyBase* ctrl : ctrls) ctrl->TestDamageAll(&effects, nullptr, scroll, attacks);
 }

@@ -63,6 +63,8 @@ class EnemyBench : public SceneBench {
   A_ObjCtrl_EnemyBase* Make(int32_t kind, const std::vector<SpawnRecord>& tiles);
   // One frame in the scene's order: controllers, placement, animations.
   void Step();
+  // The sword's attack boxes, standing at a point, whose owner is sword.
+  std::vector<HitQuad> PlaceSword(StandInSword& sword, float x, float y);
   // The sword strikes at a point: its attack boxes against every enemy.
   void Strike(float x, float y);
   // The missiles' attack boxes against the player; the attacker's kind, or -1.

@@ -11,6 +11,7 @@
 #include "A_Obj_Enemy_TypeC.h"
 #include "AssetTables.h"
 #include "Base/NRandom.h"
+#include "DirectX/Graphics/NdxgHitQuad.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "EnemyBench.h"
 #include "EnemyTables.h"
@@ -176,6 +177,77 @@ TEST_F(EnemyBenchTest, SwordHitsKillWithTheDeathSoundAndTheyComeBackWithFullHp) 
   ASSERT_LE(StepUntilActive(stalk, int(v) * 2), int(v) * 2);
   EXPECT_EQ(stalk->GetHp(), GetObjectKindStats(1)->maxHp);
   EXPECT_TRUE(BodyVisible(stalk));
+}
+
+namespace {
+// The mean of the rectangles' corners, across.
+float MiddleAcross(const std::vector<HitQuad>& quads) {
+  float sum = 0.0f;
+  for (const HitQuad& q : quads)
+    for (const auto& corner : q.pos) sum += corner[0];
+  return quads.empty() ? -1.0f : sum / float(4 * quads.size());
+}
+
+bool AnyMeet(const std::vector<HitQuad>& a, const std::vector<HitQuad>& b) {
+  float hit[2];
+  for (const HitQuad& x : a)
+    for (const HitQuad& y : b)
+      if (IntersectHitQuads(hit, x, y)) return true;
+  return false;
+}
+}  // namespace
+
+// The sample enemies that walk or stand on the ground are drawn about their place: their boxes too,
+// whichever way they face, so that what the player sees is what meets the sword.
+TEST_F(EnemyBenchTest, AGroundEnemysBoxesCentreOnItsPlaceWhicheverWayItFaces) {
+  LoadMap(kRoom);
+  player->MoveTo(5000.0f, 0.0f);
+  for (int32_t kind : {0, 1, 2, 3}) {
+    A_ObjCtrl_EnemyBase* ctrl = Make(kind, {{8, 9}});
+    ASSERT_NE(ctrl, nullptr) << kind;
+    A_Obj_EnemyBase* enemy = ctrl->GetEnemy(0);
+    ASSERT_LE(StepUntilActive(enemy, 4000), 4000) << kind;
+    float pos[2];
+    enemy->GetPos(pos);
+    for (float way : {1.0f, -1.0f}) {
+      const float dir[2] = {way, 0.0f};
+      enemy->Face(dir);
+      for (const char* group : {"DAMG", "ATCK"}) {
+        std::vector<HitQuad> boxes;
+        GetWorldSpriteCtrl()->GetHitQuads(boxes, true, group, enemy->GetSprite());
+        ASSERT_FALSE(boxes.empty()) << kind << " " << group;
+        EXPECT_NEAR(MiddleAcross(boxes), pos[0] - scroll[0], 1.0f) << "kind " << kind << " " << group << " facing " << way;
+      }
+    }
+    ctrl->ReleaseAll();
+    delete ctrl;
+    ctrls.clear();
+  }
+}
+
+// A swing forwards, placed as the player's is (56 pixels before its foot point, 24 up), meets a frog on
+// the player's ground from where it stands against the player to a few steps ahead, whichever way it faces.
+TEST_F(EnemyBenchTest, AForwardSwingMeetsAFrogFromAgainstThePlayerToAFewStepsAhead) {
+  LoadMap(kRoom);
+  player->MoveTo(5000.0f, 0.0f);
+  A_ObjCtrl_EnemyBase* frogs = Make(3, {{8, 9}});
+  ASSERT_NE(frogs, nullptr);
+  A_Obj_EnemyBase* frog = frogs->GetEnemy(0);
+  ASSERT_LE(StepUntilActive(frog, 4000), 4000);
+  float pos[2];
+  frog->GetPos(pos);
+  for (float way : {1.0f, -1.0f}) {
+    const float dir[2] = {way, 0.0f};
+    frog->Face(dir);
+    std::vector<HitQuad> body;
+    GetWorldSpriteCtrl()->GetHitQuads(body, true, "DAMG", frog->GetSprite());
+    for (float ahead = 0.0f; ahead <= 80.0f; ahead += 8.0f) {
+      StandInSword sword;
+      const float playerX = pos[0] - ahead;
+      EXPECT_TRUE(AnyMeet(PlaceSword(sword, playerX + 56.0f, pos[1] - 24.0f), body))
+          << "the frog " << ahead << " pixels ahead, facing " << way;
+    }
+  }
 }
 
 // A hit shows the bar under the enemy at its share of the maximum for 119 frames; a kill hides it at once.

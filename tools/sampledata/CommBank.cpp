@@ -31,7 +31,10 @@ const std::vector<AnimationArt> kEnemy = {{2, 10, true}, {4, 6, true}, {2, 8, fa
 std::vector<SpriteArt> CommArt() {
   std::vector<SpriteArt> art = {
       DrawnBy(Animated("COMM_MC_PC_VS", 128, 64, {{2, 8, true}, {4, 3, false}}), DrawSwordOverlay),
-      DrawnBy(Animated("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, HitBoxes::Attack), DrawSwordStrike),
+      // The slash is drawn 24 to 88 pixels before the player (its centre 56 ahead); its box runs back from
+      // the picture's far end to the player's middle, so that an enemy against the player is struck too.
+      DrawnBy(AnimatedWithHits("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, {{"ATCK", {{-24, 16, 64, 64}}}}),
+              DrawSwordStrike),
       DrawnBy(Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}}), DrawCompanion),
       DrawnBy(Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack), DrawCompanionShot),
       DrawnBy(Animated("COMM_MC_PLAYER_VESKO", 64, 64, PlayerAnimations(), HitBoxes::Damage),
@@ -68,15 +71,22 @@ std::vector<SpriteArt> CommArt() {
   };
   for (const SpecialSkillArt& skill : kSpecialSkills)
     art.push_back(Image(std::string("COMM_SPCL_ICON_") + skill.name, 32, 32, 1, SpecialIcon(skill.argb)));
-  const std::pair<const char*, DrawFrame> enemies[] = {
-      {"COMM_MC_ENEMY_FROG_GREEN", EnemyFigure(Creature::Frog, 0xFF3CB043u)},
-      {"COMM_MC_ENEMY_FROG_RED", EnemyFigure(Creature::Frog, 0xFFD83A30u)},
-      {"COMM_MC_ENEMY_FROG_SILVER", EnemyFigure(Creature::Frog, 0xFFB8C4D0u)},
-      {"COMM_MC_ENEMY_IRON_BALL_A", EnemyFigure(Creature::IronBall, 0xFF4A5260u)},
-      {"COMM_MC_ENEMY_STALK_A", EnemyFigure(Creature::Stalk, 0xFFB040A0u)},
-      {"COMM_MC_ENEMY_WORM_A", EnemyFigure(Creature::Worm, 0xFFD08030u)}};
-  for (const auto& [enemy, draw] : enemies)
-    art.push_back(DrawnBy(Animated(enemy, 64, 64, kEnemy, HitBoxes::Both), draw));
+  // Each enemy's cells are its kind's sprite size: the game pivots it at the middle of that size, and a
+  // cell of another size would turn its picture about one point and its hit boxes about another.
+  struct EnemyArt {
+    const char* name;
+    uint32_t size;
+    DrawFrame draw;
+  };
+  const EnemyArt enemies[] = {
+      {"COMM_MC_ENEMY_FROG_GREEN", 32, EnemyFigure(Creature::Frog, 0xFF3CB043u)},
+      {"COMM_MC_ENEMY_FROG_RED", 32, EnemyFigure(Creature::Frog, 0xFFD83A30u)},
+      {"COMM_MC_ENEMY_FROG_SILVER", 32, EnemyFigure(Creature::Frog, 0xFFB8C4D0u)},
+      {"COMM_MC_ENEMY_IRON_BALL_A", 32, EnemyFigure(Creature::IronBall, 0xFF4A5260u)},
+      {"COMM_MC_ENEMY_STALK_A", 64, EnemyFigure(Creature::Stalk, 0xFFB040A0u)},
+      {"COMM_MC_ENEMY_WORM_A", 32, EnemyFigure(Creature::Worm, 0xFFD08030u)}};
+  for (const EnemyArt& enemy : enemies)
+    art.push_back(DrawnBy(Animated(enemy.name, enemy.size, enemy.size, kEnemy, HitBoxes::Both), enemy.draw));
   return art;
 }
 

@@ -455,7 +455,8 @@ DrawFrame EnemyFigure(Creature creature, uint32_t argb) {
   return [creature, argb](Canvas& c, const std::string&, uint32_t frame) {
     const AnimationCell at = CellOf(kLayout, frame);
     const Mood m = EnemyMood(at.animation, at.cell);
-    const Pen p{c};
+    // Drawn on a 64-pixel grid, scaled to the kind's cell.
+    const Pen p{c, 0, 0, c.Width() / 64.0};
     switch (creature) {
       case Creature::Frog: DrawFrog(p, argb, m); break;
       case Creature::Stalk: DrawStalk(p, argb, m); break;

@@ -1,6 +1,10 @@
 #include "StageLayout.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AssetTables.h"
 #include "Banks.h"
@@ -14,6 +18,8 @@ const uint32_t kFloorRow = 13;  // the top row of the ground; standing objects a
 // Pits through the ground of normal stages, each two columns wide, guarded by enemy-only walls.
 const uint32_t kPits[2] = {22, 35};
 const uint32_t kStepColumn = 52;  // a wall two chips high
+// A held jump lifts the player's feet 113 pixels: onto a chip three rows higher at most.
+const uint32_t kJumpChips = 3;
 // Each world's boss (Tovel, Pemsa, Lurra, Zelko, Ardun) and its tile, all on the first screen, which is
 // all their moves use, in sight of the player's start: the fliers in the air, Lurra and Ardun on the floor.
 struct BossPlace {
@@ -21,12 +27,10 @@ struct BossPlace {
 };
 const BossPlace kBossPlaces[5] = {{34, 16, 8}, {35, 14, 6}, {60, 14, 11}, {61, 14, 7}, {62, 14, 12}};
 
-// The enemies of a normal stage, all on the ground, by the stage's place in its world. Where the first
-// stage's capsules stand side by side, a stalk stands left of each switch but the first: from the switch
-// the sword reaches it, and it never walks into the player; it drops a key now and then and comes back
-// soon. The frogs that always drop a key walk the stretches beyond the first, one in the first stage,
-// more later, while fewer stalks stand as the world goes on and the other enemies join one by one, the
-// strongest last. The stalk in the middle of the second stretch stands in every stage.
+// The enemies of a normal stage, all on the ground, by the stage's place in its world. From the second
+// stage on, stalks stand on the first stretch, fewer as the world goes on, the frogs that always drop a
+// key walk the stretches beyond, and the other enemies join one by one, the strongest last. The stalk in
+// the middle of the second stretch stands in every stage.
 enum : uint16_t { kGreenFrog = 0, kStalk = 1, kRedFrog = 2, kKeyFrog = 3, kIronBall = 6, kWorm = 7 };
 struct EnemyPlace {
   uint16_t kind, column;
@@ -34,18 +38,22 @@ struct EnemyPlace {
   int untilStage;  // the last one
 };
 const EnemyPlace kEnemyPlaces[] = {
-    {kStalk, 28, 0, 7},     {kStalk, 7, 0, 7},      {kStalk, 11, 0, 5},     {kStalk, 15, 0, 3},
-    {kStalk, 19, 0, 1},     {kKeyFrog, 32, 1, 7},   {kKeyFrog, 44, 0, 5},   {kKeyFrog, 17, 1, 3},
+    {kStalk, 28, 0, 7},     {kStalk, 7, 1, 7},      {kStalk, 11, 1, 5},     {kStalk, 15, 1, 3},
+    {kStalk, 19, 1, 1},     {kKeyFrog, 32, 1, 7},   {kKeyFrog, 44, 1, 5},   {kKeyFrog, 17, 1, 3},
     {kWorm, 48, 1, 7},      {kGreenFrog, 42, 2, 7}, {kGreenFrog, 26, 3, 7}, {kIronBall, 14, 4, 7},
     {kRedFrog, 59, 5, 7},   {kWorm, 6, 6, 7},       {kRedFrog, 40, 7, 7},
 };
 
-// The first stage of each world has all its capsules on the ground, side by side on the first stretch
-// and the third, where a new player meets them running right: the six dance capsules first, then the
-// friends, then the HP capsule. A capsule takes four columns up to its switch, the column right of its own.
-const uint16_t kGroundDanceColumns[kDanceCapsules] = {4, 8, 12, 16, 20, 39};
-const uint16_t kGroundFriendColumns[3] = {43, 55, 61};
+// The first stage of each world has all its capsules on the ground, where a new player meets them running
+// right: four dance capsules side by side on the first stretch, two more on the third, then the HP
+// capsule and the friends. A capsule takes four columns up to its switch, the column right of its own.
+// In the column right of the switch of each dance capsule and of the HP capsule stands a frog that always
+// drops a key, penned there by walls only enemies meet: from the switch the sword reaches it while it does
+// not reach the player, and it comes back to its pen, not onto its key or the next capsule's treasure.
+const uint16_t kGroundDanceColumns[kDanceCapsules] = {4, 8, 12, 16, 39, 43};
+const uint16_t kGroundFriendColumns[3] = {55, 61, 20};
 const uint16_t kGroundHpCapsuleColumn = 47;
+const uint16_t kPennedKeyFrogColumns[] = {6, 10, 14, 18, 41, 45, 49};
 
 StageItem Cell(int column, int row, uint8_t value = 0) { return {value, 0, uint16_t(column), uint16_t(row)}; }
 
@@ -93,9 +101,14 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
   }
   d.Fill(kStepColumn, kFloorRow - 2, 1, 2);
   // A platform of three chips under every raised dance and picture capsule; from below it is a ceiling.
+  // One higher than a jump from the ground reaches gets a step of two chips at a jump's height, two
+  // columns before it.
   for (int list : {kListDance, kListPictures}) {
-    for (const StageItem& capsule : stage.lists[list])
-      if (capsule.y + 1u < kFloorRow) d.Fill(capsule.x - 1u, capsule.y + 1u, 3, 1);
+    for (const StageItem& capsule : stage.lists[list]) {
+      if (capsule.y + 1u >= kFloorRow) continue;
+      d.Fill(capsule.x - 1u, capsule.y + 1u, 3, 1);
+      if (kFloorRow - (capsule.y + 1u) > kJumpChips) d.Fill(capsule.x - 5u, kFloorRow - kJumpChips, 2, 1);
+    }
   }
   d.Paint();
   d.At(2, 2, kFloorRow - 1) = kSampleStartCell;
@@ -103,6 +116,12 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
   for (const EnemyPlace& e : kEnemyPlaces) {
     if (inWorld >= e.fromStage && inWorld <= e.untilStage)
       d.At(2, e.column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + e.kind);
+  }
+  if (inWorld == 0) {
+    for (uint16_t column : kPennedKeyFrogColumns) {
+      d.At(2, column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kKeyFrog);
+      d.At(4, column - 1u, kFloorRow - 1) = d.At(4, column + 1u, kFloorRow - 1) = 2;
+    }
   }
   return d.map;
 }
@@ -178,6 +197,65 @@ void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map
   int starts = 0;
   for (uint16_t v : map.layers[2]) starts += (v == 1 || v == 2) ? 1 : 0;
   if (starts != 1) Fail(where + std::to_string(starts) + " start cells, not one");
+}
+
+namespace {
+// Whether the player can stand on the chip at (column, row): solid, with two free chips above it.
+bool IsFoothold(const NmpcImage& map, int32_t column, int32_t row) {
+  auto solid = [&map](int32_t c, int32_t r) {
+    return r >= 0 && map.layers[4][size_t(r) * map.width + size_t(c)] == 1;
+  };
+  return row >= 0 && uint32_t(row) < map.height && solid(column, row) && !solid(column, row - 1) &&
+         !solid(column, row - 2);
+}
+
+// How many columns apart two footholds may be for a running jump from one to land on the other, by how many
+// rows the second is higher (-1: out of reach): a held jump at full speed stays 96 pixels up for 129 pixels
+// of run, 64 up for 150 and level for 180.
+int32_t JumpReach(int32_t rise) {
+  if (rise > int32_t(kJumpChips)) return -1;
+  return rise == 3 ? 4 : rise == 2 ? 5 : 6;
+}
+}  // namespace
+
+void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage& map) {
+  if (IsBoss(index)) return;
+  std::vector<std::pair<int32_t, int32_t>> footholds;
+  for (uint32_t r = 0; r < map.height; ++r)
+    for (uint32_t c = 0; c < map.width; ++c)
+      if (IsFoothold(map, int32_t(c), int32_t(r))) footholds.push_back({int32_t(c), int32_t(r)});
+  // From the foothold under the start cell, every foothold a jump or a walk reaches.
+  std::vector<bool> reached(footholds.size(), false);
+  std::vector<size_t> open;
+  for (size_t i = 0; i < footholds.size(); ++i) {
+    const size_t cell = size_t(footholds[i].second - 1) * map.width + size_t(footholds[i].first);
+    const uint16_t v = footholds[i].second > 0 ? map.layers[2][cell] : 0;
+    if (v == 1 || v == 2) {
+      reached[i] = true;
+      open.push_back(i);
+    }
+  }
+  while (!open.empty()) {
+    const auto [c, r] = footholds[open.back()];
+    open.pop_back();
+    for (size_t j = 0; j < footholds.size(); ++j) {
+      const auto [c2, r2] = footholds[j];
+      if (!reached[j] && std::abs(c2 - c) <= JumpReach(r - r2)) {
+        reached[j] = true;
+        open.push_back(j);
+      }
+    }
+  }
+  for (int list : {kListDance, kListPictures}) {
+    for (const StageItem& capsule : stage.lists[list]) {
+      const std::pair<int32_t, int32_t> floor = {int16_t(capsule.x), int16_t(capsule.y) + 1};
+      const auto at = std::find(footholds.begin(), footholds.end(), floor);
+      if (at == footholds.end() || !reached[size_t(at - footholds.begin())]) {
+        Fail("stage " + std::to_string(index) + ": the capsule at (" + std::to_string(floor.first) + ", " +
+             std::to_string(floor.second - 1) + ") stands where no jump from the start reaches");
+      }
+    }
+  }
 }
 
 namespace {

@@ -23,5 +23,8 @@ const uint32_t kChipSheetSize = 256;
 
 // Fail()s unless every item of the record lies inside the map and the map has exactly one start cell.
 void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map);
+// Fail()s when a dance or picture capsule of a normal stage stands where no run of walks and held jumps
+// from the start cell reaches (boss stages have no capsules).
+void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage& map);
 // Fail()s when the map places a normal enemy whose images no asset table of the game loads.
 void CheckStageEnemiesHaveImages(int index, const NmpcImage& map);

@@ -43,6 +43,7 @@ BuiltBank BuildStageMapBank() {
   for (int i = 0; i < kStageRecordCount; ++i) {
     const NmpcImage map = MakeSampleMap(i);
     CheckStageFitsMap(i, MakeSampleStage(i), map);
+    CheckCapsulesReachable(i, MakeSampleStage(i), map);
     CheckStageEnemiesHaveImages(i, map);
     BankEntry e(EntryKind::Map, "MAP_" + std::to_string(i));
     e.bytes = EncodeNcmp(EncodeNmpc(map), NcmpKind::RunLength, 2);
