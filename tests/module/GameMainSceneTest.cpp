@@ -193,7 +193,8 @@ TEST_F(GameMainSceneTest, HudFollowsThePlayerAndEnemiesAppearAtTheirCells) {
     return hp[0];
   };
 
-  // The first enemy to become active in view (it has not acted yet).
+  // The first enemy to become active in view (it has not acted yet). A stage's enemies first appear after a
+  // quarter of their respawn delay, up to about 8 s for the key frogs that stand in view at the start.
   auto inView = [scene](A_Obj_EnemyBase* e) {
     float p[2];
     e->GetPos(p);
@@ -201,7 +202,7 @@ TEST_F(GameMainSceneTest, HudFollowsThePlayerAndEnemiesAppearAtTheirCells) {
     return e->GetLifeState() == ENEMY_ACTIVE && x > 64.0f && x < 576.0f && y > 128.0f && y < 416.0f;
   };
   A_Obj_EnemyBase* enemy = nullptr;
-  for (int i = 0; i < 300 && !enemy; ++i) {
+  for (int i = 0; i < 900 && !enemy; ++i) {
     Frame();
     for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
       for (int32_t e = 0; e < ctrl->GetMainCount() && !enemy; ++e)
@@ -237,9 +238,14 @@ TEST_F(GameMainSceneTest, HudFollowsThePlayerAndEnemiesAppearAtTheirCells) {
   GetWorldSpriteCtrl()->SetVisible(enemy->GetSprite(), false);
   const Shot without = TakeShot(game);
   const int sx = int(pos[0] - scene->map->GetScroll()[0]), sy = int(pos[1] - scene->map->GetScroll()[1]);
+  // The player's rest animation runs on between the two shots, so its place is left out.
+  float player[2];
+  scene->playerCtrl->GetPlayer()->GetPos(player);
+  const int px = int(player[0] - scene->map->GetScroll()[0]), py = int(player[1] - scene->map->GetScroll()[1]);
   int inside = 0, outside = 0;
   for (int y = 64; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
+      if (std::abs(x - px) < 48 && std::abs(y - py) < 48) continue;
       const bool around = std::abs(x - sx) < 64 && std::abs(y - sy) < 64;
       (around ? inside : outside) += hurt.At(x, y) != without.At(x, y);
     }
