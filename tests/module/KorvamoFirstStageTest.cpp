@@ -50,9 +50,6 @@ const int kSwingsAtAFrog = 140;
 const int kRunSpeed = 3;
 // Readings held back that agree with each other, frame after frame, outvote the place taken before them.
 const size_t kAgreeingDoubts = 4;
-// The frogs' pens on the stage, by the columns of their middles. A frog that has come back hurts the player
-// walking through its pen: it is struck down from before its pen first.
-const int kPenColumns[] = {6, 10, 14, 18, 41, 45, 49};
 // Swings at a frog in the way before the walk goes on all the same.
 const int kSwingsInTheWay = 40;
 // HP (in thousandths) below which a hit taken on a walk turns the player back, two chips, before it walks
@@ -129,11 +126,14 @@ int StandOf(const StageItem& capsule) { return SwitchOf(capsule) - 6; }
 
 class Stage {
  public:
-  // The stage's capsules on the ground (row 12) give the places of the switch signs.
+  // The stage's capsules on the ground (row 12) give the places of the switch signs, and those that take
+  // a key the places of the frogs' pens.
   Stage(Play& play, const StageRecord& stage) : p(play) {
     for (int list : {kListDance, kListFriends, kListHpCapsules, kListPictures})
       for (const StageItem& capsule : stage.lists[list])
         if (capsule.y == 12) switches.push_back(SwitchOf(capsule));
+    for (int list : {kListDance, kListHpCapsules})
+      for (const StageItem& capsule : stage.lists[list]) pens.push_back(FrogOf(capsule));
   }
 
   // One frame looked at: the player's place through a filter that no misreading can hold: a reading the
@@ -290,9 +290,9 @@ class Stage {
 
  private:
   // A frog shows in a pen a chip or two ahead, within the sword's reach, that the walk to target passes.
+  // A frog that has come back hurts the player walking through its pen.
   bool FrogInTheWay(int target) const {
-    for (int column : kPenColumns) {
-      const int pen = column * kChip + kChip / 2;
+    for (int pen : pens) {
       if (pen - place >= kChip && pen - place <= 2 * kChip && target > pen && FrogShows(shot, pen - scroll))
         return true;
     }
@@ -309,6 +309,7 @@ class Stage {
   }
   std::vector<std::pair<int, int>> doubts;  // readings held back, with their frames
   std::vector<int> switches;                // the places of the switch signs
+  std::vector<int> pens;                    // the middles of the frogs' pens
 };
 
 // At a dance capsule until its mark shows in slot k of the ring: from its switch the frog is struck until
