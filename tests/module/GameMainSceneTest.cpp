@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "A_Capsule.h"
 #include "A_CapsuleCtrl.h"
@@ -74,6 +75,17 @@ class GameMainSceneTest : public SceneBench {
   bool RunToPhase(int phase, int limit) {
     for (int i = 0; i < limit && Scene() && Scene()->phase != phase; ++i) Frame();
     return Scene() && Scene()->phase == phase;
+  }
+  // Frames, at most limit, until an active enemy of the stage that wanted(enemy) picks shows; null if none.
+  template <typename Wanted>
+  A_Obj_EnemyBase* RunToAnEnemy(int limit, Wanted wanted) {
+    for (int i = 0; i < limit; ++i) {
+      Frame();
+      for (A_ObjCtrl_EnemyBase* ctrl : Scene()->enemyCtrls)
+        for (int32_t k = 0; k < ctrl->GetMainCount(); ++k)
+          if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k); e && e->GetLifeState() == ENEMY_ACTIVE && wanted(e)) return e;
+    }
+    return nullptr;
   }
   static bool StageLeftNothing() {
     return !Image("GM_PAUSE_CURSOR") && !Image("STG_MC_BG") && !Image("GM_WORD_EFF_READY") &&
@@ -305,16 +317,10 @@ TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
   std::vector<A_Obj_EnemyBase*> met;
   bool struck = false, hit = false, swung = false;
   for (int duel = 0; duel < 3 && !(struck && hit) && !scene->playerCtrl->IsPlayerFinished(); ++duel) {
-    A_Obj_EnemyBase* enemy = nullptr;
-    for (int i = 0; i < 300 && !enemy; ++i) {
-      Frame();
-      for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls)
-        for (int32_t k = 0; k < ctrl->GetMainCount() && !enemy; ++k)
-          if (A_Obj_EnemyBase* e = ctrl->GetEnemy(k);
-              e && e->GetLifeState() == ENEMY_ACTIVE && !(e->GetFlags() & (OBJF_GUARD_FRONT | OBJF_GUARD_ALL)) &&
-              std::find(met.begin(), met.end(), e) == met.end())
-            enemy = e;
-    }
+    A_Obj_EnemyBase* enemy = RunToAnEnemy(300, [&met](A_Obj_EnemyBase* e) {
+      return !(e->GetFlags() & (OBJF_GUARD_FRONT | OBJF_GUARD_ALL)) &&
+             std::find(met.begin(), met.end(), e) == met.end();
+    });
     ASSERT_NE(enemy, nullptr);
     met.push_back(enemy);
     const int32_t enemyHp = enemy->GetHp();
@@ -342,6 +348,36 @@ TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
   EXPECT_TRUE(swung);
   EXPECT_TRUE(struck) << "the player's swing strikes the enemy";
   EXPECT_TRUE(hit) << "the enemy strikes the player";
+}
+
+// An enemy that stays against the player strikes it again only as the player's blink after a hit ends (no
+// knock-back moves the player off it), so the HP falls by one hit at a time, at least a blink apart.
+TEST_F(GameMainSceneTest, AnEnemyStayingAgainstThePlayerStrikesItOnceABlink) {
+  SC_GameMain::enemyAttackParity = 0;
+  // HP to outlast ten strikes of a frog.
+  ASSERT_TRUE(SceneBench::StartStage(0, true, [](CommParamType& record) { record.progress.hpLevel = 200; }));
+  SC_GameMain* scene = Scene();
+  static const int32_t kKeyFrog = 3;
+  const int kPlayerBlink = 30;  // frames after a hit in which the player cannot be struck
+  A_Obj_EnemyBase* frog = RunToAnEnemy(600, [](A_Obj_EnemyBase* e) { return e->GetKind() == kKeyFrog; });
+  ASSERT_NE(frog, nullptr);
+  int32_t hp[2] = {0, 0};
+  scene->playerCtrl->GetHp(hp);
+  int32_t before = hp[0];
+  std::vector<int> hits;
+  for (int i = 0; i < 300; ++i) {
+    float at[2];
+    frog->GetPos(at);
+    scene->playerCtrl->GetPlayer()->SetPos(at);
+    Frame();
+    scene->playerCtrl->GetHp(hp);
+    if (hp[0] < before) hits.push_back(i);
+    before = hp[0];
+  }
+  ASSERT_FALSE(scene->playerCtrl->IsPlayerFinished());
+  ASSERT_GE(hits.size(), 3u) << "the frog strikes again and again";
+  for (size_t k = 1; k < hits.size(); ++k)
+    EXPECT_GE(hits[k] - hits[k - 1], kPlayerBlink) << "strikes " << k - 1 << " and " << k;
 }
 
 // A limit of 11 seconds: beeps as the time passes 10, 9, ... 1 seconds, then time-up leads through the

@@ -39,24 +39,6 @@ int StalkColumn(const View& v) {
   return ahead < 0 ? -1 : ahead - 208;
 }
 
-// A pick-up lies on the ground around column x: the gold of a coin or a key, or the blue of a potion, which
-// the stage's browns never show, in the band over the ground's top. The ground's top is found above the
-// earth's first row in a column of solid ground (ground left of x).
-bool ItemLiesAt(const ShotPixels& p, int x) {
-  const int solid = std::max(0, x - 100);
-  int earth = 479;
-  while (earth > 200 && Green(p(solid, earth - 1)) > Red(p(solid, earth - 1))) --earth;
-  const int groundTop = earth - 32;
-  int drop = 0;
-  for (int y = groundTop - 40; y < groundTop; ++y)
-    for (int cx = std::max(0, x - 24); cx < std::min(640, x + 24); ++cx) {
-      const uint32_t c = p(cx, y);
-      const int r = Red(c), g = Green(c), b = Blue(c);
-      drop += (r >= 0xC0 && g >= 0x90 && b <= 0x60) || (b >= 0xC0 && r <= 0x60);
-    }
-  return drop >= 30;
-}
-
 // The stalk on the second stretch most often drops a coin. The player stands off it and swings until it
 // is killed, walks onto its drop, and waits for it to come back if the drop was no coin, until the HUD's
 // coin panel shows a coin taken. Frames are looked at every third one (a screenshot is slow), so the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,15 +18,32 @@ int StartGame(const SeenDialog& seen) { return seen.HasButton(IDC_BOOT_KEYCONFIG
 View Look(const ShotPixels& p) {
   View v;
   if (!p.Valid()) return v;
-  v.playerX = PlayerColumn(p);
+  const ShotSpot player = PlayerSpot(p);
+  v.playerX = player.x;
+  v.playerY = player.y;
   int run = 0;
   for (int x = 0; x <= 640; ++x) {
     const uint32_t c = x < 640 ? p(x, 476) : 0;
     if (Red(c) > Green(c) + 10) {
       ++run;
     } else {
-      // A gap the screen's right edge cuts shows its left edge all the same.
-      if (run >= 40 || (x == 640 && run >= 8)) v.pits.push_back(x - run);
+      // A gap the screen's right edge cuts shows its left edge all the same, one its left edge cuts its
+      // right edge.
+      if (run == x && run >= 8 && x < 640) {
+        v.cutPitEnd = x;
+      } else if (run >= 40 || (x == 640 && run >= 8)) {
+        v.pits.push_back(x - run);
+      }
+      run = 0;
+    }
+  }
+  // The sign's red disc is 14 or 15 pixels wide on this row, over the head of a player standing at it.
+  run = 0;
+  for (int x = 0; x <= 640; ++x) {
+    if (x < 640 && p.Is(x, 328, 0xE03030)) {
+      ++run;
+    } else {
+      if (run >= 13 && run <= 16 && run < x && x < 640) v.switches.push_back(x - run + run / 2 - 1);
       run = 0;
     }
   }
@@ -36,6 +54,22 @@ int PitAhead(const View& v) {
   for (int pit : v.pits)
     if (pit > v.playerX) return pit;
   return -1;
+}
+
+// The ground's top is found above the earth's first row in a column of solid ground (ground left of x).
+bool ItemLiesAt(const ShotPixels& p, int x, bool goldOnly) {
+  const int solid = std::max(0, x - 100);
+  int earth = 479;
+  while (earth > 200 && Green(p(solid, earth - 1)) > Red(p(solid, earth - 1))) --earth;
+  const int groundTop = earth - 32;
+  int drop = 0;
+  for (int y = groundTop - 40; y < groundTop; ++y)
+    for (int cx = std::max(0, x - 24); cx < std::min(640, x + 24); ++cx) {
+      const uint32_t c = p(cx, y);
+      const int r = Red(c), g = Green(c), b = Blue(c);
+      drop += (r >= 0xC0 && g >= 0x90 && b <= 0x60) || (!goldOnly && b >= 0xC0 && r <= 0x60);
+    }
+  return drop >= 30;
 }
 
 std::filesystem::path ArtefactFolder(const char* name) {
@@ -56,6 +90,7 @@ bool ModuleRun::Start() {
 void Play::Run(int frames) {
   for (int i = 0; i < frames; ++i) {
     ASSERT_EQ(bench.RunToEnd(1), -1);
+    ++framesRun;
     Sleep(2);
   }
 }

@@ -22,15 +22,24 @@ inline int Red(uint32_t c) { return int(c >> 16); }
 inline int Green(uint32_t c) { return int(c >> 8 & 0xFF); }
 inline int Blue(uint32_t c) { return int(c & 0xFF); }
 
-// What steering needs of a stage frame: the player's column on screen (-1 while it is not shown) and the
-// left edges of the gaps in the ground, where the sky shows through the bottom row.
+// What steering needs of a stage frame: the middle of the player's body on screen (-1 while it is not
+// shown), the left edges of the gaps in the ground, where the sky shows through the bottom row, the right
+// edge of a gap the screen's left edge cuts (-1 if none does), and the middles of the red signs of the
+// switches of the capsules standing on the ground, whole in sight.
 struct View {
   int playerX = -1;
+  int playerY = -1;
   std::vector<int> pits;
+  int cutPitEnd = -1;
+  std::vector<int> switches;
 };
 View Look(const ShotPixels& p);
 // The first gap in the ground right of the player; -1 if none shows.
 int PitAhead(const View& v);
+// A pick-up lies on the ground around column x of the screen: the gold of a coin or a key, or, unless
+// goldOnly, the blue of a potion (which the sword's slash shows too), which the stage's browns never show,
+// in the band over the ground's top.
+bool ItemLiesAt(const ShotPixels& p, int x, bool goldOnly = false);
 
 // A folder beside the test program for the screenshots a test keeps.
 std::filesystem::path ArtefactFolder(const char* name);
@@ -54,6 +63,7 @@ class Play {
   ModuleBench& bench;
   std::filesystem::path folder;
   int shots = 0;
+  int framesRun = 0;
 };
 
 // The module set to start in a window.

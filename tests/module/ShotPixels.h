@@ -63,21 +63,28 @@ inline bool ShowsStageRow(const ShotPixels& p, int row) {
   return false;
 }
 
-// The middle column of the player's body on a stage, by its tunic's blue (no stage tint comes near it, the
+// The middle of the player's body on a stage, by its tunic's blue (no stage tint comes near it, the
 // afterimages are drawn in another colour, and it is darker than the blue of a potion lying on the ground);
-// -1 while it is not shown.
-inline int PlayerColumn(const ShotPixels& p) {
-  if (!p.Valid()) return -1;
-  int64_t sum = 0, count = 0;
+// {-1, -1} while it is not shown.
+struct ShotSpot {
+  int x = -1, y = -1;
+};
+inline ShotSpot PlayerSpot(const ShotPixels& p) {
+  ShotSpot spot;
+  if (!p.Valid()) return spot;
+  int64_t sumX = 0, sumY = 0, count = 0;
   for (int y = 64; y < 470; ++y)
     for (int x = 0; x < 640; ++x) {
       if (p.Is(x, y, 0x3060B0)) {
-        sum += x;
+        sumX += x;
+        sumY += y;
         ++count;
       }
     }
-  return count > 100 ? int(sum / count) : -1;
+  if (count > 100) spot = {int(sumX / count), int(sumY / count)};
+  return spot;
 }
+inline int PlayerColumn(const ShotPixels& p) { return PlayerSpot(p).x; }
 
 // A stage in play: the HUD's gold coin icon at the top right and the player on the ground.
 inline bool ShowsStage(const ShotPixels& p) { return p.Valid() && p.Is(600, 50, 0xF0C030) && PlayerColumn(p) >= 0; }

@@ -1,0 +1,423 @@
+// A new game's first stage played through the shipped module with real keys, as a new player plays it:
+// nothing is known of its dance marks. At each dance capsule the player stands at its switch and strikes
+// the frog penned right of it until the key it drops shows, fetches the key, opens the capsule with it
+// and takes the mark from inside, which then shows in the HUD's ring. The marks are read off the ring,
+// the player runs to the exit door, enters them on the dance panel and the stage is cleared within its
+// time limit. The player is steered closed-loop, one frame looked at after another: its place on the
+// stage comes from its blue body and, once the camera follows it, the gaps in the ground and the capsules'
+// switch signs, whose places on the stage are known; a key is held only until the place read says to let
+// go, every step starts from a standstill at a place read anew, a gap is jumped with a run-up and left
+// behind only once the player is seen standing beyond it, a frog back in its pen on the way is struck
+// down before the player passes it, and the HUD's HP gauge turns a hurt player back. The screenshots of
+// each step are kept in the test folder's first-stage/; on a failure the test says what it was doing,
+// where and when, and keeps that frame.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CommParam.h"
+#include "GameCommon.h"
+#include "KeyInput.h"
+#include "PlaythroughSteps.h"
+#include "StageInfo.h"
+
+namespace {
+const int kChip = 32;
+// The camera keeps the player in the screen's middle column between the stage's ends, where it rests.
+const int kMiddle = 320;
+const int kRightEndScroll = 64 * kChip - 640;
+// The left edges of the first stage's two gaps in the ground, on the stage; each is two chips wide.
+const int kPitEdges[2] = {22 * kChip, 35 * kChip};
+const int kPitWidth = 2 * kChip;
+// The HUD's ring of dance marks: the middles of its six slots, in the order the dance panel asks for them.
+const int kRingSlots[kDanceCapsules][2] = {{418, 13}, {432, 32}, {418, 50}, {393, 50}, {379, 32}, {393, 13}};
+// The stalk in the middle of the second stretch, which the way to the third passes.
+const int kStalk = 28 * kChip + kChip / 2;
+// Rounds at a capsule, and swings at its frog in a round (more than its return after a kill takes), before
+// the test gives up on its mark.
+const int kRoundsAtACapsule = 5;
+const int kSwingsAtAFrog = 140;
+// The player runs at most 3 pixels a frame; a reading farther from the last than that (and a misread
+// pixel or two) is held back.
+const int kRunSpeed = 3;
+// Readings held back that agree with each other, frame after frame, outvote the place taken before them.
+const size_t kAgreeingDoubts = 4;
+// Swings at a frog in the way before the walk goes on all the same.
+const int kSwingsInTheWay = 40;
+// HP (in thousandths) below which a hit taken on a walk turns the player back, two chips, before it walks
+// on.
+const int kLowHp = 400;
+// Frames a walk runs on without a place read before it stops to look.
+const int kBlindFrames = 20;
+// The HUD's HP gauge: its green runs right from x 84 on row 20, 174 pixels when full.
+const int kHpGaugeLeft = 84, kHpGaugeRow = 20, kHpGaugeWidth = 174;
+
+// A frog stands in the pen whose middle is at column x of the screen: its silver over the floor.
+bool FrogShows(const ShotPixels& p, int x) {
+  int silver = 0;
+  for (int y = 330; y < 400; ++y)
+    for (int cx = std::max(0, x - 20); cx < std::min(640, x + 20); ++cx) silver += p.Is(cx, y, 0xB8C4D0);
+  return silver >= 40;
+}
+
+// The HP shown, in thousandths of the full, by the gauge's rightmost green (the HP's digits are drawn over
+// it); -1 while the gauge does not show.
+int HpShown(const ShotPixels& p) {
+  if (!p.Valid() || !p.Is(kHpGaugeLeft, kHpGaugeRow, 0x20CC20)) return -1;
+  int x = kHpGaugeLeft + kHpGaugeWidth - 1;
+  while (!p.Is(x, kHpGaugeRow, 0x20CC20)) --x;
+  return (x - kHpGaugeLeft + 1) * 1000 / kHpGaugeWidth;
+}
+
+// The player's place on the stage (x of its foot point), from its column on screen; -1 when the picture
+// does not tell. Between the camera's rests the gaps in the ground and the capsules' switch signs in sight
+// tell where the camera is, as their places on the stage are known (switches: the places of the signs of
+// the capsules on the ground): of the places each gives, the one that most of them agree on, and of those
+// the one nearer the place last known.
+int PlaceOnStage(const View& v, int last, const std::vector<int>& switches) {
+  if (v.playerX < 0) return -1;
+  if (v.playerX < kMiddle - 8) return v.playerX;
+  if (v.playerX > kMiddle + 8) return v.playerX + kRightEndScroll;
+  // For each landmark in sight, the places it gives, one per landmark of the stage it may be.
+  std::vector<std::vector<int>> given;
+  for (int pit : v.pits) {
+    if (pit < 2) continue;  // its left edge may lie beyond the screen's
+    given.push_back({});
+    for (int edge : kPitEdges) given.back().push_back(edge - pit + v.playerX);
+  }
+  if (v.cutPitEnd >= 0) {
+    given.push_back({});
+    for (int edge : kPitEdges) given.back().push_back(edge + kPitWidth - v.cutPitEnd + v.playerX);
+  }
+  for (int sign : v.switches) {
+    given.push_back({});
+    for (int at : switches) given.back().push_back(at - sign + v.playerX);
+  }
+  int best = -1, bestVotes = 0;
+  for (const std::vector<int>& places : given) {
+    for (int place : places) {
+      int votes = 0;
+      for (const std::vector<int>& other : given)
+        for (int o : other) votes += std::abs(o - place) <= 8;
+      if (votes > bestVotes || (votes == bestVotes && std::abs(place - last) < std::abs(best - last))) {
+        best = place;
+        bestVotes = votes;
+      }
+    }
+  }
+  return best;
+}
+
+// A capsule's switch is the column right of it, its treasure lies at its lower left inside it, and the
+// frog that keeps a key for it is penned in the column right of its switch.
+int SwitchOf(const StageItem& capsule) { return capsule.x * kChip + kChip + kChip / 2; }
+int TreasureOf(const StageItem& capsule) { return capsule.x * kChip; }
+int FrogOf(const StageItem& capsule) { return capsule.x * kChip + 2 * kChip + kChip / 2; }
+// The player stands in the switch's left half, where the frog's hops do not reach it.
+int StandOf(const StageItem& capsule) { return SwitchOf(capsule) - 6; }
+
+class Stage {
+ public:
+  // The stage's capsules on the ground (row 12) give the places of the switch signs, and those that take
+  // a key the places of the frogs' pens.
+  Stage(Play& play, const StageRecord& stage) : p(play) {
+    for (int list : {kListDance, kListFriends, kListHpCapsules, kListPictures})
+      for (const StageItem& capsule : stage.lists[list])
+        if (capsule.y == 12) switches.push_back(SwitchOf(capsule));
+    for (int list : {kListDance, kListHpCapsules})
+      for (const StageItem& capsule : stage.lists[list]) pens.push_back(FrogOf(capsule));
+  }
+
+  // One frame looked at: the player's place through a filter that no misreading can hold: a reading the
+  // player cannot have run to from the place taken last is held back, and when the readings held back
+  // agree with each other for kAgreeingDoubts frames in a row, the place taken last was the misreading
+  // and the latest of them is taken.
+  void Look() {
+    shot = p.Frame();
+    view = ::Look(shot);
+    const int shown = HpShown(shot);
+    if (shown >= 0) hp = shown;
+    fresh = false;
+    const int now = PlaceOnStage(view, place, switches);
+    if (now < 0) return;
+    if (Reachable(now, place, seenAt)) {
+      Take(now);
+      doubts.clear();
+      return;
+    }
+    if (!doubts.empty() && !Reachable(now, doubts.back().first, doubts.back().second)) doubts.clear();
+    doubts.push_back({now, p.framesRun});
+    if (doubts.size() >= kAgreeingDoubts) {
+      std::printf("place %d taken over %d at frame %d\n", now, place, p.framesRun);
+      Take(now);
+      doubts.clear();
+    }
+  }
+
+  // On the ground: the body's middle at the height it has standing on the floor.
+  bool Grounded() const { return view.playerY >= 0 && std::abs(view.playerY - groundY) <= 3; }
+
+  // Keys let go, frames looked at until the player stands still on the ground at a place read in two
+  // frames in a row. False if it does not within a second and a half.
+  bool Settle() {
+    SendKey(VK_LEFT, false);
+    SendKey(VK_RIGHT, false);
+    SendKey('X', false);
+    int still = 0, last = -1;
+    for (int f = 0; f < 90; ++f) {
+      Look();
+      still = fresh && Grounded() && place == last ? still + 1 : 0;
+      if (fresh) last = place;
+      if (still >= 2) return true;
+    }
+    return false;
+  }
+
+  // Walks to within reach of x: from a standstill the key is held, each frame looked at, and let go when
+  // what is left is within the braking of the speed read (a frame more for the key's release); then it
+  // settles and looks again. A frog seen in a pen on the way right is struck down from before it first;
+  // hurt on the way with the HP low, the player turns back two chips before it walks on. False if it does
+  // not get there.
+  bool WalkTo(int x, int reach, bool mayRetreat = true) {
+    for (int step = 0; step < 10; ++step) {
+      Settle();
+      const int off = x - place;
+      if (std::abs(off) <= reach) return true;
+      const int dir = off > 0 ? 1 : -1;
+      const WORD key = dir > 0 ? VK_RIGHT : VK_LEFT;
+      SendKey(key, true);
+      int from = place, fromAt = seenAt;
+      const int hpBefore = hp;
+      double speed = 0.0;
+      bool hurt = false;
+      for (int f = 0; f < 900; ++f) {
+        Look();
+        hurt = hp < hpBefore && hp < kLowHp;
+        if (hurt && mayRetreat) break;
+        if (fresh && dir > 0 && FrogInTheWay(x)) break;
+        if (fresh) {
+          if (seenAt > fromAt) speed = std::abs(place - from) / double(seenAt - fromAt);
+          from = place;
+          fromAt = seenAt;
+          if ((x - place) * dir <= speed * speed / 0.6 + speed + reach / 2) break;
+        } else if (p.framesRun - seenAt > kBlindFrames) {
+          break;  // no place read: stop and look again
+        }
+      }
+      SendKey(key, false);
+      if (hurt && mayRetreat) {
+        std::printf("hurt on the way to %d, turning back%s\n", x, Where(false).c_str());
+        WalkTo(place - dir * 2 * kChip, 12, false);
+        continue;
+      }
+      if (Settle() && dir > 0 && FrogInTheWay(x)) {
+        const std::string was = doing;
+        doing = "striking a frog in the way (" + was + ")";
+        std::printf("%s\n", Where(false).c_str());
+        for (int swing = 0; swing < kSwingsInTheWay && FrogInTheWay(x); ++swing) {
+          SwingRight();
+          Look();
+        }
+        doing = was;
+      }
+    }
+    const bool there = Settle() && std::abs(x - place) <= reach;
+    if (!there) std::printf("did not reach %d%s\n", x, Where(false).c_str());
+    return there;
+  }
+
+  // Over the gap in the ground at stage x edge: a run-up from a standstill well before it, the jump at its
+  // edge, and the run on until the player is seen standing beyond it. False if it does not land there.
+  bool CrossGap(int edge) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      doing = "walking to the run-up of the gap at " + std::to_string(edge);
+      if (!WalkTo(edge - 4 * kChip, 12)) continue;
+      doing = "jumping the gap at " + std::to_string(edge);
+      SendKey(VK_RIGHT, true);
+      int jumped = -1;
+      for (int f = 0; f < 300; ++f) {
+        Look();
+        if (jumped < 0 && fresh && place >= edge - kChip) {
+          SendKey('X', true);
+          jumped = f;
+        }
+        if (jumped >= 0 && f - jumped == 14) SendKey('X', false);
+        if (jumped >= 0 && f - jumped > 20 && fresh && Grounded() && place >= edge + kPitWidth + 12) break;
+      }
+      SendKey(VK_RIGHT, false);
+      if (Settle() && place >= edge + kPitWidth + 12) return true;
+    }
+    return false;
+  }
+
+  // Faces right (a push of a frame, too short to move the player by a pixel) and swings.
+  void SwingRight() {
+    SendKey(VK_RIGHT, true);
+    p.Run(1);
+    SendKey(VK_RIGHT, false);
+    p.Run(2);
+    p.Press('Z');
+    p.Run(12);
+  }
+
+  // What the test was doing, where and when, with the HP shown; the frame is kept when asked.
+  std::string Where(bool keep = true) {
+    char where[200];
+    std::snprintf(where, sizeof where, " while %s, at place %d (read at frame %d), HP %d/1000, frame %d",
+                  doing.c_str(), place, seenAt, hp, p.framesRun);
+    if (keep) p.Keep(("failed-at-frame-" + std::to_string(p.framesRun) + ".bmp").c_str());
+    return where;
+  }
+
+  Play& p;
+  ShotPixels shot{std::vector<uint8_t>()};
+  View view;
+  int place = 2 * kChip + kChip / 2;  // the start
+  int seenAt = p.framesRun;
+  bool fresh = false;                 // the last frame looked at gave the place
+  int scroll = 0;                     // the camera's, when the place was last read
+  int groundY = -1;                   // the body's middle on screen, standing on the floor
+  int hp = 1000;                      // the HP shown last, in thousandths of the full
+  std::string doing = "starting";
+
+ private:
+  // A frog shows in a pen a chip or two ahead, within the sword's reach, that the walk to target passes.
+  // A frog that has come back hurts the player walking through its pen.
+  bool FrogInTheWay(int target) const {
+    for (int pen : pens) {
+      if (pen - place >= kChip && pen - place <= 2 * kChip && target > pen && FrogShows(shot, pen - scroll))
+        return true;
+    }
+    return false;
+  }
+  bool Reachable(int to, int from, int fromAt) const {
+    return std::abs(to - from) <= 8 + kRunSpeed * (p.framesRun - fromAt);
+  }
+  void Take(int now) {
+    place = now;
+    seenAt = p.framesRun;
+    scroll = now - view.playerX;
+    fresh = true;
+  }
+  std::vector<std::pair<int, int>> doubts;  // readings held back, with their frames
+  std::vector<int> switches;                // the places of the switch signs
+  std::vector<int> pens;                    // the middles of the frogs' pens
+};
+
+// At a dance capsule until its mark shows in slot k of the ring: from its switch the frog is struck until
+// its key shows on the ground (or, after a kill, until it is back and struck again), the key fetched, the
+// capsule opened at its switch and its treasure taken. The mark read, -1 if it never showed.
+int OpenForItsMark(Stage& s, const StageItem& capsule, int k) {
+  const std::string at = "capsule " + std::to_string(k) + " at column " + std::to_string(capsule.x);
+  for (int round = 0; round < kRoundsAtACapsule; ++round) {
+    s.doing = "walking to the switch of " + at;
+    if (!s.WalkTo(StandOf(capsule), 6)) continue;
+    // The player and the camera stand still while it swings; hurt, the player steps back from the pen.
+    s.doing = "striking the frog of " + at;
+    bool dropped = false;
+    for (int swing = 0, hp = s.hp; swing < kSwingsAtAFrog && !dropped; ++swing) {
+      s.SwingRight();
+      s.Look();
+      dropped = ItemLiesAt(s.shot, FrogOf(capsule) - s.scroll, true);
+      if (s.hp < hp) {
+        std::printf("hurt at the switch%s\n", s.Where(false).c_str());
+        s.WalkTo(StandOf(capsule) - kChip / 2, 6, false);
+      }
+      hp = s.hp;
+    }
+    // Without a key seen the frog's place is walked over all the same: a key may lie there unseen.
+    s.doing = "fetching the key of " + at;
+    s.WalkTo(FrogOf(capsule), 8);
+    s.p.Run(20);
+    s.doing = "opening " + at;
+    if (!s.WalkTo(StandOf(capsule), 6)) continue;
+    s.p.Press(VK_UP);
+    s.p.Run(40);  // the capsule opens
+    s.doing = "taking the treasure of " + at;
+    s.WalkTo(TreasureOf(capsule), 8);
+    s.p.Run(20);
+    const int mark = ArrowAt(s.p.Frame(), kRingSlots[k][0], kRingSlots[k][1]);
+    if (mark >= 0) {
+      std::printf("mark %d (%d) taken in round %d at frame %d\n", k, mark, round, s.p.framesRun);
+      return mark;
+    }
+    std::printf("%s: no mark in round %d (the frog's key %s) at place %d, frame %d\n", at.c_str(), round,
+                dropped ? "seen" : "not seen", s.place, s.p.framesRun);
+    s.p.Keep(("04-capsule-" + std::to_string(k) + "-round-" + std::to_string(round) + ".bmp").c_str());
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStageWithTheMarksTheRingShows) {
+  ModuleRun run("first-stage");
+  CommParamType layout;
+  ASSERT_TRUE(layout.Init());
+  ASSERT_TRUE(LoadStageInfo(layout, run.bench.Folder().File("GameData/").c_str()));
+  const StageRecord& stage = layout.stages[0];
+  ASSERT_EQ(stage.lists[kListDance].size(), size_t(kDanceCapsules));
+  ASSERT_TRUE(run.Start());
+  Play& p = run.play;
+  p.Keep("01-title.bmp");
+  p.Press(VK_RETURN);  // new game
+  p.Run(700);          // the start jingle, the game start, the map opening
+  ASSERT_TRUE(ShowsStageMap(p.Keep("02-stage-select.bmp")));
+  p.Press(VK_RETURN);  // the stage menu
+  p.Run(60);
+  p.Press(VK_RETURN);  // the first stage
+  p.Run(400);          // the change, the set-up, the zoom and READY
+  const ShotPixels start = p.Keep("03-stage-start.bmp");
+  ASSERT_TRUE(ShowsStage(start));
+  for (int k = 0; k < kDanceCapsules; ++k) EXPECT_EQ(ArrowAt(start, kRingSlots[k][0], kRingSlots[k][1]), -1) << k;
+  const int begun = p.framesRun;
+
+  Stage s(p, stage);
+  s.groundY = PlayerSpot(start).y;
+  std::vector<uint8_t> marks;
+  for (int k = 0; k < kDanceCapsules; ++k) {
+    const StageItem& capsule = stage.lists[kListDance][size_t(k)];
+    // The gaps on the way jumped, the stalk on the way struck down from two steps before it.
+    if (SwitchOf(capsule) > kStalk && s.place < kStalk) {
+      ASSERT_TRUE(s.CrossGap(kPitEdges[0])) << "the first gap crossed" << s.Where();
+      s.doing = "walking to the stalk";
+      ASSERT_TRUE(s.WalkTo(kStalk - 2 * kChip, 8)) << "at the stalk" << s.Where();
+      s.doing = "striking the stalk";
+      for (int i = 0; i < 6; ++i) s.SwingRight();
+      ASSERT_TRUE(s.CrossGap(kPitEdges[1])) << "the second gap crossed" << s.Where();
+    }
+    const int mark = OpenForItsMark(s, capsule, k);
+    ASSERT_GE(mark, 0) << "capsule " << k << " opened for a key and its mark taken" << s.Where();
+    marks.push_back(uint8_t(mark));
+    p.Keep(("04-mark-" + std::to_string(k) + ".bmp").c_str());
+  }
+  // Each mark was read off its slot as it came; the full ring's icons overlap their neighbours.
+  p.Keep("04-ring-full.bmp");
+
+  s.doing = "running to the stage's end";
+  ASSERT_TRUE(RunToTheStageEnd(p)) << "the player reaches the stage's right end" << s.Where();
+  s.doing = "walking to the door";
+  ASSERT_TRUE(WalkToTheDoor(p)) << s.Where();
+  p.Keep("05-at-the-door.bmp");
+  const int played = p.framesRun - begun;
+  std::printf("at the door after %d frames (%.0f s) of the stage's %u s\n", played, played / 60.0, stage.timeLimit);
+  EXPECT_LT(played, int(stage.timeLimit) * 60);
+  s.doing = "dancing at the door";
+  ASSERT_TRUE(DanceToTheClear(p, marks)) << "the clear writes the save" << s.Where();
+  const ShotPixels map = p.Keep("08-stage-select-after-clear.bmp");
+  EXPECT_TRUE(ShowsStageMenu(map) && ShowsStageRow(map, 1)) << "the stage menu opens with the second stage's row";
+  EXPECT_EQ(run.watcher.Seen().size(), 1u) << "no message during the run";
+
+  CommParamType record;
+  ASSERT_TRUE(ReadTheSave(run.bench.Folder(), &record));
+  EXPECT_EQ(record.stages[0].lists[kListExit].at(0).flag, 1) << "the first stage is cleared";
+  for (const StageItem& capsule : record.stages[0].lists[kListDance]) EXPECT_EQ(capsule.flag, 1) << "every mark taken";
+}
