@@ -109,7 +109,7 @@ bool ShutdownOfAFullRoom(int members) {
   Clients clients;
   for (int i = 0; i < members; ++i) {
     clients.push_back(std::make_unique<RoomClient>());
-    if (!clients.back()->Enter(port, "bench", ("m" + std::to_string(i)).c_str())) return false;
+    if (!JoinInCrowd(*clients.back(), port, "m" + std::to_string(i))) return false;
   }
   const LARGE_INTEGER start = Now();
   QVGS_Shutdown();
