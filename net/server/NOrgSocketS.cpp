@@ -80,6 +80,7 @@ void NOrgSocketS::BeginStopping() {
   const char byte = 0;
   if (mc_wake != INVALID_SOCKET) send(mc_wake, &byte, 1, 0);
   NCriticalSectionLock lock(mc_pcsClientVector);
+  for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Connection().RefusePosts();
   for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Connection().CloseOutbox();
 }
 
