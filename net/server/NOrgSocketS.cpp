@@ -24,13 +24,8 @@ constexpr int kClientSendBytes = 64 * 1024;
 
 // Whether a connection just accepted needs no service: its peer has already closed or reset it, or the
 // first bytes it sent cannot begin a message, so that nothing it sends could ever be read. It is asked without
-// waiting, and only when the connection has something to read.
+// waiting: an accepted socket does not block, as the listening socket does not.
 bool stNeedsNoService(SOCKET client) {
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(client, &set);
-  timeval now = {0, 0};
-  if (select(0, &set, nullptr, nullptr, &now) != 1) return false;
   uint8_t head[2];
   const int peeked = recv(client, reinterpret_cast<char*>(head), sizeof(head), MSG_PEEK);
   if (peeked == SOCKET_ERROR) return WSAGetLastError() != WSAEWOULDBLOCK;
@@ -85,6 +80,7 @@ void NOrgSocketS::BeginStopping() {
   const char byte = 0;
   if (mc_wake != INVALID_SOCKET) send(mc_wake, &byte, 1, 0);
   NCriticalSectionLock lock(mc_pcsClientVector);
+  for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Connection().RefusePosts();
   for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Connection().CloseOutbox();
 }
 
@@ -145,12 +141,22 @@ bool NOrgSocketS::Create(uint16_t port, int type) {
   return true;
 }
 
+void NOrgSocketS::prvCountPass(int step) {
+  NCriticalSectionLock lock(mc_pcsWaitAccept);
+  mc_passes += step;
+}
+
 int NOrgSocketS::Accept(QvGServiceFunc service, QvGClientStateCtrl* registry) {
-  if (IsStopping()) return kStopping;
-  prvSetFlag(mc_pcsWaitAccept, mc_inAccept, 1);
-  const int result = prvAcceptAll(service, registry);
-  if (result == kAccepted || result == kNoConnection) prvReap();
-  prvSetFlag(mc_pcsWaitAccept, mc_inAccept, 0);
+  if (!mc_pcsWaitAccept) return kStopping;
+  // Counted before the stop flag is read, so that Release, which sets the flag first, waits for every pass
+  // that may still use the listening socket.
+  prvCountPass(1);
+  int result = kStopping;
+  if (!IsStopping()) {
+    result = prvAcceptAll(service, registry);
+    if (result == kAccepted || result == kNoConnection) prvReap();
+  }
+  prvCountPass(-1);
   return result;
 }
 
@@ -236,7 +242,7 @@ void NOrgSocketS::Release() {
     for (;;) {
       {
         NCriticalSectionLock lock(mc_pcsWaitAccept);
-        if (!mc_inAccept) break;
+        if (mc_passes == 0) break;
       }
       Sleep(10);
     }

@@ -61,7 +61,7 @@ class NOrgSocketS : public NOrgSocket {
 
   bool Create(uint16_t port, int type = SOCK_STREAM);
   // One pass: waits up to 1.5 s for connections, gives every one that waits a thread, and reaps the ended
-  // client threads.
+  // client threads. Passes may run on several threads at once.
   int Accept(QvGServiceFunc service, QvGClientStateCtrl* registry);
   bool IsStopping();
   // Sets the stop flag, closes every client's outbox and wakes every wait for a request and for a connection
@@ -77,6 +77,7 @@ class NOrgSocketS : public NOrgSocket {
   int prvAcceptAll(QvGServiceFunc service, QvGClientStateCtrl* registry);
   int prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* registry);
   void prvReap();
+  void prvCountPass(int step);
   void prvSetFlag(NCriticalSection* section, uint8_t& flag, uint8_t value);
   // A datagram socket on the loopback address that every wait to read of the server includes; a datagram
   // sent to it on stopping stays unread, so that it wakes each wait at once instead of at its time-out.
@@ -91,6 +92,6 @@ class NOrgSocketS : public NOrgSocket {
   std::vector<NThreadFuncCtrl*> mc_finished;
   SOCKET mc_wake = INVALID_SOCKET;
   uint8_t mc_winsockStarted = 0;
-  uint8_t mc_inAccept = 0;
+  int mc_passes = 0;  // accept passes running
   uint8_t mc_stopping = 1;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "NSocket/NOrgSocket.h"
 #include "NSynchro/NCriticalSection.h"
 #include "NThread/NThreadCtrl.h"
@@ -24,6 +26,10 @@ class QvGConnection : public NOrgSocket {
   bool Post(uint32_t sender, const QvGWire& wire, int timeoutMs);
   // The service is ending or the server stopping: nothing more goes out, and what waits is dropped.
   void CloseOutbox();
+  // From now on every Post gives up, also one already waiting for the send lock, without this call waiting
+  // for it: a stopping server refuses every connection's messages first, so that senders queued for one
+  // member do not each send in turn while the others' outboxes are closed one by one.
+  void RefusePosts() { mc_closing = true; }
 
  private:
   class Writer : public NThreadFuncBase {
@@ -51,7 +57,7 @@ class QvGConnection : public NOrgSocket {
   // Guarded by mc_sendLock.
   QvGOutbox mc_outbox;
   DWORD mc_lastProgress = 0;  // when the peer last took bytes, or found nothing waiting
-  bool mc_closing = false;
+  std::atomic<bool> mc_closing{false};
   bool mc_writerStarted = false;
   // Signalled when messages wait for the writer, and when the peer took bytes.
   HANDLE mc_work = nullptr;

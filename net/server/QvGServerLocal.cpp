@@ -54,11 +54,15 @@ bool QvGServerLocal::Initialize(uint16_t port, const char* key) {
     return false;
   }
   mc_acceptFunc = new (std::nothrow) NThreadAcceptFuncClass(this);
-  mc_acceptThread = new (std::nothrow) NThreadCtrl;
-  if (!mc_clients->Initialize() || !mc_acceptFunc || !mc_acceptThread ||
-      !mc_acceptThread->Initialize(mc_acceptFunc, false)) {
+  if (!mc_clients->Initialize() || !mc_acceptFunc) {
     Release();
     return false;
+  }
+  for (NThreadCtrl& thread : mc_acceptThreads) {
+    if (!thread.Initialize(mc_acceptFunc, false)) {
+      Release();
+      return false;
+    }
   }
   return true;
 }
@@ -68,9 +72,8 @@ void QvGServerLocal::Release() {
   // from now on, so they wind down together rather than one after another.
   if (mc_clients) mc_clients->BeginStopping();
   if (mc_serverSocket) mc_serverSocket->BeginStopping();
-  // The accept thread first: its running pass ends within its wait.
-  delete mc_acceptThread;
-  mc_acceptThread = nullptr;
+  // The accept threads first: their running passes end within their wait.
+  for (NThreadCtrl& thread : mc_acceptThreads) thread.Release();
   if (mc_acceptFunc) mc_acceptFunc->End();
   delete mc_acceptFunc;
   mc_acceptFunc = nullptr;

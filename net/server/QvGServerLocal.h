@@ -19,7 +19,7 @@ class NThreadAcceptFuncClass : public NThreadFuncBase {
   QvGServerLocal* mc_server;
 };
 
-// The one room server of the process: the listening socket, its accept thread and the room.
+// The one room server of the process: the listening socket, its accept threads and the room.
 class QvGServerLocal {
  public:
   explicit QvGServerLocal(HMODULE module) : mc_module(module) {}
@@ -34,9 +34,14 @@ class QvGServerLocal {
  private:
   friend class NThreadAcceptFuncClass;
 
+  // Accept passes run on several threads at once. Under a flood each accept mostly waits for its turn with
+  // the system, as every call of the flooders does; one thread taking connections against many opening them
+  // lets the queue fill, and a new client's opening is then turned away for a second.
+  static constexpr int kAcceptThreads = 4;
+
   HMODULE mc_module;
   NOrgSocketS* mc_serverSocket = nullptr;
-  NThreadCtrl* mc_acceptThread = nullptr;
+  NThreadCtrl mc_acceptThreads[kAcceptThreads];
   NThreadAcceptFuncClass* mc_acceptFunc = nullptr;
   QvGClientStateCtrl* mc_clients = nullptr;
 };

@@ -2,8 +2,11 @@
 // gives a service and which it closes at once, and that stopping ends every service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "NOrgSocketS.h"
@@ -152,4 +155,71 @@ TEST_F(NOrgSocketSTest, StoppingWakesEveryServiceThatWaitsForARequest) {
   server.Release();
   EXPECT_EQ(g_ended.load(), 20);
   for (auto& peer : peers) EXPECT_TRUE(peer->WaitClosed(5000));
+}
+
+namespace {
+
+// Services that, once the server stops, each wait at a gate of their own, which only the test opens.
+struct Gate {
+  QvGConnection* connection;
+  HANDLE open;
+};
+std::mutex g_gatesLock;
+std::vector<Gate> g_gates;
+std::atomic<int> g_atGate{0};
+
+void GatedService(NOrgSocketS* server, QvGConnection* connection, const sockaddr_in*, QvGClientStateCtrl*) {
+  const HANDLE open = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  {
+    std::lock_guard<std::mutex> lock(g_gatesLock);
+    g_gates.push_back({connection, open});
+  }
+  ++g_started;
+  while (!server->IsStopping()) connection->Recv(600000);
+  ++g_atGate;
+  WaitForSingleObject(open, 60000);
+  ++g_ended;
+}
+
+}  // namespace
+
+TEST_F(NOrgSocketSTest, ReleaseReturnsOnlyOnceEveryServiceHasEnded) {
+  // Whichever service ends last: the server keeps its clients in the order of their connections' addresses
+  // and may release them in parts, so the one held back is the first, the middle and the last of that order.
+  constexpr int kServices = 16;
+  for (size_t held : {size_t{0}, size_t{kServices / 2}, size_t{kServices - 1}}) {
+    SCOPED_TRACE(held);
+    g_started = g_ended = g_atGate = 0;
+    g_gates.clear();
+    NOrgSocketS gated;
+    const uint16_t gatedPort = FreePort();
+    ASSERT_TRUE(gated.Create(gatedPort));
+    std::vector<std::unique_ptr<RawSocket>> peers;
+    for (int i = 0; i < kServices; ++i) {
+      peers.push_back(std::make_unique<RawSocket>());
+      ASSERT_TRUE(peers.back()->Connect(gatedPort));
+    }
+    Sleep(100);
+    ASSERT_EQ(gated.Accept(GatedService, nullptr), NOrgSocketS::kAccepted);
+    while (g_started < kServices) Sleep(10);
+    std::atomic<bool> released{false};
+    std::thread releaser([&] {
+      gated.Release();
+      released = true;
+    });
+    while (g_atGate < kServices) Sleep(10);
+    std::sort(g_gates.begin(), g_gates.end(),
+              [](const Gate& a, const Gate& b) { return a.connection < b.connection; });
+    for (size_t i = 0; i < g_gates.size(); ++i) {
+      if (i != held) SetEvent(g_gates[i].open);
+    }
+    while (g_ended < kServices - 1) Sleep(10);
+    // Time for a release that left the held service behind to return.
+    Sleep(1000);
+    EXPECT_FALSE(released.load());
+    SetEvent(g_gates[held].open);
+    releaser.join();
+    EXPECT_EQ(g_ended.load(), kServices);
+    for (const Gate& gate : g_gates) CloseHandle(gate.open);
+  }
 }

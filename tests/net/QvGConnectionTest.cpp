@@ -134,3 +134,25 @@ TEST_F(QvGConnectionTest, AClosedOutboxDropsEvenAMessagePartlyOutAndTheConnectio
   ASSERT_LT(got.size(), first.size());
   EXPECT_TRUE(std::equal(got.begin(), got.end(), first.begin()));
 }
+
+TEST_F(QvGConnectionTest, RefusedPostsGiveUpAtOnceAlsoOneThatWaitsForRoom) {
+  // The peer reads nothing: the sender's share fills and its next message waits for room, far longer than
+  // the test runs unless it is refused.
+  for (int i = 0; i < 1000 && connection->Post(1, Wire(FloodPayload(static_cast<uint8_t>(i))), 200); ++i) {
+  }
+  std::atomic<bool> refused{false}, returned{false};
+  std::thread sender([&] {
+    refused = !connection->Post(1, Wire(FloodPayload(0xAA)), 600000);
+    returned = true;
+  });
+  Sleep(300);
+  EXPECT_FALSE(returned.load());
+  connection->RefusePosts();
+  for (int waited = 0; !returned && waited < 10000; waited += 10) Sleep(10);
+  EXPECT_TRUE(returned.load());
+  // Closing the outbox ends the wait in any case, so that a failure here does not hang the test.
+  connection->CloseOutbox();
+  sender.join();
+  EXPECT_TRUE(refused.load());
+  EXPECT_FALSE(connection->Post(2, Wire({0x99}), 0));
+}

@@ -4,7 +4,8 @@
 // longest relay delay while 400 clients join at once; the time to accept and serve 1000 connections; the
 // round trips of two honest members while a third floods the room; and a fresh client's wait for its first
 // reply while hostile peers flood the server with random bytes or with connections that come and go, split
-// into the wait for the connection and the wait for the reply after it. The last two and the accept figure
+// into the wait for the connection and the wait for the reply after it, with the hostile openings that took
+// as long as the system's retry of an opening turned away by a full queue. The last two and the accept figure
 // are measured beside a plain thread-per-connection server in this process. Run it on a Wine bench of its
 // own, which no test run stops: tools/wine-bench start build/win64/perf, then
 // QV_BENCH_DIR=build/win64/perf tools/wine-run build/win64/tests/net_bench.exe [case ...], where a case is one
@@ -108,7 +109,7 @@ bool ShutdownOfAFullRoom(int members) {
   Clients clients;
   for (int i = 0; i < members; ++i) {
     clients.push_back(std::make_unique<RoomClient>());
-    if (!clients.back()->Enter(port, "bench", ("m" + std::to_string(i)).c_str())) return false;
+    if (!JoinInCrowd(*clients.back(), port, "m" + std::to_string(i))) return false;
   }
   const LARGE_INTEGER start = Now();
   QVGS_Shutdown();
@@ -367,8 +368,10 @@ class Attack {
         NRandom random(kSeed + static_cast<uint32_t>(t));
         while (static_cast<int32_t>(end - GetTickCount()) > 0) {
           RawSocket peer;
+          const DWORD opening = GetTickCount();
           if (!peer.Connect(port)) continue;
           ++connections;
+          if (GetTickCount() - opening >= kRetryMs) ++retried;
           if (kind == kRandomBytes) prvSendRandom(peer, random);
           peer.Abort();
         }
@@ -382,9 +385,13 @@ class Attack {
   }
 
   std::atomic<int> connections{0};
+  // Openings that took as long as the system's retry of one turned away by a full queue.
+  std::atomic<int> retried{0};
 
  private:
   static constexpr int kThreads = 16;
+  // The system retries an opening that found the queue full after a second at the earliest.
+  static constexpr DWORD kRetryMs = 900;
 
   static void prvSendRandom(RawSocket& peer, NRandom& random) {
     u_long nonBlocking = 1;
@@ -451,11 +458,12 @@ void FirstRepliesUnderAttack(const char* server, uint16_t port, Attack::Kind kin
     const FirstReply reply = AskFirstReply(port, kWaitMs);
     if (reply.Answered() && reply.Total() < 1) break;
   }
-  std::printf("%s under %s for %d s (%d connections, seed %u): first replies%s s (longest %.2f s: connecting "
-              "%.2f s at most, the reply after it %.2f s at most); answered within 1 s again %.1f s after the "
-              "attack\n",
+  std::printf("%s under %s for %d s (%d connections, %d of them opened after 0.9 s or more, seed %u): first "
+              "replies%s s (longest %.2f s: connecting %.2f s at most, the reply after it %.2f s at most); "
+              "answered within 1 s again %.1f s after the attack\n",
               server, kind == Attack::kRandomBytes ? "random bytes" : "churn", seconds, attack.connections.load(),
-              Attack::kSeed, times.c_str(), worst, worstConnect, worstAfter, Seconds(over, Now()));
+              attack.retried.load(), Attack::kSeed, times.c_str(), worst, worstConnect, worstAfter,
+              Seconds(over, Now()));
 }
 
 bool FirstRepliesUnderAttacks(int seconds) {
