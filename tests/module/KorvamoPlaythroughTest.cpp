@@ -45,7 +45,7 @@ int StalkColumn(const View& v) {
 bool ItemLiesAt(const ShotPixels& p, int x) {
   const int solid = std::max(0, x - 100);
   int earth = 479;
-  while (earth > 200 && Green(p(solid, earth - 1)) > Red(p(solid, earth - 1))) --earth;
+  while (earth > 200 && IsEarthColour(p(solid, earth - 1))) --earth;
   const int groundTop = earth - 32;
   int drop = 0;
   for (int y = groundTop - 40; y < groundTop; ++y)

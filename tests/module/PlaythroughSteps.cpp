@@ -21,7 +21,7 @@ View Look(const ShotPixels& p) {
   int run = 0;
   for (int x = 0; x <= 640; ++x) {
     const uint32_t c = x < 640 ? p(x, 476) : 0;
-    if (Red(c) > Green(c) + 10) {
+    if (IsGapColour(c)) {
       ++run;
     } else {
       // A gap the screen's right edge cuts shows its left edge all the same.

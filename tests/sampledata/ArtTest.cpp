@@ -12,13 +12,17 @@
 #include "Banks.h"
 #include "Icons.h"
 #include "Pictures.h"
+#include "Scenery.h"
+#include "ShotPixels.h"
 #include "Signs.h"
+#include "StageLayout.h"
 
 // The builder's own failure exits; here a failure is an exception that fails the test.
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
 
 namespace {
 bool Drawn(const Canvas& c, uint32_t x, uint32_t y) { return (c.At(x, y) >> 24) != 0; }
+uint32_t Rgb(const Canvas& c, uint32_t x, uint32_t y) { return c.At(x, y) & 0xFFFFFF; }
 }  // namespace
 
 // The key panel writes its count at (578, 41), 8 x 16, over the key icon centred at (570, 41): the icon's
@@ -142,4 +146,30 @@ TEST(SampleArt, TheSwordIsHeldByTheBodysHandAndSwingsToTheFront) {
   };
   for (size_t rest : {0, 1}) EXPECT_GT(onBody(sword.at(rest)).first, 4) << "rest cell " << rest;
   EXPECT_GT(onBody(sword.back()).second, 20) << "the swing's end";
+}
+
+// The screen tests find a stage's floor by its colours: in every world the earth chip is earth-coloured
+// throughout, the ground chip's lowest row is not (there the ground's top is found), the backgrounds below
+// the floor's top (row 928, what its gaps show) are gap-coloured across, and no chip or background shows the
+// player's tunic, by which the player is found.
+TEST(SampleArt, EveryWorldsFloorAndGapsShowByTheirColours) {
+  for (int world = 0; world < kSceneryWorlds; ++world) {
+    SCOPED_TRACE("world " + std::to_string(world));
+    const Canvas front = ChipSheetPicture(world, false), back = ChipSheetPicture(world, true);
+    const Canvas background = BackgroundPicture(world);
+    auto chip = [](uint16_t v) { return std::pair{uint32_t(v % 8) * 32, uint32_t(v / 8) * 32}; };
+    const auto [ex, ey] = chip(kFrontEarth);
+    const auto [gx, gy] = chip(kFrontGround);
+    for (uint32_t y = 0; y < 32; ++y)
+      for (uint32_t x = 0; x < 32; ++x) {
+        EXPECT_TRUE(Drawn(front, ex + x, ey + y) && IsEarthColour(Rgb(front, ex + x, ey + y))) << x << "," << y;
+        if (y == 31) EXPECT_FALSE(IsEarthColour(Rgb(front, gx + x, gy + y))) << "ground " << x;
+      }
+    for (uint32_t y = 928; y < 1024; ++y)
+      for (uint32_t x = 0; x < 1024; ++x) ASSERT_TRUE(IsGapColour(Rgb(background, x, y))) << x << "," << y;
+    for (const Canvas* c : {&front, &back, &background})
+      for (uint32_t y = 0; y < c->Height(); ++y)
+        for (uint32_t x = 0; x < c->Width(); ++x)
+          ASSERT_FALSE(Drawn(*c, x, y) && NearColour(Rgb(*c, x, y), kPlayerTunic)) << x << "," << y;
+  }
 }
