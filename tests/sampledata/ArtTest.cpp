@@ -39,20 +39,33 @@ TEST(SampleArt, TheKeyIconLeavesItsCountClear) {
   EXPECT_GT(drawn, 100) << "a key is drawn";
 }
 
-// The HUD's ring sets its six slots about (405, 32); each stays inside half the distance to its nearest
-// neighbour, so all six show whole.
-TEST(SampleArt, TheRingsSlotsStayApart) {
+// The HUD's ring sets its six slots about (405, 32), and the marks found over them; each slot and each mark
+// (the four arrows and the one not yet found) stays inside half the distance to its nearest neighbour, so
+// that all six show whole and apart.
+TEST(SampleArt, TheRingsSlotsAndMarksStayApart) {
   const double centres[6][2] = {{418, 13}, {432, 32}, {418, 50}, {393, 50}, {379, 32}, {393, 13}};
   double nearest = 1e9;
   for (int a = 0; a < 6; ++a)
     for (int b = a + 1; b < 6; ++b)
       nearest = std::min(nearest, std::hypot(centres[a][0] - centres[b][0], centres[a][1] - centres[b][1]));
-  Canvas slot(32, 32);
-  DrawMarkSlot(slot, "GM_DANCE_WINDOW_PARTS", 0);
-  for (uint32_t y = 0; y < 32; ++y)
-    for (uint32_t x = 0; x < 32; ++x)
-      if (Drawn(slot, x, y)) EXPECT_LT(std::hypot(x + 0.5 - 16, y + 0.5 - 16), nearest / 2) << x << "," << y;
-  EXPECT_TRUE(Drawn(slot, 16, 16)) << "the hollow shows faintly";
+  struct RingPicture {
+    const char* name;
+    uint32_t frame;
+    void (*draw)(Canvas&, const std::string&, uint32_t);
+  };
+  const RingPicture pictures[] = {{"GM_DANCE_WINDOW_PARTS", 0, DrawMarkSlot}, {"GM_ITEM_ICON_SET", 8, DrawItemIcon},
+                                  {"GM_ITEM_ICON_SET", 9, DrawItemIcon},      {"GM_ITEM_ICON_SET", 10, DrawItemIcon},
+                                  {"GM_ITEM_ICON_SET", 11, DrawItemIcon},     {"GM_ITEM_ICON_SET", 18, DrawItemIcon}};
+  for (const RingPicture& picture : pictures) {
+    Canvas c(32, 32);
+    picture.draw(c, picture.name, picture.frame);
+    for (uint32_t y = 0; y < 32; ++y)
+      for (uint32_t x = 0; x < 32; ++x)
+        if (Drawn(c, x, y))
+          EXPECT_LT(std::hypot(x + 0.5 - 16, y + 0.5 - 16), nearest / 2)
+              << picture.name << " " << picture.frame << ": " << x << "," << y;
+    EXPECT_TRUE(Drawn(c, 16, 16)) << picture.name << " " << picture.frame << " shows in its middle";
+  }
 }
 
 // Digits drawn over the HUD's light gauges: every white dot lies two dots deep inside a dark edge, for
