@@ -129,8 +129,11 @@ TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadabl
   const ShotRect word = BoxOf({0, 190, 640, 290}, [&](int x, int y) {
     return BlueWhite(ready.word(x, y)) && !BlueWhite(ready.after(x, y));
   });
-  ExpectWord(word, TextWidth("READY", 7), 320, "the READY word");
-  EXPECT_GE(word.x0, 300 - TextWidth("READY", 7) / 2 - 2) << "READY drifts from 330 to 310";
+  // Where on its drift from 330 to 310 the shot finds it depends on how soon its streak shows against the
+  // stage behind it.
+  EXPECT_NEAR(word.x1 - word.x0 + 1, TextWidth("READY", 7), 3) << "the READY word";
+  const int wordX = (word.x0 + word.x1) / 2;
+  EXPECT_TRUE(wordX >= 310 - 3 && wordX <= 330 + 3) << "READY drifts from 330 to 310, not at " << wordX;
   EXPECT_NEAR(word.y1 - word.y0 + 1, 7 * 7, 2);
   EXPECT_NEAR((word.y0 + word.y1) / 2, 240, 3);
 

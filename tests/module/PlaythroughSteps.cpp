@@ -24,7 +24,7 @@ View Look(const ShotPixels& p) {
   int run = 0;
   for (int x = 0; x <= 640; ++x) {
     const uint32_t c = x < 640 ? p(x, 476) : 0;
-    if (Red(c) > Green(c) + 10) {
+    if (IsGapColour(c)) {
       ++run;
     } else {
       // A gap the screen's right edge cuts shows its left edge all the same, one its left edge cuts its
@@ -60,7 +60,7 @@ int PitAhead(const View& v) {
 bool ItemLiesAt(const ShotPixels& p, int x, bool goldOnly) {
   const int solid = std::max(0, x - 100);
   int earth = 479;
-  while (earth > 200 && Green(p(solid, earth - 1)) > Red(p(solid, earth - 1))) --earth;
+  while (earth > 200 && IsEarthColour(p(solid, earth - 1))) --earth;
   const int groundTop = earth - 32;
   int drop = 0;
   for (int y = groundTop - 40; y < groundTop; ++y)

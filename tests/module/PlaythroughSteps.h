@@ -18,10 +18,6 @@
 // The start-up dialog's answer: start the game.
 int StartGame(const SeenDialog& seen);
 
-inline int Red(uint32_t c) { return int(c >> 16); }
-inline int Green(uint32_t c) { return int(c >> 8 & 0xFF); }
-inline int Blue(uint32_t c) { return int(c & 0xFF); }
-
 // What steering needs of a stage frame: the middle of the player's body on screen (-1 while it is not
 // shown), the left edges of the gaps in the ground, where the sky shows through the bottom row, the right
 // edge of a gap the screen's left edge cuts (-1 if none does), and the middles of the red signs of the

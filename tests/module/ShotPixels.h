@@ -10,6 +10,15 @@
 
 #include "GameDataTestUtil.h"
 
+inline int Red(uint32_t c) { return int(c >> 16); }
+inline int Green(uint32_t c) { return int(c >> 8 & 0xFF); }
+inline int Blue(uint32_t c) { return int(c & 0xFF); }
+// Colour c (0xRRGGBB) is colour in each channel within a few steps (the screen may round).
+inline bool NearColour(uint32_t c, uint32_t color) {
+  return std::abs(Red(c) - Red(color)) <= 12 && std::abs(Green(c) - Green(color)) <= 12 &&
+         std::abs(Blue(c) - Blue(color)) <= 12;
+}
+
 struct ShotRect {
   int x0, y0, x1, y1;
 };
@@ -34,15 +43,16 @@ struct ShotPixels {
     return false;
   }
   bool Differs(const ShotPixels& other, const ShotRect& r) const { return Differs(other, r.x0, r.y0, r.x1, r.y1); }
-  // The pixel is colour (0xRRGGBB) in each channel within a few steps (the screen may round).
-  bool Is(int x, int y, uint32_t color) const {
-    const uint32_t c = (*this)(x, y);
-    for (int shift : {0, 8, 16})
-      if (std::abs(int(c >> shift & 0xFF) - int(color >> shift & 0xFF)) > 12) return false;
-    return true;
-  }
+  // The pixel is near colour (0xRRGGBB).
+  bool Is(int x, int y, uint32_t color) const { return NearColour((*this)(x, y), color); }
   std::vector<uint8_t> bmp;
 };
+
+// The stage's colours at its floor: its earth (the chips under the ground's top row) is greener than red,
+// the lowest row of the ground's top chip is not, and where a gap in the ground shows the background at the
+// floor's height it is redder than green.
+inline bool IsEarthColour(uint32_t c) { return Green(c) > Red(c); }
+inline bool IsGapColour(uint32_t c) { return Red(c) > Green(c) + 10; }
 
 // The stage select's map (its heading band dark above the map's violet) and its stage menu, whose panel
 // covers the map's middle and lists a row per stage that can be played.
@@ -66,6 +76,7 @@ inline bool ShowsStageRow(const ShotPixels& p, int row) {
 // The middle of the player's body on a stage, by its tunic's blue (no stage tint comes near it, the
 // afterimages are drawn in another colour, and it is darker than the blue of a potion lying on the ground);
 // {-1, -1} while it is not shown.
+const uint32_t kPlayerTunic = 0x3060B0;
 struct ShotSpot {
   int x = -1, y = -1;
 };
@@ -75,7 +86,7 @@ inline ShotSpot PlayerSpot(const ShotPixels& p) {
   int64_t sumX = 0, sumY = 0, count = 0;
   for (int y = 64; y < 470; ++y)
     for (int x = 0; x < 640; ++x) {
-      if (p.Is(x, y, 0x3060B0)) {
+      if (p.Is(x, y, kPlayerTunic)) {
         sumX += x;
         sumY += y;
         ++count;

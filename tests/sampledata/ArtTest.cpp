@@ -12,13 +12,17 @@
 #include "Banks.h"
 #include "Icons.h"
 #include "Pictures.h"
+#include "Scenery.h"
+#include "ShotPixels.h"
 #include "Signs.h"
+#include "StageLayout.h"
 
 // The builder's own failure exits; here a failure is an exception that fails the test.
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
 
 namespace {
 bool Drawn(const Canvas& c, uint32_t x, uint32_t y) { return (c.At(x, y) >> 24) != 0; }
+uint32_t Rgb(const Canvas& c, uint32_t x, uint32_t y) { return c.At(x, y) & 0xFFFFFF; }
 }  // namespace
 
 // The key panel writes its count at (578, 41), 8 x 16, over the key icon centred at (570, 41): the icon's
@@ -35,20 +39,33 @@ TEST(SampleArt, TheKeyIconLeavesItsCountClear) {
   EXPECT_GT(drawn, 100) << "a key is drawn";
 }
 
-// The HUD's ring sets its six slots about (405, 32); each stays inside half the distance to its nearest
-// neighbour, so all six show whole.
-TEST(SampleArt, TheRingsSlotsStayApart) {
+// The HUD's ring sets its six slots about (405, 32), and the marks found over them; each slot and each mark
+// (the four arrows and the one not yet found) stays inside half the distance to its nearest neighbour, so
+// that all six show whole and apart.
+TEST(SampleArt, TheRingsSlotsAndMarksStayApart) {
   const double centres[6][2] = {{418, 13}, {432, 32}, {418, 50}, {393, 50}, {379, 32}, {393, 13}};
   double nearest = 1e9;
   for (int a = 0; a < 6; ++a)
     for (int b = a + 1; b < 6; ++b)
       nearest = std::min(nearest, std::hypot(centres[a][0] - centres[b][0], centres[a][1] - centres[b][1]));
-  Canvas slot(32, 32);
-  DrawMarkSlot(slot, "GM_DANCE_WINDOW_PARTS", 0);
-  for (uint32_t y = 0; y < 32; ++y)
-    for (uint32_t x = 0; x < 32; ++x)
-      if (Drawn(slot, x, y)) EXPECT_LT(std::hypot(x + 0.5 - 16, y + 0.5 - 16), nearest / 2) << x << "," << y;
-  EXPECT_TRUE(Drawn(slot, 16, 16)) << "the hollow shows faintly";
+  struct RingPicture {
+    const char* name;
+    uint32_t frame;
+    void (*draw)(Canvas&, const std::string&, uint32_t);
+  };
+  const RingPicture pictures[] = {{"GM_DANCE_WINDOW_PARTS", 0, DrawMarkSlot}, {"GM_ITEM_ICON_SET", 8, DrawItemIcon},
+                                  {"GM_ITEM_ICON_SET", 9, DrawItemIcon},      {"GM_ITEM_ICON_SET", 10, DrawItemIcon},
+                                  {"GM_ITEM_ICON_SET", 11, DrawItemIcon},     {"GM_ITEM_ICON_SET", 18, DrawItemIcon}};
+  for (const RingPicture& picture : pictures) {
+    Canvas c(32, 32);
+    picture.draw(c, picture.name, picture.frame);
+    for (uint32_t y = 0; y < 32; ++y)
+      for (uint32_t x = 0; x < 32; ++x)
+        if (Drawn(c, x, y))
+          EXPECT_LT(std::hypot(x + 0.5 - 16, y + 0.5 - 16), nearest / 2)
+              << picture.name << " " << picture.frame << ": " << x << "," << y;
+    EXPECT_TRUE(Drawn(c, 16, 16)) << picture.name << " " << picture.frame << " shows in its middle";
+  }
 }
 
 // Digits drawn over the HUD's light gauges: every white dot lies two dots deep inside a dark edge, for
@@ -142,4 +159,30 @@ TEST(SampleArt, TheSwordIsHeldByTheBodysHandAndSwingsToTheFront) {
   };
   for (size_t rest : {0, 1}) EXPECT_GT(onBody(sword.at(rest)).first, 4) << "rest cell " << rest;
   EXPECT_GT(onBody(sword.back()).second, 20) << "the swing's end";
+}
+
+// The screen tests find a stage's floor by its colours: in every world the earth chip is earth-coloured
+// throughout, the ground chip's lowest row is not (there the ground's top is found), the backgrounds below
+// the floor's top (row 928, what its gaps show) are gap-coloured across, and no chip or background shows the
+// player's tunic, by which the player is found.
+TEST(SampleArt, EveryWorldsFloorAndGapsShowByTheirColours) {
+  for (int world = 0; world < kSceneryWorlds; ++world) {
+    SCOPED_TRACE("world " + std::to_string(world));
+    const Canvas front = ChipSheetPicture(world, false), back = ChipSheetPicture(world, true);
+    const Canvas background = BackgroundPicture(world);
+    auto chip = [](uint16_t v) { return std::pair{uint32_t(v % 8) * 32, uint32_t(v / 8) * 32}; };
+    const auto [ex, ey] = chip(kFrontEarth);
+    const auto [gx, gy] = chip(kFrontGround);
+    for (uint32_t y = 0; y < 32; ++y)
+      for (uint32_t x = 0; x < 32; ++x) {
+        EXPECT_TRUE(Drawn(front, ex + x, ey + y) && IsEarthColour(Rgb(front, ex + x, ey + y))) << x << "," << y;
+        if (y == 31) EXPECT_FALSE(IsEarthColour(Rgb(front, gx + x, gy + y))) << "ground " << x;
+      }
+    for (uint32_t y = 928; y < 1024; ++y)
+      for (uint32_t x = 0; x < 1024; ++x) ASSERT_TRUE(IsGapColour(Rgb(background, x, y))) << x << "," << y;
+    for (const Canvas* c : {&front, &back, &background})
+      for (uint32_t y = 0; y < c->Height(); ++y)
+        for (uint32_t x = 0; x < c->Width(); ++x)
+          ASSERT_FALSE(Drawn(*c, x, y) && NearColour(Rgb(*c, x, y), kPlayerTunic)) << x << "," << y;
+  }
 }

@@ -6,17 +6,24 @@
 #include "Pictures.h"
 
 namespace {
-// Every credit frame is as large as the largest block; a block shows the top-left part of its frame as
-// large as the block is, so the label sits in the top-left 128 x 32 pixels that every block shows.
-void DrawCredit(Canvas& c, const std::string& name, uint32_t frame) {
-  const std::string label = "STAFF " + std::to_string(frame);
-  c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name + label));
-  c.Border(0xFFFFFFFF);
-  c.DrawText(8, 9, label, 0xFFFFFFFF, 2);
+// The credits, a role over its people. Every credit frame is as large as the largest block; a block shows
+// the top-left part of its frame as large as the block is, so the credit sits in the top-left 128 x 32
+// pixels that every block shows.
+const char* const kCredits[10][2] = {
+    {"KORVAMO", "A QVSYSTEM GAME"}, {"GAME DESIGN", "THE QV TEAM"},    {"PROGRAM", "THE QV TEAM"},
+    {"PICTURES", "THE QV TEAM"},    {"SOUND", "THE QV TEAM"},          {"STAGES", "THE QV TEAM"},
+    {"TESTING", "THE QV TEAM"},     {"PLATFORM", "QVSYSTEM PROJECT"}, {"SPECIAL THANKS", "EVERY PLAYER"},
+    {"THANK YOU", "FOR PLAYING!"}};
+
+void DrawCredit(Canvas& c, const std::string&, uint32_t frame) {
+  c.DrawText(4, 5, kCredits[frame][0], 0xFFFFE080u);
+  c.DrawText(4, 18, kCredits[frame][1], 0xFFFFFFFFu);
+  c.EdgeDrawn(0xFF101010u);
 }
 }  // namespace
 
 BuiltBank BuildEndingBank() {
   return BuildAssetBank("ed.nbn", kEndingTable, std::size(kEndingTable),
-                        {Backdrop("E_BACK0", "THE END"), Image("E_STAFF", 256, 128, 10, DrawCredit)});
+                        {Backdrop("E_BACK0", "THE END"),
+                         Image("E_STAFF", 256, 128, uint32_t(std::size(kCredits)), DrawCredit)});
 }

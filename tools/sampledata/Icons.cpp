@@ -11,6 +11,7 @@ const uint32_t kGold = 0xFFF0C030u;
 const uint32_t kGoldRim = 0xFFB07810u;
 const uint32_t kRed = 0xFFE03040u;
 const uint32_t kBlue = 0xFF3070F0u;
+const uint32_t kMarkDisc = 0xFF1C2C5Cu;
 
 using Points = std::vector<std::pair<double, double>>;
 
@@ -95,16 +96,17 @@ void DrawCoinSymbol(Canvas& c, int x, int y, int size, const std::string& value)
   c.DrawText(cx - Canvas::TextWidth(value, s) / 2, cy - Canvas::kGlyphHeight * s / 2, value, 0xFF704000u, s);
 }
 
-void DrawItemIcon(Canvas& c, const std::string& name, uint32_t frame) {
+void DrawItemIcon(Canvas& c, const std::string&, uint32_t frame) {
   const int w = int(c.Width()), h = int(c.Height()), size = std::min(w, h), x = (w - size) / 2, y = (h - size) / 2;
-  if (frame >= 8 && frame <= 11) {  // the dance marks: a white arrow on a tile
-    DrawBlank(c, name);
-    DrawArrow(c, w / 2, h / 2, size - 6, int(frame - 8), kWhite);
-    return;
-  }
-  if (frame == 18) {  // the mark not yet found
-    DrawBlank(c, name);
-    c.DrawText(w / 2 - 5, h / 2 - 7, "?", kWhite, 2);
+  // The dance marks, a white arrow on a dark disc, and the mark not yet found, a question mark: small
+  // enough that the HUD's ring of six (their middles 23 pixels apart and more) shows each apart.
+  if ((frame >= 8 && frame <= 11) || frame == 18) {
+    c.FillEllipse(w / 2, h / 2, 10, 10, kMarkDisc);
+    if (frame == 18) {
+      c.DrawText(w / 2 - 5, h / 2 - 7, "?", kWhite, 2);
+    } else {
+      DrawArrow(c, w / 2, h / 2, 22, int(frame - 8), kWhite);
+    }
     return;
   }
   static const char* const kCoinValues[3] = {"1", "5", "10"};

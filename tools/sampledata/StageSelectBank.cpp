@@ -9,6 +9,7 @@
 #include "Icons.h"
 #include "Pictures.h"
 #include "Signs.h"
+#include "WorldMap.h"
 
 namespace {
 
@@ -26,27 +27,17 @@ DrawFrame Caption(std::function<std::string(uint32_t)> text, int scale, bool lef
 
 std::string WorldText(uint32_t frame) { return "WORLD " + std::to_string(frame + 1); }
 
-// A map picture of 1024 x 512 (a whole texture, so that its bottom edge is the picture's): tinted, with the
-// part the camera shows between the black bars (640 x 352 from left, top) outlined and headed "WORLD MAP".
-DrawFrame MapPicture(int left, int top) {
-  return [left, top](Canvas& c, const std::string& name, uint32_t) {
-    c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
-    const int w = 640, h = 352;
-    for (int k = 0; k < 4; ++k) {
-      c.FillRect(left, top + k * (h - 1) / 3, w, 1, 0xFFFFFFFF);
-      c.FillRect(left + k * (w - 1) / 3, top, 1, h, 0xFFFFFFFF);
-    }
-    const int scale = 6;
-    const std::string heading = "WORLD MAP";
-    c.DrawText(left + (w - Canvas::TextWidth(heading, scale)) / 2, top + 24, heading, 0xFFFFFFFF, scale);
-  };
-}
-
 // A round marker: a light ring around a dark centre.
 void DrawRing(Canvas& c, const std::string&, uint32_t) {
   const int r = int(c.Width()) / 2;
   c.FillEllipse(r, r, r - 1, r - 1, 0xFFFFE040);
   c.FillEllipse(r, r, r / 2, r / 2, 0xFFC02020);
+}
+
+// A stage cleared: a white tick on a green disc.
+void DrawClearMark(Canvas& c, const std::string&, uint32_t) {
+  c.FillEllipse(15, 15, 14, 14, 0xFF30A040u);
+  c.FillPolygon({{6, 16}, {13, 22}, {24, 8}, {27, 11}, {13, 27}, {3, 19}}, 0xFFFFFFFFu);
 }
 
 // A round 32 x 32 token of the colour with its text.
@@ -67,8 +58,10 @@ std::vector<SpriteArt> StageSelectArt() {
   const std::vector<SpriteArt> rest = {
       Image("SS_TITLE", 270, 32, 1, Caption([](uint32_t) { return std::string("STAGE SELECT"); }, 3)),
       // The camera shows the lower left of the first map and the upper right of the second.
-      Image("SS_BACK0", 1024, 512, 1, MapPicture(0, 160)),
-      Image("SS_BACK1", 1024, 512, 1, MapPicture(384, 0)),
+      Image("SS_BACK0", 1024, 512, 1,
+            [](Canvas& c, const std::string& name, uint32_t) { DrawWorldMap(c, name, 0); }),
+      Image("SS_BACK1", 1024, 512, 1,
+            [](Canvas& c, const std::string& name, uint32_t) { DrawWorldMap(c, name, 1); }),
       // The stage menu's panel, plain: its rows are drawn over it.
       Image("SS_MENU_FRAME", 256, 512, 1, [](Canvas& c, const std::string& name, uint32_t) { DrawBlank(c, name); }),
       // Plates leave their right part to the rank icon drawn over them.
@@ -81,7 +74,7 @@ std::vector<SpriteArt> StageSelectArt() {
       Image("SS_RANK_ICON", 32, 32, 4, Caption([](uint32_t f) { return std::to_string(f); }, 3)),  // ranks 0-3
       Image("SS_WORLD_POINT", 32, 32, 1, DrawRing),
       Image("SS_WORLD_INFO", 256, 64, 5, Caption(WorldText, 4)),
-      Image("SS_CLEAR", 32, 32, 1, Caption([](uint32_t) { return std::string("CLR"); }, 1)),
+      Image("SS_CLEAR", 32, 32, 1, DrawClearMark),
       Image("SS_ST_HEART", 32, 32, 1, DrawHeart),  // the lives
       Image("SS_ST_COIN", 32, 32, 1, DrawCoin),
       Image("SS_CURSOR", 16, 32, 1, DrawCursor),

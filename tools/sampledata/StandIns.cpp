@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "Banks.h"
 #include "Canvas.h"
+#include "Icons.h"
 #include "ImageEncode.h"
 #include "Pictures.h"
+#include "Scenery.h"
+#include "StageLayout.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -91,6 +95,66 @@ Canvas WipePattern(int pattern) {
   return c;
 }
 
+// An edition's icon: a medal on two ribbon tails, its face in a colour of the edition's own with a white
+// emblem (a star, a diamond, a heart or a ring, in turn).
+Canvas EditionIcon(size_t edition) {
+  Canvas c(32, 32);
+  const uint32_t ribbon = 0xFFB03040u, face = TintFor(kEditionCodes[edition]);
+  c.FillPolygon({{8, 16}, {14, 16}, {12, 31}, {9, 28}, {6, 31}}, ribbon);
+  c.FillPolygon({{18, 16}, {24, 16}, {26, 31}, {23, 28}, {20, 31}}, ribbon);
+  c.FillEllipse(16, 13, 12, 12, 0xFFE0B030u);
+  c.FillEllipse(16, 13, 9, 9, face);
+  const uint32_t white = 0xFFFFFFFFu;
+  switch (edition % 4) {
+    case 0:
+      c.FillPolygon({{16, 5}, {18, 11}, {24, 11}, {19, 15}, {21, 21}, {16, 17}, {11, 21}, {13, 15}, {8, 11}, {14, 11}},
+                    white);
+      break;
+    case 1: c.FillPolygon({{16, 6}, {22, 13}, {16, 20}, {10, 13}}, white); break;
+    case 2: DrawHeartSymbol(c, 9, 6, 14, white); break;
+    default:
+      c.FillEllipse(16, 13, 5, 5, white);
+      c.FillEllipse(16, 13, 2, 2, face);
+      break;
+  }
+  c.EdgeDrawn(0xFF101010u);
+  return c;
+}
+
+// The player as it stands on a stage, sword held up: the first cell of the stand animation, which follows
+// the run's four, with the sword at rest over it.
+Canvas StandingPlayer() {
+  const std::vector<SpriteArt> comm = CommArt();
+  auto frames = [&comm](const char* name) {
+    for (const SpriteArt& art : comm)
+      if (art.name == name) return DrawFrames(art);
+    Fail(std::string("no art for ") + name);
+  };
+  Canvas body = frames("COMM_MC_PLAYER_VESKO").at(4);
+  body.Over(frames("COMM_MC_PC_VS").at(0), -65, 8);
+  return body;
+}
+
+// The game's launcher picture (the launcher writes the game's name beside it): the player on the first
+// world's meadow, drawn at half size and doubled, so that its shapes stay whole where the launcher scales it
+// by a pixel.
+Canvas LauncherPicture(const Canvas& player) {
+  Canvas scene(128, 88);
+  scene.Over(BackgroundPicture(0), -60, -800);
+  Canvas ground(32, 32);
+  ground.Over(ChipSheetPicture(0, false), -32 * (kFrontGround % 8), -32 * (kFrontGround / 8));
+  for (int x = 0; x < 128; x += 32) scene.Over(ground, x, 72);
+  scene.Over(player, 4, 8);
+  return scene.Enlarged(2);
+}
+
+// The game's icon: the player's head and shoulders.
+Canvas ModuleIcon(const Canvas& player) {
+  Canvas icon(32, 32);
+  icon.Over(player, -16, -4);
+  return icon;
+}
+
 Canvas CursorPicture() {
   Canvas c(32, 32, 0);
   for (int y = 0; y < 20; ++y) {
@@ -158,9 +222,9 @@ void WriteStandIns(const std::string& folder) {
   res.AddPicture("NCMP_NOW_LOADING", TitlePicture(128, 32, "NOW LOADING"));
   res.AddPicture("NCMP_WPBANNER", TitlePicture(176, 40, "QVSYSTEM"));
   res.AddPicture("NCMP_DEFBMP", TitlePicture(256, 176, "NO IMAGE"));
-  for (const char* code : kEditionCodes) {
-    Canvas icon = TitlePicture(32, 32, code);
-    res.Add(std::string("IDI_ICON_") + code, "ICON", std::string(code) + ".ico", EncodeIconFile(icon, 1));
+  for (size_t e = 0; e < std::size(kEditionCodes); ++e) {
+    const std::string code = kEditionCodes[e];
+    res.Add("IDI_ICON_" + code, "ICON", code + ".ico", EncodeIconFile(EditionIcon(e), 1));
   }
   res.Add("IDC_00", "CURSOR", "IDC_00.cur", EncodeIconFile(CursorPicture(), 2, 0, 0));
   res.AddVersion("QvRes.dll", "QvSystem resources (stand-in)");
@@ -169,8 +233,9 @@ void WriteStandIns(const std::string& folder) {
   ResourceScript art(folder, "KorvamoArt", "the game module's own icon and launcher picture");
   // The resource compiler reads "ICON" as a keyword (case-sensitively) but upper-cases names, so "Icon"
   // names the resource "ICON". A quoted name would join the previous line's quoted file name.
-  art.Add("Icon", "ICON", "ICON.ico", EncodeIconFile(TitlePicture(32, 32, "K"), 1));
-  const Canvas top = TitlePicture(256, 176, "KORVAMO");
+  const Canvas player = StandingPlayer();
+  art.Add("Icon", "ICON", "ICON.ico", EncodeIconFile(ModuleIcon(player), 1));
+  const Canvas top = LauncherPicture(player);
   art.Add("TOPIMG", "BITMAP", "TOPIMG.bmp",
           EncodeBmp(int32_t(top.Width()), int32_t(top.Height()), top.Pixels().data(), 24));
   art.Finish();
