@@ -473,10 +473,15 @@ TEST_F(GameMainSceneTest, PauseKeyDoesNothingWhilePauseIsNotAllowed) {
 // and each frame of READY to play after it: wherever the pause menu opens, up moves its cursor from resume
 // to quit and cancel resumes the stage.
 TEST_F(GameMainSceneTest, ThePauseMenuTakesKeysWhereverTheStartLetsItOpen) {
+  // The phases escape opened the menu in, in order.
   const struct {
     const char* what;
     uint32_t mapPosition;
-  } starts[] = {{"the first stage", 0}, {"Tovel's stage", 8}};
+    std::vector<int32_t> phases;
+  } starts[] = {
+      {"the first stage", 0, {SC_GameMain::PHASE_START, SC_GameMain::PHASE_PLAY}},
+      {"Tovel's stage", 8, {SC_GameMain::PHASE_BOSS_ENTRANCE, SC_GameMain::PHASE_START, SC_GameMain::PHASE_PLAY}},
+  };
   for (const auto& start : starts) {
     SCOPED_TRACE(start.what);
     Stage s;
@@ -516,9 +521,7 @@ TEST_F(GameMainSceneTest, ThePauseMenuTakesKeysWhereverTheStartLetsItOpen) {
       if (scene->readyState == 2) ++playFrames;
     }
     EXPECT_EQ(scene->readyState, 2) << "READY has played";
-    // Escape works from the stage's first frame of play on: the frame before READY starts and READY itself.
-    EXPECT_NE(std::find(pausedIn.begin(), pausedIn.end(), SC_GameMain::PHASE_START), pausedIn.end());
-    EXPECT_NE(std::find(pausedIn.begin(), pausedIn.end(), SC_GameMain::PHASE_PLAY), pausedIn.end());
+    EXPECT_EQ(pausedIn, start.phases);
     EXPECT_TRUE(pausedDuringReady);
     game.Release();
   }
