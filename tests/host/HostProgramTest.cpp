@@ -87,15 +87,38 @@ int KnownIcons() {
 }
 
 // Samples the 272 x 80 logo at (left, top) of dc every 4 pixels, leaving out where the host's loading
-// picture goes (128 x 32 at (72, 24) of the logo); returns how many samples are not white.
+// picture goes (128 x 32 at (72, 24) of the logo); returns how many samples are not white. The area is
+// copied in one read: a read per sample from the screen takes long enough on a loaded machine to miss the
+// few frames the logo stays all white.
 int CountInk(HDC dc, int left, int top) {
-  int count = 0;
-  for (int y = 0; y < 80; y += 4) {
-    for (int x = 0; x < 272; x += 4) {
-      if (x >= 72 && x < 200 && y >= 24 && y < 56) continue;
-      count += (GetPixel(dc, left + x, top + y) & 0xFFFFFF) != 0xFFFFFF;
+  const int width = 272, height = 80;
+  BITMAPINFO format = {};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP copy = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(dc);
+  int count = -1;
+  if (copy && memory) {
+    HGDIOBJ old = SelectObject(memory, copy);
+    if (BitBlt(memory, 0, 0, width, height, dc, left, top, SRCCOPY)) {
+      GdiFlush();
+      const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+      count = 0;
+      for (int y = 0; y < height; y += 4) {
+        for (int x = 0; x < width; x += 4) {
+          if (x >= 72 && x < 200 && y >= 24 && y < 56) continue;
+          count += (pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF;
+        }
+      }
     }
+    SelectObject(memory, old);
   }
+  if (memory) DeleteDC(memory);
+  if (copy) DeleteObject(copy);
   return count;
 }
 
