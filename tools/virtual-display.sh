@@ -1,10 +1,10 @@
 # Sourced by the scripts that need a private X display. start_virtual_display LOG starts a 1024 x 768 Xvfb
 # and sets virtual_display (":N") and virtual_display_pid; it fails when the server does not come up.
 #
-# The server picks its own display number and takes it with its lock file before saying which: a number
-# picked here from the free-looking ones could be taken by another display started at the same moment,
-# whose socket then looks like ours while our server dies, and every window would go to the other display
-# and fail once it ends.
+# The server picks its own display number, one it could listen on, before saying which: a number picked
+# here from the free-looking ones could be taken by another display started at the same moment, whose
+# socket then looks like ours while our server dies, and every window would go to the other display and
+# fail once it ends.
 start_virtual_display() {
   local log=$1 number_file
   number_file=$(mktemp)
