@@ -15,14 +15,13 @@ printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$PWD/b
 xvfb=
 desktop=()
 if [ -z "${DISPLAY:-}" ]; then
-  n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo "No display: running on the virtual display :$n (look with: DISPLAY=:$n import -window root shot.png;"
-  echo "click and type with: DISPLAY=:$n xdotool mousemove X Y click 1, DISPLAY=:$n xdotool type TEXT)"
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-  xvfb=$!
-  export DISPLAY=":$n"
-  sleep 1
+  # shellcheck source=tools/virtual-display.sh
+  . tools/virtual-display.sh
+  start_virtual_display "$PWD/build/xvfb.log"
+  xvfb=$virtual_display_pid
+  export DISPLAY=$virtual_display
+  echo "No display: running on the virtual display $DISPLAY (look with: DISPLAY=$DISPLAY import -window root shot.png;"
+  echo "click and type with: DISPLAY=$DISPLAY xdotool mousemove X Y click 1, DISPLAY=$DISPLAY xdotool type TEXT)"
   # There is no window manager: the host runs in a Wine desktop of the display's size, which draws the
   # title bars, closes windows at once and can switch to 640 x 480 for the game's full screen.
   desktop=(explorer /desktop=QvSystem,1024x768)

@@ -58,7 +58,8 @@ void EnemyBench::TearDown() {
   for (A_ObjCtrl_EnemyBase* ctrl : ctrls) delete ctrl;
   ctrls.clear();
   ObjectRegistry::Clear();
-  GetAniCtrl()->RemoveGroup(kGroup + 1);
+  // A game that did not start has no animations.
+  if (NAniCtrl* animations = GetAniCtrl()) animations->RemoveGroup(kGroup + 1);
   SceneBench::TearDown();
 }
 

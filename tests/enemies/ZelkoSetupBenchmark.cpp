@@ -1,9 +1,9 @@
 // Benchmark: the set-up of Zelko's stage, the factory making its controller with the boss and its pool of
 // 300 flying bombs (their sprites and their 900 voices), on the Wine bench with the sample sounds. Several
 // rounds; the median and the fastest, and apart from them the voices alone. Run it once with the bench's
-// sound device and once without one:
-//   QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/zelko_setup_benchmark.exe
-//   QV_BENCH_DIR=build/win64/bench tests/sound/run-without-sound-device build/win64/tests/zelko_setup_benchmark.exe
+// sound device and once without one, on a Wine bench of its own (tools/wine-bench start build/win64/perf):
+//   QV_BENCH_DIR=build/win64/perf tools/wine-run build/win64/tests/zelko_setup_benchmark.exe
+//   QV_BENCH_DIR=build/win64/perf tests/sound/run-without-sound-device build/win64/tests/zelko_setup_benchmark.exe
 #include <windows.h>
 
 #include <algorithm>

@@ -87,15 +87,38 @@ int KnownIcons() {
 }
 
 // Samples the 272 x 80 logo at (left, top) of dc every 4 pixels, leaving out where the host's loading
-// picture goes (128 x 32 at (72, 24) of the logo); returns how many samples are not white.
+// picture goes (128 x 32 at (72, 24) of the logo); returns how many samples are not white. The area is
+// copied in one read: a read per sample from the screen takes long enough on a loaded machine to miss the
+// few frames the logo stays all white.
 int CountInk(HDC dc, int left, int top) {
-  int count = 0;
-  for (int y = 0; y < 80; y += 4) {
-    for (int x = 0; x < 272; x += 4) {
-      if (x >= 72 && x < 200 && y >= 24 && y < 56) continue;
-      count += (GetPixel(dc, left + x, top + y) & 0xFFFFFF) != 0xFFFFFF;
+  const int width = 272, height = 80;
+  BITMAPINFO format = {};
+  format.bmiHeader.biSize = sizeof(format.bmiHeader);
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP copy = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(dc);
+  int count = -1;
+  if (copy && memory) {
+    HGDIOBJ old = SelectObject(memory, copy);
+    if (BitBlt(memory, 0, 0, width, height, dc, left, top, SRCCOPY)) {
+      GdiFlush();
+      const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+      count = 0;
+      for (int y = 0; y < height; y += 4) {
+        for (int x = 0; x < width; x += 4) {
+          if (x >= 72 && x < 200 && y >= 24 && y < 56) continue;
+          count += (pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF;
+        }
+      }
     }
+    SelectObject(memory, old);
   }
+  if (memory) DeleteDC(memory);
+  if (copy) DeleteObject(copy);
   return count;
 }
 
@@ -420,9 +443,20 @@ bool ShowsTitleMenu(const ShotPixels& shown) { return TitleCursorAt(shown, 1) ||
 
 using Shows = bool (*)(const ShotPixels&);
 
+// Where the keyboard's focus is: the host runs no frames while its game window is not in front, so a
+// screen that does not change may only mean that the focus went elsewhere.
+std::string InFront(HWND game) {
+  HWND front = GetForegroundWindow();
+  if (front == game) return "the game window";
+  if (!front) return "no window";
+  DWORD process = 0;
+  GetWindowThreadProcessId(front, &process);
+  return "\"" + Text(front) + "\" (class " + ClassOf(front) + ", process " + std::to_string(process) + ")";
+}
+
 // Waits until the game window shows what shows asks for; the picture is kept among the playthrough's
-// screenshots beside the test programs.
-bool WaitShows(HWND game, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
+// screenshots beside the test programs. A failure says where the focus was.
+::testing::AssertionResult WaitShows(HWND game, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
   std::vector<uint8_t> bitmap;
   const bool seen = WaitUntil([&] {
     bitmap = ClientBitmap(game);
@@ -431,22 +465,30 @@ bool WaitShows(HWND game, Shows shows, const char* keepAs, DWORD timeoutMs = 600
   CreateDirectoryA((TestDir() + "playthrough").c_str(), nullptr);
   std::ofstream(TestDir() + "playthrough/" + keepAs, std::ios::binary)
       .write(reinterpret_cast<const char*>(bitmap.data()), static_cast<std::streamsize>(bitmap.size()));
-  return seen;
+  if (seen) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << keepAs << " did not show within " << timeoutMs << " ms; in front was "
+                                       << InFront(game);
 }
 
 // Presses a key in the game window until the screen shows its first effect. Each press is held for fewer
 // frames than the game's key repeat takes to start (16 at 60 a second), and pressed again when nothing
 // showed: a frame did not see it, or the scene was still opening and let it pass. The last picture is
-// kept as WaitShows keeps it.
-bool PressUntil(HWND game, WORD key, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
+// kept as WaitShows keeps it. A failure says where the focus was at each press that went unseen.
+::testing::AssertionResult PressUntil(HWND game, WORD key, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
   const DWORD holdMs = 150, start = GetTickCount();
-  for (;;) {
+  std::string unseen;
+  for (int press = 1;; ++press) {
     SetForegroundWindow(game);
-    if (!SendKey(key, true)) return false;
+    const std::string atPress = InFront(game);
+    const bool down = SendKey(key, true);
     Sleep(holdMs);
-    if (!SendKey(key, false)) return false;
-    if (WaitShows(game, shows, keepAs, 5000)) return true;
-    if (GetTickCount() - start >= timeoutMs) return false;
+    if (!down || !SendKey(key, false))
+      return ::testing::AssertionFailure() << "the system did not take key " << key << " at press " << press;
+    if (WaitShows(game, shows, keepAs, 5000)) return ::testing::AssertionSuccess();
+    unseen += "\n  press " + std::to_string(press) + " at " + std::to_string(GetTickCount() - start) +
+              " ms: in front at the press was " + atPress + ", after it " + InFront(game);
+    if (GetTickCount() - start >= timeoutMs)
+      return ::testing::AssertionFailure() << "no press of key " << key << " showed its effect:" << unseen;
   }
 }
 

@@ -24,6 +24,7 @@
 #include "A_MapCtrl.h"
 #include "A_ObjCtrl_EnemyBase.h"
 #include "A_ObjCtrl_Player.h"
+#include "A_Window_YesNoMenu.h"
 #include "A_Obj_EnemyBase.h"
 #include "A_Obj_Player.h"
 #include "Bank/NBNCtrl.h"
@@ -46,7 +47,7 @@
 #include "StagePlayState.h"
 
 namespace {
-const int kPauseKey = 16, kEnter = 0, kMenuUp = 2;
+const int kPauseKey = 16, kEnter = 0, kCancel = 1, kMenuUp = 2;
 
 class GameMainSceneTest : public SceneBench {
  protected:
@@ -502,6 +503,64 @@ TEST_F(GameMainSceneTest, PauseKeyDoesNothingWhilePauseIsNotAllowed) {
   Frame();
   EXPECT_EQ(CountSounds("SE_PAUSE"), 0);
   EXPECT_EQ(Scene()->timeLeft, before - 2);
+}
+
+// Escape on any frame of a stage's start, from its fade-in through a boss's entrance, the frame before READY
+// and each frame of READY to play after it: wherever the pause menu opens, up moves its cursor from resume
+// to quit and cancel resumes the stage.
+TEST_F(GameMainSceneTest, ThePauseMenuTakesKeysWhereverTheStartLetsItOpen) {
+  // The phases escape opened the menu in, in order.
+  const struct {
+    const char* what;
+    uint32_t mapPosition;
+    std::vector<int32_t> phases;
+  } starts[] = {
+      {"the first stage", 0, {SC_GameMain::PHASE_START, SC_GameMain::PHASE_PLAY}},
+      {"Tovel's stage", 8, {SC_GameMain::PHASE_BOSS_ENTRANCE, SC_GameMain::PHASE_START, SC_GameMain::PHASE_PLAY}},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.what);
+    Stage s;
+    s.mapPosition = start.mapPosition;
+    s.benchKeys = true;
+    ASSERT_TRUE(StartStage(s));
+    SC_GameMain* scene = Scene();
+    std::vector<int32_t> pausedIn;
+    bool pausedDuringReady = false;
+    // Until a few frames after READY has ended.
+    for (int playFrames = 0, f = 0; playFrames < 3 && f < 3000; ++f) {
+      const int32_t phase = scene->phase;
+      const bool readyRunning = scene->runningSequence == scene->readyWord;
+      PushKey(kPauseKey);
+      ASSERT_TRUE(Frame());
+      if (scene->readyState == 2) ++playFrames;
+      if (!game.IsPaused()) continue;
+      SCOPED_TRACE(::testing::Message() << "paused on frame " << f << ", phase " << phase
+                                        << (readyRunning ? " with READY running" : ""));
+      if (pausedIn.empty() || pausedIn.back() != phase) pausedIn.push_back(phase);
+      pausedDuringReady = pausedDuringReady || readyRunning;
+      A_Window_YesNoMenu& menu = scene->pauseWindows[0];
+      for (int i = 0; i < 60 && menu.mc_state != A_Window_YesNoMenu::STATE_INPUT; ++i) Frame();
+      ASSERT_EQ(menu.mc_state, A_Window_YesNoMenu::STATE_INPUT) << "the menu opens for input";
+      ASSERT_EQ(menu.mc_cursorRow, 1) << "on resume";
+      const int selects = CountSounds("SE_SELECT");
+      PushKey(kMenuUp);
+      Frame();
+      EXPECT_EQ(menu.mc_cursorRow, 0) << "up moves the cursor to quit";
+      EXPECT_EQ(CountSounds("SE_SELECT"), selects + 1);
+      PushKey(kCancel);
+      for (int i = 0; i < 60 && game.IsPaused(); ++i) Frame();
+      ASSERT_FALSE(game.IsPaused()) << "cancel resumes";
+      EXPECT_TRUE(requests.empty());
+      // The stage steps once before the next escape.
+      ASSERT_TRUE(Frame());
+      if (scene->readyState == 2) ++playFrames;
+    }
+    EXPECT_EQ(scene->readyState, 2) << "READY has played";
+    EXPECT_EQ(pausedIn, start.phases);
+    EXPECT_TRUE(pausedDuringReady);
+    game.Release();
+  }
 }
 
 // World group 16, then the front chips, then groups 17, 18 and 19, then the screen group: each square

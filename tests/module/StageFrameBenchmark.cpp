@@ -13,8 +13,9 @@
 // with its times. On the busiest stage, reference frames on the same device drawn with plain Direct3D,
 // timed the same way, run in blocks alternating with the stage's.
 // Then the shipped module's start, DLL_Init to the end of its first frame. A map position as the argument
-// skips the search and measures that stage. Run it on the Wine bench:
-//   QV_BENCH_DIR=build/win64/bench tools/wine-run build/win64/tests/stage_frame_benchmark.exe
+// skips the search and measures that stage. Run it on a Wine bench of its own (tools/wine-bench start
+// build/win64/perf), which no test run stops:
+//   QV_BENCH_DIR=build/win64/perf tools/wine-run build/win64/tests/stage_frame_benchmark.exe
 #include <windows.h>
 
 #include <algorithm>
