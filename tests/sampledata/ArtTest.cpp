@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "Icons.h"
 #include "Pictures.h"
 #include "Scenery.h"
+#include "Scenes.h"
 #include "ShotPixels.h"
 #include "Signs.h"
 #include "StageLayout.h"
@@ -112,6 +114,30 @@ double MeanColumn(const Canvas& c, Pass pass, int* count) {
 // Every actor a player meets on a stage is drawn as what it is, none the labelled box with its asset name.
 TEST(SampleArt, TheStagesActorsAreDrawnNotLabelled) {
   for (const SpriteArt& art : StageActors()) EXPECT_TRUE(art.draw) << art.name;
+}
+
+// The pictures of the scenes between stages are painted scenes, none a word or a name on a plain ground (a
+// couple of colours): the full-screen backdrops at their size, the gallery's pictures at their smallest
+// thumbnail's.
+TEST(SampleArt, TheScenesBetweenStagesArePaintedNotLabelled) {
+  struct ScenePicture {
+    std::string name;
+    uint32_t width, height;
+    DrawFrame draw;
+  };
+  std::vector<ScenePicture> pictures = {
+      {"TI_BACK", 640, 480, DrawTitleScene},         {"GS_BACK", 640, 480, DrawGameStartScene},
+      {"GO_BACK", 640, 480, DrawGameOverScene},      {"E_BACK0", 640, 480, DrawEndingScene},
+      {"TEV_BACK", 640, 480, DrawTalkScene},         {"GAL_BACK", 640, 480, DrawGalleryWall}};
+  for (uint32_t i = 0; i < 12; ++i)
+    pictures.push_back({"GAL_ITEM_SET " + std::to_string(i), 96, 80,
+                        [i](Canvas& c, const std::string&, uint32_t) { DrawGalleryPicture(c, i); }});
+  for (const ScenePicture& picture : pictures) {
+    Canvas c(picture.width, picture.height);
+    picture.draw(c, picture.name, 0);
+    std::set<uint32_t> colours(c.Pixels().begin(), c.Pixels().end());
+    EXPECT_GE(colours.size(), 6u) << picture.name;
+  }
 }
 
 // The game mirrors a figure to face left, so every picture faces right: the whites of its eyes (pure white,
