@@ -14,6 +14,7 @@
 namespace {
 const uint32_t kWhite = 0xFFFFFFFFu;
 const uint32_t kInk = 0xFF101018u;
+const uint32_t kMeadow = 0xFF4E9444u, kFarMeadow = 0xFF3F7A3Au;
 using Points = std::vector<std::pair<double, double>>;
 
 // One cell of an animated figure of a bank's art.
@@ -179,13 +180,16 @@ void DrawTitleScene(Canvas& c, const std::string& name, uint32_t) {
   Gradient(c, 120, 330, TintFor(name), 0xFFE8D0A0u);
   Peaks(c, {{40, 250}, {150, 200}, {250, 262}, {360, 214}, {470, 176}, {590, 232}}, 340, 236, 0xFF50648Au);
   Castle(c, 452, 192, 5, 0xFF2C2848u);
-  Hills(c, 360, 36, 220, 60, 0xFF3F7A3Au);
-  Hills(c, 392, 24, 160, 0, 0xFF4E9444u);
-  Ground(c, 0, 416);
-  // The player on the right, where the menu leaves the meadow free, its companion beside it.
-  Stand(c, StandingPlayer(), 3, 432, 418);
-  c.Over(Companion().Enlarged(2), 368, 238);
-  Lettering(c, 320, 56, "KORVAMO", 0xFFF0C030u, 10);
+  Hills(c, 340, 30, 220, 60, kFarMeadow);
+  // One even meadow in front, rising to the right, where the menu leaves it free, with a few flowers; the
+  // player stands on it with its companion beside it.
+  c.FillEllipse(560, 560, 460, 290, kMeadow);
+  c.FillRect(0, 400, 640, 80, kMeadow);
+  for (const auto& [x, y] : {std::pair{270, 430}, {330, 452}, {396, 424}, {250, 466}, {470, 462}, {540, 440}})
+    for (int k = 0; k < 4; ++k) c.FillRect(x + (k % 2) * 4 - 2, y + (k / 2) * 4 - 2, 3, 3, 0xFFF8F0A0u);
+  Stand(c, StandingPlayer(), 3, 432, 404);
+  c.Over(Companion().Enlarged(2), 368, 224);
+  Lettering(c, 320, 56, "KORVAMO", kWhite, 10);
 }
 
 void DrawGameStartScene(Canvas& c, const std::string&, uint32_t) {
@@ -193,8 +197,8 @@ void DrawGameStartScene(Canvas& c, const std::string&, uint32_t) {
   Gradient(c, 0, 340, 0xFF283870u, 0xFFF0A868u);
   c.FillEllipse(420, 262, 48, 48, 0xFFFFE0A0u);
   Peaks(c, {{80, 280}, {200, 246}, {330, 290}, {560, 260}}, 350, 258, 0xFF705C80u);
-  Hills(c, 370, 30, 240, 100, 0xFF3F7A3Au);
-  Hills(c, 396, 20, 180, 40, 0xFF4E9444u);
+  Hills(c, 370, 30, 240, 100, kFarMeadow);
+  Hills(c, 396, 20, 180, 40, kMeadow);
   Ground(c, 0, 416);
   // The signpost: a post and a board that points right with the first world's name on it.
   c.FillRect(516, 300, 12, 118, 0xFF6A4424u);

@@ -11,9 +11,9 @@
 // at rest over it (64 x 64).
 Canvas StandingPlayer();
 
-// The full-screen backdrops (640 x 480). The scenes show a backdrop 32 pixels up, so its top 32 rows stay
-// off the screen and hold nothing a player must see. The title's sky keeps the title's tint at its top,
-// where the test of the launcher's run looks for it.
+// The full-screen backdrops (640 x 480). The title's sky keeps the title's tint at its top, its name is
+// white and its meadow one even colour from its right side to the bottom corners, where the tests of the
+// module's start find the title by them.
 void DrawTitleScene(Canvas& c, const std::string& name, uint32_t frame);
 void DrawGameStartScene(Canvas& c, const std::string& name, uint32_t frame);
 void DrawGameOverScene(Canvas& c, const std::string& name, uint32_t frame);

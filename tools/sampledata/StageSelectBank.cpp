@@ -46,7 +46,7 @@ void DrawStagePlate(Canvas& c, const std::string& name, uint32_t frame) {
   c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
   c.Border(0xFFFFFFFF);
   const std::string text = std::to_string(frame / 8 + 1) + "-" + std::to_string(frame % 8 + 1);
-  c.DrawText(4, 5, text, 0xFFFFFFFF, 2, 3);
+  c.DrawText(2, 5, text, 0xFFFFFFFF, 2, 3);
 }
 
 // A stage's rank 0 to 3: its digit on a medal of bronze, silver or gold, on a dark disc at rank 0.
