@@ -140,6 +140,35 @@ TEST(SampleArt, TheScenesBetweenStagesArePaintedNotLabelled) {
   }
 }
 
+// The stage menu lays each stage's rank medal (32 x 32 about (78, 53) from the menu's corner) over its name
+// plate (from (24, 36)), and the boss row's clear mark (about (139, 293)) over the boss plate (from
+// (24, 276)): no letter or digit of a plate (its white, inside its white outline) lies under them, and every
+// plate writes some left of them.
+TEST(SampleArt, TheStageMenusPlatesKeepTheirNamesClearOfTheMarksOverThem) {
+  struct Plate {
+    const char* name;
+    uint32_t width, height, frames;
+    void (*draw)(Canvas&, const std::string&, uint32_t);
+    int markLeft;  // the mark's left edge on the plate; it covers 32 x 32 from there and from row 1
+  };
+  for (const Plate& plate : {Plate{"SS_MENU_ITEM_0", 64, 32, 40, DrawStagePlate, 78 - 16 - 24},
+                             Plate{"SS_MENU_ITEM_1", 256, 64, 5, DrawBossPlate, 139 - 16 - 24}}) {
+    for (uint32_t frame = 0; frame < plate.frames; ++frame) {
+      Canvas c(plate.width, plate.height);
+      plate.draw(c, plate.name, frame);
+      int left = 0;
+      for (uint32_t y = 1; y + 1 < plate.height; ++y)
+        for (uint32_t x = 1; x + 1 < plate.width; ++x) {
+          if (Rgb(c, x, y) != 0xFFFFFF) continue;
+          const bool under = int(x) >= plate.markLeft && int(x) < plate.markLeft + 32 && y < 33;
+          EXPECT_FALSE(under) << plate.name << " " << frame << ": " << x << "," << y;
+          left += int(x) < plate.markLeft;
+        }
+      EXPECT_GT(left, 40) << plate.name << " " << frame;
+    }
+  }
+}
+
 // The game mirrors a figure to face left, so every picture faces right: the whites of its eyes (pure white,
 // drawn nowhere else on a figure) lie right of the middle of all it draws, in every cell that shows them.
 TEST(SampleArt, EveryFigureLooksRightInEveryCell) {

@@ -174,6 +174,12 @@ void PlantedSword(Canvas& c, int x, int groundY) {
 
 Canvas StandingPlayer() { return Player(kStandCell); }
 
+Canvas BossFigure(int world) {
+  static const char* const kBosses[5] = {"GM_BOSS_TOVEL", "GM_BOSS_PEMSAWING", "GM_BOSS_LURRA_00", "GM_BOSS_ZELKO",
+                                         "GM_BOSS_ARDUN"};
+  return Trimmed(Cell(BossArt(), kBosses[world % 5], 0));
+}
+
 void DrawTitleScene(Canvas& c, const std::string& name, uint32_t) {
   // The sky keeps the title's tint over its top rows, then warms towards the horizon.
   c.FillRect(0, 0, 640, 120, TintFor(name));
@@ -288,11 +294,9 @@ Canvas GalleryScene(uint32_t picture) {
     Stand(c, Player(kPoses[picture]), 4, 24, picture == 1 ? 300 : 386);
   } else if (picture < 10) {
     // A world's boss on its stage.
-    static const char* const kBosses[5] = {"GM_BOSS_TOVEL", "GM_BOSS_PEMSAWING", "GM_BOSS_LURRA_00", "GM_BOSS_ZELKO",
-                                           "GM_BOSS_ARDUN"};
     StageBackground(c, world, 384);
     Ground(c, world, 384);
-    const Canvas boss = Trimmed(Cell(BossArt(), kBosses[world], 0));
+    const Canvas boss = BossFigure(world);
     const int factor = std::max(1, std::min(440 / int(boss.Width()), 330 / int(boss.Height())));
     Stand(c, boss, factor, 320 - int(boss.Width()) * factor / 2, 386);
   } else if (picture == 10) {

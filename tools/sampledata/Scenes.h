@@ -10,6 +10,8 @@
 // The player as it stands on a stage, sword held up: the first cell of the stand animation with the sword
 // at rest over it (64 x 64).
 Canvas StandingPlayer();
+// The boss of world 0 to 4 as its stage shows it first, cut to the box around its figure.
+Canvas BossFigure(int world);
 
 // The full-screen backdrops (640 x 480). The title's sky keeps the title's tint at its top, its name is
 // white and its meadow one even colour from its right side to the bottom corners, where the tests of the

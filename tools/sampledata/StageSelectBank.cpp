@@ -13,15 +13,14 @@
 
 namespace {
 
-// A picture in the name's tint, outlined, with a text made from the frame number at the given scale, from
-// the left edge (left) or centred.
-DrawFrame Caption(std::function<std::string(uint32_t)> text, int scale, bool left = false) {
-  return [text, scale, left](Canvas& c, const std::string& name, uint32_t frame) {
+// A picture in the name's tint, outlined, with a text made from the frame number centred at the given scale.
+DrawFrame Caption(std::function<std::string(uint32_t)> text, int scale) {
+  return [text, scale](Canvas& c, const std::string& name, uint32_t frame) {
     c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
     c.Border(0xFFFFFFFF);
     const std::string t = text(frame);
-    const int x = left ? 3 : (int(c.Width()) - Canvas::TextWidth(t, scale)) / 2;
-    c.DrawText(x, (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, t, 0xFFFFFFFF, scale);
+    c.DrawText((int(c.Width()) - Canvas::TextWidth(t, scale)) / 2, (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2,
+               t, 0xFFFFFFFF, scale);
   };
 }
 
@@ -38,15 +37,6 @@ void DrawRing(Canvas& c, const std::string&, uint32_t) {
 void DrawClearMark(Canvas& c, const std::string&, uint32_t) {
   c.FillEllipse(15, 15, 14, 14, 0xFF30A040u);
   c.FillPolygon({{6, 16}, {13, 22}, {24, 8}, {27, 11}, {13, 27}, {3, 19}}, 0xFFFFFFFFu);
-}
-
-// A stage's name plate: the world and stage numbers in tall digits at its left, clear of the rank medal the
-// menu lays over its right part.
-void DrawStagePlate(Canvas& c, const std::string& name, uint32_t frame) {
-  c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
-  c.Border(0xFFFFFFFF);
-  const std::string text = std::to_string(frame / 8 + 1) + "-" + std::to_string(frame % 8 + 1);
-  c.DrawText(2, 5, text, 0xFFFFFFFF, 2, 3);
 }
 
 // A stage's rank 0 to 3: its digit on a medal of bronze, silver or gold, on a dark disc at rank 0.
@@ -80,8 +70,7 @@ std::vector<SpriteArt> StageSelectArt() {
       Image("SS_MENU_FRAME", 256, 512, 1, [](Canvas& c, const std::string& name, uint32_t) { DrawBlank(c, name); }),
       // Plates leave their right part to the rank icon drawn over them.
       Image("SS_MENU_ITEM_0", 64, 32, 40, DrawStagePlate),  // 8 plates per world
-      Image("SS_MENU_ITEM_1", 256, 64, 5,  // the boss plate of each world
-            Caption([](uint32_t f) { return "BOSS " + std::to_string(f + 1); }, 3, true)),
+      Image("SS_MENU_ITEM_1", 256, 64, 5, DrawBossPlate),  // the boss plate of each world
       Image("SS_MENU_TITLE", 256, 32, 5, Caption(WorldText, 3)),
       Image("SS_MARK", 64, 64, 1, DrawRing),
       Image("SS_RANK_ICON", 32, 32, 4, DrawRankMedal),  // ranks 0-3
