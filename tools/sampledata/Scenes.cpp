@@ -127,8 +127,8 @@ void Ground(Canvas& c, int world, int floorY) {
 // The world's stage background, its floor at floorY (the backgrounds' floor lies at their row 872).
 void StageBackground(Canvas& c, int world, int floorY) { c.Over(BackgroundPicture(world), 0, floorY - 872); }
 
-// Words in a colour with a dark edge (three pixels wide, so they read over any part of a scene), their
-// middle at (centreX, top).
+// Words in a colour with a dark edge (three pixels wide, so they read over any part of a scene), centred on
+// centreX with their top at top.
 void Lettering(Canvas& c, int centreX, int top, const std::string& text, uint32_t argb, int scale) {
   Canvas words(uint32_t(Canvas::TextWidth(text, scale) + 8), uint32_t(Canvas::kGlyphHeight * scale + 8));
   words.DrawText(4, 4, text, argb, scale);
