@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "Icons.h"
 #include "Pictures.h"
 #include "Scenery.h"
+#include "Scenes.h"
 #include "ShotPixels.h"
 #include "Signs.h"
 #include "StageLayout.h"
@@ -112,6 +114,59 @@ double MeanColumn(const Canvas& c, Pass pass, int* count) {
 // Every actor a player meets on a stage is drawn as what it is, none the labelled box with its asset name.
 TEST(SampleArt, TheStagesActorsAreDrawnNotLabelled) {
   for (const SpriteArt& art : StageActors()) EXPECT_TRUE(art.draw) << art.name;
+}
+
+// The pictures of the scenes between stages are painted scenes, none a word or a name on a plain ground (a
+// couple of colours): the full-screen backdrops at their size, the gallery's pictures at their smallest
+// thumbnail's.
+TEST(SampleArt, TheScenesBetweenStagesArePaintedNotLabelled) {
+  struct ScenePicture {
+    std::string name;
+    uint32_t width, height;
+    DrawFrame draw;
+  };
+  std::vector<ScenePicture> pictures = {
+      {"TI_BACK", 640, 480, DrawTitleScene},         {"GS_BACK", 640, 480, DrawGameStartScene},
+      {"GO_BACK", 640, 480, DrawGameOverScene},      {"E_BACK0", 640, 480, DrawEndingScene},
+      {"TEV_BACK", 640, 480, DrawTalkScene},         {"GAL_BACK", 640, 480, DrawGalleryWall}};
+  for (uint32_t i = 0; i < 12; ++i)
+    pictures.push_back({"GAL_ITEM_SET " + std::to_string(i), 96, 80,
+                        [i](Canvas& c, const std::string&, uint32_t) { DrawGalleryPicture(c, i); }});
+  for (const ScenePicture& picture : pictures) {
+    Canvas c(picture.width, picture.height);
+    picture.draw(c, picture.name, 0);
+    std::set<uint32_t> colours(c.Pixels().begin(), c.Pixels().end());
+    EXPECT_GE(colours.size(), 6u) << picture.name;
+  }
+}
+
+// The stage menu lays each stage's rank medal (32 x 32 about (78, 53) from the menu's corner) over its name
+// plate (from (24, 36)), and the boss row's clear mark (about (139, 293)) over the boss plate (from
+// (24, 276)): no letter or digit of a plate (its white, inside its white outline) lies under them, and every
+// plate writes some left of them.
+TEST(SampleArt, TheStageMenusPlatesKeepTheirNamesClearOfTheMarksOverThem) {
+  struct Plate {
+    const char* name;
+    uint32_t width, height, frames;
+    void (*draw)(Canvas&, const std::string&, uint32_t);
+    int markLeft;  // the mark's left edge on the plate; it covers 32 x 32 from there and from row 1
+  };
+  for (const Plate& plate : {Plate{"SS_MENU_ITEM_0", 64, 32, 40, DrawStagePlate, 78 - 16 - 24},
+                             Plate{"SS_MENU_ITEM_1", 256, 64, 5, DrawBossPlate, 139 - 16 - 24}}) {
+    for (uint32_t frame = 0; frame < plate.frames; ++frame) {
+      Canvas c(plate.width, plate.height);
+      plate.draw(c, plate.name, frame);
+      int left = 0;
+      for (uint32_t y = 1; y + 1 < plate.height; ++y)
+        for (uint32_t x = 1; x + 1 < plate.width; ++x) {
+          if (Rgb(c, x, y) != 0xFFFFFF) continue;
+          const bool under = int(x) >= plate.markLeft && int(x) < plate.markLeft + 32 && y < 33;
+          EXPECT_FALSE(under) << plate.name << " " << frame << ": " << x << "," << y;
+          left += int(x) < plate.markLeft;
+        }
+      EXPECT_GT(left, 40) << plate.name << " " << frame;
+    }
+  }
 }
 
 // The game mirrors a figure to face left, so every picture faces right: the whites of its eyes (pure white,

@@ -34,13 +34,17 @@ constexpr Glyph kGlyphs[] = {
     {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
     {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
     {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}}, {'\'', {0x04, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00}},
+    // The lower-case letters of the host's name; other lower-case letters are drawn in capitals.
+    {'e', {0x00, 0x00, 0x0E, 0x11, 0x1F, 0x10, 0x0E}}, {'m', {0x00, 0x00, 0x1A, 0x15, 0x15, 0x11, 0x11}},
+    {'s', {0x00, 0x00, 0x0F, 0x10, 0x0E, 0x01, 0x1E}}, {'t', {0x08, 0x08, 0x1C, 0x08, 0x08, 0x09, 0x06}},
+    {'v', {0x00, 0x00, 0x11, 0x11, 0x11, 0x0A, 0x04}}, {'y', {0x00, 0x00, 0x11, 0x11, 0x0F, 0x01, 0x0E}},
 };
 
 const Glyph* FindGlyph(char c) {
-  if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   for (const Glyph& g : kGlyphs) {
     if (g.c == c) return &g;
   }
+  if (c >= 'a' && c <= 'z') return FindGlyph(char(c - 'a' + 'A'));
   return nullptr;
 }
 }  // namespace
@@ -130,6 +134,36 @@ Canvas Canvas::Enlarged(int factor) const {
   for (uint32_t y = 0; y < big.mc_height; ++y)
     for (uint32_t x = 0; x < big.mc_width; ++x) big.Set(int(x), int(y), At(x / uint32_t(factor), y / uint32_t(factor)));
   return big;
+}
+
+Canvas Canvas::Reduced(uint32_t width, uint32_t height) const {
+  Canvas small(width, height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint32_t y0 = y * mc_height / height, y1 = std::max(y0 + 1, (y + 1) * mc_height / height);
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t x0 = x * mc_width / width, x1 = std::max(x0 + 1, (x + 1) * mc_width / width);
+      // Colours weighted by their alpha, so that clear pixels lend the mean no colour.
+      uint64_t sum[4] = {0, 0, 0, 0};
+      for (uint32_t sy = y0; sy < y1; ++sy)
+        for (uint32_t sx = x0; sx < x1; ++sx) {
+          const uint32_t p = At(sx, sy), a = p >> 24;
+          sum[3] += a;
+          for (int k = 0; k < 3; ++k) sum[k] += uint64_t((p >> (8 * k)) & 255) * a;
+        }
+      const uint64_t count = uint64_t(x1 - x0) * (y1 - y0);
+      uint32_t out = uint32_t((sum[3] + count / 2) / count) << 24;
+      for (int k = 0; k < 3 && sum[3] > 0; ++k) out |= uint32_t((sum[k] + sum[3] / 2) / sum[3]) << (8 * k);
+      small.Set(int(x), int(y), out);
+    }
+  }
+  return small;
+}
+
+Canvas Canvas::Mirrored() const {
+  Canvas m(mc_width, mc_height);
+  for (uint32_t y = 0; y < mc_height; ++y)
+    for (uint32_t x = 0; x < mc_width; ++x) m.Set(int(mc_width - 1 - x), int(y), At(x, y));
+  return m;
 }
 
 int Canvas::TextWidth(const std::string& text, int scale) { return int(text.size()) * 6 * scale - scale; }

@@ -28,9 +28,14 @@ class Canvas {
   void Over(const Canvas& picture, int x, int y, int rows = -1);
   // This picture factor times as wide and tall, each pixel a square.
   Canvas Enlarged(int factor) const;
+  // This picture reduced to width x height, each pixel the mean of the pixels it covers (by their centres).
+  Canvas Reduced(uint32_t width, uint32_t height) const;
+  // This picture mirrored left to right: a figure facing left.
+  Canvas Mirrored() const;
 
-  // Text in the built-in 5 x 7 font (letters, digits, '_', '-', ':', '.', '/', '#', '?', '+', ',', '!' and
-  // the apostrophe), scale pixels per dot across and tall pixels per dot down (0: as scale).
+  // Text in the built-in 5 x 7 font (capitals, the lower-case e, m, s, t, v and y, digits, '_', '-', ':',
+  // '.', '/', '#', '?', '+', ',', '!' and the apostrophe; other lower-case letters as capitals), scale
+  // pixels per dot across and tall pixels per dot down (0: as scale).
   void DrawText(int x, int y, const std::string& text, uint32_t argb, int scale = 1, int tall = 0);
   static int TextWidth(const std::string& text, int scale = 1);
   static constexpr int kGlyphHeight = 7;

@@ -4,6 +4,7 @@
 #include "AssetTables.h"
 #include "Banks.h"
 #include "Pictures.h"
+#include "Scenes.h"
 
 namespace {
 // The credits, a role over its people. Every credit frame is as large as the largest block; a block shows
@@ -24,6 +25,6 @@ void DrawCredit(Canvas& c, const std::string&, uint32_t frame) {
 
 BuiltBank BuildEndingBank() {
   return BuildAssetBank("ed.nbn", kEndingTable, std::size(kEndingTable),
-                        {Backdrop("E_BACK0", "THE END"),
+                        {Image("E_BACK0", 640, 480, 1, DrawEndingScene),
                          Image("E_STAFF", 256, 128, uint32_t(std::size(kCredits)), DrawCredit)});
 }

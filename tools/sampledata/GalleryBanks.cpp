@@ -1,17 +1,14 @@
 // "gal.nbn" and "il.nbn": the gallery's backdrop, cursor corner, new mark and the small and large
-// thumbnails, and the viewer's twelve pictures. Picture i has one tint and label in all three sizes.
+// thumbnails, and the viewer's twelve pictures. Picture i is one scene in all three sizes.
 #include <iterator>
 
 #include "AssetTables.h"
 #include "Banks.h"
 #include "Pictures.h"
+#include "Scenes.h"
 
 namespace {
-std::string PictureLabel(uint32_t picture) {
-  return std::string("PICTURE-") + char('0' + (picture + 1) / 10) + char('0' + (picture + 1) % 10);
-}
-
-void DrawPicture(Canvas& c, const std::string&, uint32_t frame) { DrawTitle(c, PictureLabel(frame), 0); }
+void DrawPicture(Canvas& c, const std::string&, uint32_t frame) { DrawGalleryPicture(c, frame); }
 
 // The top-left corner of the cursor with its vertex in the middle of the image; the other three corners
 // are this one mirrored.
@@ -28,7 +25,7 @@ void DrawNewMark(Canvas& c, const std::string&, uint32_t) {
 
 BuiltBank BuildGalleryBank() {
   return BuildAssetBank("gal.nbn", kGalleryTable, std::size(kGalleryTable),
-                        {Backdrop("GAL_BACK", "GALLERY"), Image("GAL_CURSOR", 32, 32, 1, DrawCorner),
+                        {Image("GAL_BACK", 640, 480, 1, DrawGalleryWall), Image("GAL_CURSOR", 32, 32, 1, DrawCorner),
                          Image("GAL_NEW", 32, 16, 1, DrawNewMark),
                          Image("GAL_ITEM_SET", 96, 80, kGalleryPictureCount, DrawPicture),
                          Image("GAL_THUMBNAIL_SET", 160, 120, kGalleryPictureCount, DrawPicture)});
@@ -37,7 +34,7 @@ BuiltBank BuildGalleryBank() {
 BuiltBank BuildGalleryViewerBank() {
   BuiltBank bank{"il.nbn", kGalleryPictureCount, {}};
   for (uint32_t i = 0; i < kGalleryPictureCount; ++i) {
-    const DrawFrame draw = [i](Canvas& c, const std::string&, uint32_t) { DrawTitle(c, PictureLabel(i), 0); };
+    const DrawFrame draw = [i](Canvas& c, const std::string&, uint32_t) { DrawGalleryPicture(c, i); };
     bank.entries.push_back(MakeImageEntry(Image(kGalleryViewerEntry.name, 640, 480, 1, draw)));
   }
   return bank;

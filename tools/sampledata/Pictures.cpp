@@ -88,9 +88,8 @@ void DrawEdgedDigit(Canvas& c, const std::string& name, uint32_t frame) {
   c.EdgeDrawn(0xFF101010);
 }
 
-namespace {
-// An opaque picture in the name's tint, outlined, with the text as large as it fits in the middle.
-void DrawTitleText(Canvas& c, const std::string& name, const std::string& text) {
+void DrawTitle(Canvas& c, const std::string& name, uint32_t) {
+  const std::string& text = name;
   c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
   c.Border(0xFFFFFFFF);
   const int margin = std::max(8, int(c.Width()) / 8);
@@ -102,9 +101,6 @@ void DrawTitleText(Canvas& c, const std::string& name, const std::string& text) 
   c.DrawText((int(c.Width()) - Canvas::TextWidth(text, scale)) / 2,
              (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, text, 0xFFFFFFFF, scale);
 }
-}  // namespace
-
-void DrawTitle(Canvas& c, const std::string& name, uint32_t) { DrawTitleText(c, name, name); }
 
 void DrawCursor(Canvas& c, const std::string&, uint32_t) {
   const int w = int(c.Width()), h = int(c.Height());
@@ -112,16 +108,6 @@ void DrawCursor(Canvas& c, const std::string&, uint32_t) {
     const int half = std::min(y, h - 1 - y);
     c.FillRect(0, y, std::min(w, 2 + half * 2 * w / h), 1, 0xFFFFFFFF);
   }
-}
-
-Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name) {
-  Canvas c(width, height);
-  DrawTitle(c, name, 0);
-  return c;
-}
-
-SpriteArt Backdrop(const std::string& name, std::string words) {
-  return Image(name, 640, 480, 1, [words](Canvas& c, const std::string& n, uint32_t) { DrawTitleText(c, n, words); });
 }
 
 void DrawBlank(Canvas& c, const std::string& name) {

@@ -60,16 +60,11 @@ void DrawBlank(Canvas& c, const std::string& name);
 void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
 // The same with a dark edge two pixels wide, for digits over light gauges and over the stage.
 void DrawEdgedDigit(Canvas& c, const std::string& name, uint32_t frame);
-// An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle: screen
-// backdrops and the pictures of the launcher.
+// An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle.
 void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);
 // A menu cursor marker: a solid triangle pointing right (the right marker is drawn mirrored), white so that
 // the cursor's colour shows as it is.
 void DrawCursor(Canvas& c, const std::string& name, uint32_t frame);
-Canvas TitlePicture(uint32_t width, uint32_t height, const std::string& name);
-// A full-screen backdrop of a scene: 640 x 480 as DrawTitle draws it, in the name's tint, with the words
-// that say what the scene is.
-SpriteArt Backdrop(const std::string& name, std::string words);
 
 // Bank entries of the image set (compressed single image or "NDDS" container) and of the animation bank.
 BankEntry MakeImageEntry(const SpriteArt& art);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Icons.h"
+#include "Scenes.h"
 
 namespace {
 const uint32_t kWhite = 0xFFFFFFFFu;
@@ -183,4 +184,21 @@ void DrawPlayerPlate(Canvas& c, const std::string&, uint32_t) {
     Trough(c, 46, 25 + 14 * k, 77, 6);
     c.DrawText(24, 24 + 14 * k, stats[k], kWhite);
   }
+}
+
+void DrawStagePlate(Canvas& c, const std::string& name, uint32_t frame) {
+  c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
+  c.Border(kWhite);
+  const std::string text = std::to_string(frame / 8 + 1) + "-" + std::to_string(frame % 8 + 1);
+  c.DrawText(2, 5, text, kWhite, 2, 3);
+}
+
+void DrawBossPlate(Canvas& c, const std::string& name, uint32_t frame) {
+  c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
+  c.Border(kWhite);
+  c.DrawText(4, 10, "BOSS " + std::to_string(frame + 1), kWhite, 2, 3);
+  const Canvas boss = BossFigure(int(frame));
+  const uint32_t h = std::min(boss.Height(), c.Height() - 8);
+  const uint32_t w = std::max(1u, boss.Width() * h / boss.Height());
+  c.Over(boss.Reduced(w, h), int(c.Width()) - 6 - int(w), int(c.Height() - h) / 2);
 }

@@ -46,3 +46,9 @@ DrawFrame HudLabel(std::string word, int room);
 void DrawHyphen(Canvas& c, const std::string& name, uint32_t frame);
 void DrawHpSpPlate(Canvas& c, const std::string& name, uint32_t frame);
 void DrawPlayerPlate(Canvas& c, const std::string& name, uint32_t frame);
+
+// The stage menu's plates: a stage's, its world and stage numbers in tall digits at its left, clear of the
+// rank medal the menu lays over its right part (from x 38); a world's boss plate, "BOSS" and the world's
+// number at its left, clear of the clear mark the menu lays over it (x 99 to 131), and the boss at its right.
+void DrawStagePlate(Canvas& c, const std::string& name, uint32_t frame);
+void DrawBossPlate(Canvas& c, const std::string& name, uint32_t frame);

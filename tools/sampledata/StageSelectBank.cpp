@@ -13,15 +13,14 @@
 
 namespace {
 
-// A picture in the name's tint, outlined, with a text made from the frame number at the given scale, from
-// the left edge (left) or centred.
-DrawFrame Caption(std::function<std::string(uint32_t)> text, int scale, bool left = false) {
-  return [text, scale, left](Canvas& c, const std::string& name, uint32_t frame) {
+// A picture in the name's tint, outlined, with a text made from the frame number centred at the given scale.
+DrawFrame Caption(std::function<std::string(uint32_t)> text, int scale) {
+  return [text, scale](Canvas& c, const std::string& name, uint32_t frame) {
     c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
     c.Border(0xFFFFFFFF);
     const std::string t = text(frame);
-    const int x = left ? 3 : (int(c.Width()) - Canvas::TextWidth(t, scale)) / 2;
-    c.DrawText(x, (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2, t, 0xFFFFFFFF, scale);
+    c.DrawText((int(c.Width()) - Canvas::TextWidth(t, scale)) / 2, (int(c.Height()) - Canvas::kGlyphHeight * scale) / 2,
+               t, 0xFFFFFFFF, scale);
   };
 }
 
@@ -40,16 +39,21 @@ void DrawClearMark(Canvas& c, const std::string&, uint32_t) {
   c.FillPolygon({{6, 16}, {13, 22}, {24, 8}, {27, 11}, {13, 27}, {3, 19}}, 0xFFFFFFFFu);
 }
 
-// A round 32 x 32 token of the colour with its text.
-void DrawToken(Canvas& c, uint32_t argb, const char* text) {
-  c.FillEllipse(15, 15, 14, 14, argb);
-  c.DrawText((32 - Canvas::TextWidth(text, 2)) / 2, 9, text, 0xFFFFFFFF, 2);
+// A stage's rank 0 to 3: its digit on a medal of bronze, silver or gold, on a dark disc at rank 0.
+void DrawRankMedal(Canvas& c, const std::string&, uint32_t frame) {
+  static const uint32_t kMetal[4] = {0xFF505860u, 0xFFC07838u, 0xFFC8D0D8u, 0xFFF0C030u};
+  c.FillEllipse(15, 15, 13, 13, kMetal[frame % 4]);
+  c.FillEllipse(15, 15, 10, 10, MixColour(kMetal[frame % 4], 0xFFFFFFFFu, 0.3));
+  const std::string digit = std::to_string(frame % 4);
+  c.DrawText(16 - Canvas::TextWidth(digit, 2) / 2, 8, digit, frame == 0 ? 0xFFFFFFFFu : 0xFF202020u, 2, 2);
+  c.EdgeDrawn(0xFF101010u);
 }
 
-// A set's icon: frame 0 the set all taken (bright), frame 1 not (dark).
-DrawFrame SetIcon(const char* text) {
-  return [text](Canvas& c, const std::string&, uint32_t frame) {
-    DrawToken(c, frame == 0 ? 0xFF40C040 : 0xFF404040, text);
+// A set's icon, the stage's maximum-up item of the kind: frame 0 the set all taken, frame 1 its grey
+// outline (not all taken).
+DrawFrame SetIcon(uint32_t kind) {
+  return [kind](Canvas& c, const std::string& name, uint32_t frame) {
+    (frame == 0 ? DrawFrame(DrawItemIcon) : ItemShadow(kind))(c, name, kind);
   };
 }
 
@@ -65,21 +69,19 @@ std::vector<SpriteArt> StageSelectArt() {
       // The stage menu's panel, plain: its rows are drawn over it.
       Image("SS_MENU_FRAME", 256, 512, 1, [](Canvas& c, const std::string& name, uint32_t) { DrawBlank(c, name); }),
       // Plates leave their right part to the rank icon drawn over them.
-      Image("SS_MENU_ITEM_0", 64, 32, 40,  // 8 plates per world
-            Caption([](uint32_t f) { return std::to_string(f / 8 + 1) + "-" + std::to_string(f % 8 + 1); }, 2, true)),
-      Image("SS_MENU_ITEM_1", 256, 64, 5,  // the boss plate of each world
-            Caption([](uint32_t f) { return "BOSS " + std::to_string(f + 1); }, 3, true)),
+      Image("SS_MENU_ITEM_0", 64, 32, 40, DrawStagePlate),  // 8 plates per world
+      Image("SS_MENU_ITEM_1", 256, 64, 5, DrawBossPlate),  // the boss plate of each world
       Image("SS_MENU_TITLE", 256, 32, 5, Caption(WorldText, 3)),
       Image("SS_MARK", 64, 64, 1, DrawRing),
-      Image("SS_RANK_ICON", 32, 32, 4, Caption([](uint32_t f) { return std::to_string(f); }, 3)),  // ranks 0-3
+      Image("SS_RANK_ICON", 32, 32, 4, DrawRankMedal),  // ranks 0-3
       Image("SS_WORLD_POINT", 32, 32, 1, DrawRing),
       Image("SS_WORLD_INFO", 256, 64, 5, Caption(WorldText, 4)),
       Image("SS_CLEAR", 32, 32, 1, DrawClearMark),
       Image("SS_ST_HEART", 32, 32, 1, DrawHeart),  // the lives
       Image("SS_ST_COIN", 32, 32, 1, DrawCoin),
       Image("SS_CURSOR", 16, 32, 1, DrawCursor),
-      Image("SS_ITEM_ICON_HPUP_SET", 32, 32, 2, SetIcon("HP")),  // all taken, not all taken
-      Image("SS_ITEM_ICON_SPUP_SET", 32, 32, 2, SetIcon("SP")),
+      Image("SS_ITEM_ICON_HPUP_SET", 32, 32, 2, SetIcon(16)),  // all taken, not all taken
+      Image("SS_ITEM_ICON_SPUP_SET", 32, 32, 2, SetIcon(17)),
       Image("SS_NUM_ITEM", 8, 16, 10, DrawDigit),
   };
   art.insert(art.end(), rest.begin(), rest.end());

@@ -12,6 +12,7 @@
 #include "ImageEncode.h"
 #include "Pictures.h"
 #include "Scenery.h"
+#include "Scenes.h"
 #include "StageLayout.h"
 
 namespace {
@@ -121,20 +122,6 @@ Canvas EditionIcon(size_t edition) {
   return c;
 }
 
-// The player as it stands on a stage, sword held up: the first cell of the stand animation, which follows
-// the run's four, with the sword at rest over it.
-Canvas StandingPlayer() {
-  const std::vector<SpriteArt> comm = CommArt();
-  auto frames = [&comm](const char* name) {
-    for (const SpriteArt& art : comm)
-      if (art.name == name) return DrawFrames(art);
-    Fail(std::string("no art for ") + name);
-  };
-  Canvas body = frames("COMM_MC_PLAYER_VESKO").at(4);
-  body.Over(frames("COMM_MC_PC_VS").at(0), -65, 8);
-  return body;
-}
-
 // The game's launcher picture (the launcher writes the game's name beside it): the player on the first
 // world's meadow, drawn at half size and doubled, so that its shapes stay whole where the launcher scales it
 // by a pixel.
@@ -153,6 +140,49 @@ Canvas ModuleIcon(const Canvas& player) {
   Canvas icon(32, 32);
   icon.Over(player, -16, -4);
   return icon;
+}
+
+// The host's colours, as its logo draws them: the name in dark blue over an orange and light blue bar.
+const uint32_t kHostBlue = 0xFF183078u, kHostOrange = 0xFFE87818u, kHostLightBlue = 0xFF7890C8u;
+
+// The logo window's loading sign on its white ground (the window copies it opaquely): an hourglass, the
+// words and a row of progress blocks.
+Canvas LoadingPicture() {
+  Canvas c(128, 32, 0xFFFFFFFFu);
+  c.FillPolygon({{6, 4}, {22, 4}, {15, 16}, {22, 28}, {6, 28}, {13, 16}}, kHostBlue);
+  c.FillPolygon({{9, 6}, {19, 6}, {14, 13}}, 0xFFF0D8A0u);  // the sand still to run
+  c.FillPolygon({{10, 26}, {18, 26}, {14, 21}}, 0xFFF0D8A0u);
+  c.FillRect(4, 2, 20, 3, kHostOrange);
+  c.FillRect(4, 27, 20, 3, kHostOrange);
+  c.DrawText(32, 4, "NOW LOADING", kHostBlue, 1, 2);
+  for (int k = 0; k < 8; ++k) c.FillRect(32 + 8 * k, 22, 6, 5, k < 5 ? kHostOrange : kHostLightBlue);
+  return c;
+}
+
+// The about box's banner, which links to the maker's page: the host's tile with its "Q" and the host's
+// name over the logo's bar.
+Canvas BannerPicture() {
+  Canvas c(176, 40, 0xFFFFFFFFu);
+  c.FillRect(4, 4, 32, 32, kHostBlue);
+  c.DrawText(10, 9, "Q", 0xFFFFFFFFu, 4, 3);
+  c.DrawText(44, 7, "QvSystem", kHostBlue, 2, 2);
+  c.FillRect(44, 27, 40, 4, kHostOrange);
+  c.FillRect(84, 27, 86, 4, kHostLightBlue);
+  c.Border(kHostLightBlue);
+  return c;
+}
+
+// The launcher's picture for a game that brings none: an empty frame with the grey outline of a picture
+// in it.
+Canvas DefaultGamePicture() {
+  Canvas c(256, 176, 0xFFD8DCE4u);
+  for (int y = 0; y < 176; ++y) c.FillRect(0, y, 256, 1, MixColour(0xFFE8ECF2u, 0xFFB8C0CCu, y / 175.0));
+  c.FillRect(16, 12, 224, 152, 0xFF8890A0u);
+  c.FillRect(22, 18, 212, 140, 0xFFF4F6F8u);
+  Canvas outline(112, 112);
+  ItemShadow(15)(outline, "", 0);
+  c.Over(outline, 72, 32);
+  return c;
 }
 
 Canvas CursorPicture() {
@@ -219,9 +249,9 @@ void WriteStandIns(const std::string& folder) {
 
   ResourceScript res(folder, "QvRes", "the resources of the stand-in QvRes.dll");
   // The logo window copies 128 x 32 pixels of it.
-  res.AddPicture("NCMP_NOW_LOADING", TitlePicture(128, 32, "NOW LOADING"));
-  res.AddPicture("NCMP_WPBANNER", TitlePicture(176, 40, "QVSYSTEM"));
-  res.AddPicture("NCMP_DEFBMP", TitlePicture(256, 176, "NO IMAGE"));
+  res.AddPicture("NCMP_NOW_LOADING", LoadingPicture());
+  res.AddPicture("NCMP_WPBANNER", BannerPicture());
+  res.AddPicture("NCMP_DEFBMP", DefaultGamePicture());
   for (size_t e = 0; e < std::size(kEditionCodes); ++e) {
     const std::string code = kEditionCodes[e];
     res.Add("IDI_ICON_" + code, "ICON", code + ".ico", EncodeIconFile(EditionIcon(e), 1));

@@ -4,7 +4,9 @@
 #include "AssetTables.h"
 #include "Banks.h"
 #include "Pictures.h"
+#include "Scenes.h"
 
 BuiltBank BuildTalkEventBank() {
-  return BuildAssetBank("evs.nbn", kTalkEventTable, std::size(kTalkEventTable), {Backdrop("TEV_BACK", "TALK")});
+  return BuildAssetBank("evs.nbn", kTalkEventTable, std::size(kTalkEventTable),
+                        {Image("TEV_BACK", 640, 480, 1, DrawTalkScene)});
 }

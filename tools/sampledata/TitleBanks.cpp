@@ -6,6 +6,7 @@
 #include "AssetTables.h"
 #include "Banks.h"
 #include "Pictures.h"
+#include "Scenes.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ const uint32_t kBlack = 0xFF000000;
 void CentredText(Canvas& c, int centreX, int centreY, const std::string& text, uint32_t argb, int scale) {
   c.DrawText(centreX - Canvas::TextWidth(text, scale) / 2, centreY - Canvas::kGlyphHeight * scale / 2, text, argb,
              scale);
-}
-
-void DrawTitleBack(Canvas& c, const std::string& name, uint32_t) {
-  c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));
-  c.Border(kWhite);
-  CentredText(c, int(c.Width()) / 2, 90, "KORVAMO", kWhite, 10);
 }
 
 // The main menus: rows 30 pixels apart from the cursor's first row (image y of its centre) on.
@@ -79,7 +74,7 @@ void DrawWarning(Canvas& c, const std::string&, uint32_t) {
 
 BuiltBank BuildTitleBank() {
   return BuildAssetBank("tit.nbn", kTitleTable, std::size(kTitleTable),
-                        {Image("TI_BACK", 640, 480, 1, DrawTitleBack), Image("TI_MENU1", 256, 256, 1, DrawMenu1),
+                        {Image("TI_BACK", 640, 480, 1, DrawTitleScene), Image("TI_MENU1", 256, 256, 1, DrawMenu1),
                          Image("TI_MENU2", 256, 256, 1, DrawMenu2),
                          Image("TI_OPTION_MENU", 256, 256, 1, DrawOptionMenu),
                          Image("TI_WARNING_WINDOW", 256, 128, 1, DrawWarning),
