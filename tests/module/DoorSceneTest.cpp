@@ -28,9 +28,9 @@
 
 namespace {
 const int kOperateKey = SC_GameMain::KEY_OPERATE;
-// The sample stages' door and save point cells.
+// The first sample stage's door and save point cells.
 const int32_t kDoorCell[2] = {57, 12};
-const int32_t kSaveCell[2] = {30, 12};
+const int32_t kSaveCell[2] = {25, 12};
 // The panel's keys for the marks up, right, down, left.
 const int kMarkKeys[4] = {2, 5, 3, 4};
 

@@ -39,7 +39,7 @@ const int kPitEdges[2] = {22 * kChip, 35 * kChip};
 const int kPitWidth = 2 * kChip;
 // The HUD's ring of dance marks: the middles of its six slots, in the order the dance panel asks for them.
 const int kRingSlots[kDanceCapsules][2] = {{418, 13}, {432, 32}, {418, 50}, {393, 50}, {379, 32}, {393, 13}};
-// The stalk in the middle of the second stretch, which the way to the third passes.
+// The stalk in the middle of the second stretch, which the way to its capsule and to the third passes.
 const int kStalk = 28 * kChip + kChip / 2;
 // Rounds at a capsule, and swings at its frog in a round (more than its return after a kill takes), before
 // the test gives up on its mark.
@@ -117,12 +117,12 @@ int PlaceOnStage(const View& v, int last, const std::vector<int>& switches) {
 }
 
 // A capsule's switch is the column right of it, its treasure lies at its lower left inside it, and the
-// frog that keeps a key for it is penned in the column right of its switch.
+// frog that keeps a key for it is penned beyond a free column right of its switch.
 int SwitchOf(const StageItem& capsule) { return capsule.x * kChip + kChip + kChip / 2; }
 int TreasureOf(const StageItem& capsule) { return capsule.x * kChip; }
-int FrogOf(const StageItem& capsule) { return capsule.x * kChip + 2 * kChip + kChip / 2; }
-// The player stands in the switch's left half, where the frog's hops do not reach it.
-int StandOf(const StageItem& capsule) { return SwitchOf(capsule) - 6; }
+int FrogOf(const StageItem& capsule) { return capsule.x * kChip + 3 * kChip + kChip / 2; }
+// The player stands at the switch's middle, out of the frog's reach and within the sword's.
+int StandOf(const StageItem& capsule) { return SwitchOf(capsule); }
 
 class Stage {
  public:
@@ -386,12 +386,17 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   for (int k = 0; k < kDanceCapsules; ++k) {
     const StageItem& capsule = stage.lists[kListDance][size_t(k)];
     // The gaps on the way jumped, the stalk on the way struck down from two steps before it.
-    if (SwitchOf(capsule) > kStalk && s.place < kStalk) {
+    const int to = SwitchOf(capsule);
+    if (to > kPitEdges[0] && s.place < kPitEdges[0]) {
       ASSERT_TRUE(s.CrossGap(kPitEdges[0])) << "the first gap crossed" << s.Where();
+    }
+    if (to > kStalk && s.place < kStalk) {
       s.doing = "walking to the stalk";
       ASSERT_TRUE(s.WalkTo(kStalk - 2 * kChip, 8)) << "at the stalk" << s.Where();
       s.doing = "striking the stalk";
       for (int i = 0; i < 6; ++i) s.SwingRight();
+    }
+    if (to > kPitEdges[1] && s.place < kPitEdges[1]) {
       ASSERT_TRUE(s.CrossGap(kPitEdges[1])) << "the second gap crossed" << s.Where();
     }
     const int mark = OpenForItsMark(s, capsule, k);

@@ -45,15 +45,17 @@ const EnemyPlace kEnemyPlaces[] = {
 };
 
 // The first stage of each world has all its capsules on the ground, where a new player meets them running
-// right: four dance capsules side by side on the first stretch, two more on the third, then the HP
-// capsule and the friends. A capsule takes four columns up to its switch, the column right of its own.
-// In the column right of the switch of each dance capsule and of the HP capsule stands a frog that always
-// drops a key, penned there by walls only enemies meet: from the switch the sword reaches it while it does
-// not reach the player, and it comes back to its pen, not onto its key or the next capsule's treasure.
-const uint16_t kGroundDanceColumns[kDanceCapsules] = {4, 8, 12, 16, 39, 43};
-const uint16_t kGroundFriendColumns[3] = {55, 61, 20};
-const uint16_t kGroundHpCapsuleColumn = 47;
-const uint16_t kPennedKeyFrogColumns[] = {6, 10, 14, 18, 41, 45, 49};
+// right: three dance capsules on the first stretch, one on the second, two more and the HP capsule on the
+// third, the friends beyond its step (a third friend, where a stage has one, at the end of the first
+// stretch). Each of the dance and HP capsules is followed by its switch, a free column where the player
+// stands and strikes, and the pen of a frog that always drops a key, walled on both sides by walls only
+// enemies meet: the frog never leaves its column, so its key lies in reach and it comes back there, and
+// the next capsule stands five columns on. The save point stands before the stalk, clear of the capsule.
+const uint16_t kGroundDanceColumns[kDanceCapsules] = {4, 9, 14, 30, 38, 43};
+const uint16_t kGroundFriendColumns[3] = {54, 61, 19};
+const uint16_t kGroundHpCapsuleColumn = 48;
+const uint16_t kGroundSavePointColumn = 25;
+const uint16_t kPenAfterCapsule = 3;  // columns from a capsule to its frog's pen
 
 StageItem Cell(int column, int row, uint8_t value = 0) { return {value, 0, uint16_t(column), uint16_t(row)}; }
 
@@ -118,9 +120,14 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
       d.At(2, e.column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + e.kind);
   }
   if (inWorld == 0) {
-    for (uint16_t column : kPennedKeyFrogColumns) {
-      d.At(2, column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kKeyFrog);
-      d.At(4, column - 1u, kFloorRow - 1) = d.At(4, column + 1u, kFloorRow - 1) = 2;
+    for (int list : {kListDance, kListHpCapsules}) {
+      for (const StageItem& capsule : stage.lists[list]) {
+        const uint32_t pen = capsule.x + uint32_t(kPenAfterCapsule);
+        d.At(2, pen, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kKeyFrog);
+        // A wall the player stands on already keeps the frog in.
+        for (uint32_t side : {pen - 1, pen + 1})
+          if (d.At(4, side, kFloorRow - 1) == 0) d.At(4, side, kFloorRow - 1) = 2;
+      }
     }
   }
   return d.map;
@@ -162,7 +169,7 @@ StageRecord MakeSampleStage(int index) {
   if (boss) return s;
 
   auto& friends = s.lists[kListFriends];
-  s.lists[kListSavePoints].push_back(Cell(30, row));
+  s.lists[kListSavePoints].push_back(Cell(onGround ? kGroundSavePointColumn : 30, row));
   const int friendCount = 1 + index % 3;
   for (int k = 0; k < friendCount; ++k) {
     const uint8_t id = uint8_t((index * 3 + k) % 24);
@@ -253,6 +260,89 @@ void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage
       if (at == footholds.end() || !reached[size_t(at - footholds.begin())]) {
         Fail("stage " + std::to_string(index) + ": the capsule at (" + std::to_string(floor.first) + ", " +
              std::to_string(floor.second - 1) + ") stands where no jump from the start reaches");
+      }
+    }
+  }
+}
+
+namespace {
+// What a standing player meets, in pixels across, on a stage of 32-pixel chips. A capsule stands at its
+// cell's middle and its switch a chip right of it, its box 8 pixels either side of its middle; the player's
+// body is 16 pixels either side of its foot point, and the up arrow works the switch wherever the two
+// meet. Let go at full speed there, a run slides on 14 pixels (3 pixels a frame, braked by 0.3 a frame).
+// The sword's box runs from the player's middle to 88 pixels ahead. A contact enemy's body is a quarter of
+// its sprite either side of its middle, the box that hurts 4 pixels inside that.
+const int32_t kChipSize = 32;
+const int32_t kSwitchFromCapsule = 48, kSwitchHalf = 8;
+const int32_t kPlayerHalf = 16;
+const int32_t kSlideOn = 14;
+const int32_t kSwordAhead = 88;
+
+struct Pen {
+  int32_t row;
+  int32_t nearest, farthest;  // the enemy's middle, as far left and as far right as it gets
+  int32_t bodyHalf, hurtHalf;
+};
+
+// Whether the cell stops an enemy's walk: any wall in its row, or no floor under it.
+bool StopsEnemy(const NmpcImage& map, int32_t column, int32_t row) {
+  if (column < 0 || uint32_t(column) >= map.width || uint32_t(row + 1) >= map.height) return true;
+  const auto& collision = map.layers[4];
+  return collision[size_t(row) * map.width + size_t(column)] != 0 ||
+         collision[size_t(row + 1) * map.width + size_t(column)] == 0;
+}
+
+bool Walks(int32_t kind) {
+  return EnemyCtrlClassOfKind(kind) != ENEMY_CTRL_TYPE_A || GetTypeASubtype(TypeASubtypeOfKind(kind)).speed != 0.0f;
+}
+
+// The enemies that never leave their column: those that stand still, and walkers walled in on both sides.
+std::vector<Pen> PennedEnemies(const NmpcImage& map) {
+  std::vector<Pen> pens;
+  for (uint32_t r = 0; r + 1 < map.height; ++r) {
+    for (uint32_t c = 0; c < map.width; ++c) {
+      const uint16_t v = map.layers[2][r * map.width + c];
+      if (v < kSampleFirstEnemyCell || v >= kSampleFirstEnemyCell + kObjectKindCount) continue;
+      const int32_t kind = v - kSampleFirstEnemyCell, column = int32_t(c), row = int32_t(r);
+      const ObjectKindParam* param = GetObjectKindParam(kind);
+      const Pen stands = {row, column * kChipSize + kChipSize / 2, column * kChipSize + kChipSize / 2,
+                          param->spriteW / 4, param->spriteW / 4 - 4};
+      if (!Walks(kind)) {
+        pens.push_back(stands);
+      } else if (StopsEnemy(map, column - 1, row) && StopsEnemy(map, column + 1, row)) {
+        const int32_t half = param->hitW / 2;
+        pens.push_back({row, column * kChipSize + half, (column + 1) * kChipSize - half, stands.bodyHalf,
+                        stands.hurtHalf});
+      }
+    }
+  }
+  return pens;
+}
+}  // namespace
+
+void CheckPensClearOfSwitches(int index, const StageRecord& stage, const NmpcImage& map) {
+  if (IsBoss(index)) return;
+  const std::vector<Pen> pens = PennedEnemies(map);
+  for (int list : {kListDance, kListFriends, kListHpCapsules}) {
+    for (const StageItem& capsule : stage.lists[list]) {
+      const int32_t row = int16_t(capsule.y), at = int16_t(capsule.x) * kChipSize + kSwitchFromCapsule;
+      // The places the up arrow works the switch from, and a run's slide beyond them.
+      const int32_t from = at - kSwitchHalf - kPlayerHalf, to = at + kSwitchHalf + kPlayerHalf;
+      const std::string where = "stage " + std::to_string(index) + ": the switch of the capsule at (" +
+                                std::to_string(int16_t(capsule.x)) + ", " + std::to_string(row) + ") ";
+      for (const Pen& pen : pens) {
+        if (pen.row != row) continue;
+        const int32_t touch = pen.hurtHalf + kPlayerHalf;
+        if (pen.nearest - touch < to + kSlideOn && pen.farthest + touch > from) {
+          Fail(where + "stands within reach of the enemy penned at x " + std::to_string(pen.nearest) + "-" +
+               std::to_string(pen.farthest));
+        }
+        // The pen just right of a switch is struck from it: the sword meets the enemy wherever it stands.
+        if (pen.nearest > at && pen.nearest - at < 3 * kChipSize &&
+            pen.farthest - pen.bodyHalf >= from + kSwordAhead) {
+          Fail(where + "is out of the sword's reach of the enemy penned at x " + std::to_string(pen.nearest) +
+               "-" + std::to_string(pen.farthest));
+        }
       }
     }
   }

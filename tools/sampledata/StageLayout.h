@@ -26,5 +26,9 @@ void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map
 // Fail()s when a dance or picture capsule of a normal stage stands where no run of walks and held jumps
 // from the start cell reaches (boss stages have no capsules).
 void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage& map);
+// Fail()s when an enemy that never leaves its column (standing still, or walled in on both sides) can touch
+// a player standing where a ground capsule's switch works or sliding on a little past it, or when such an
+// enemy just right of a switch stands anywhere beyond the sword's reach from it.
+void CheckPensClearOfSwitches(int index, const StageRecord& stage, const NmpcImage& map);
 // Fail()s when the map places a normal enemy whose images no asset table of the game loads.
 void CheckStageEnemiesHaveImages(int index, const NmpcImage& map);
