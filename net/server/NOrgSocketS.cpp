@@ -24,6 +24,9 @@ constexpr int kClientSendBytes = 64 * 1024;
 constexpr int kServiceWaitMs = 1000;
 // How often a delivery that waits for room in a reader's outbox looks again.
 constexpr int kRetryMs = 10;
+// Messages of one connection served in one pass at most, so that a connection that sends without pause
+// holds up the others on its thread for no longer than that.
+constexpr int kMessagesPerPass = 8;
 
 // Whether a connection just accepted needs no service: its peer has already closed or reset it, or the
 // first bytes it sent cannot begin a message, so that nothing it sends could ever be read. It is asked without
@@ -104,14 +107,19 @@ bool NThreadFuncClass::Run() {
     Sleep(kRetryMs);
     return true;
   }
-  NOrgDrainWake(mc_wake);
   mc_reading.Sort();
   mc_writing.Sort();
+  // Woken by a post that left bytes waiting: they are written now rather than after one more wait.
+  const bool woken = mc_reading.Has(mc_wake);
+  if (woken) NOrgDrainWake(mc_wake);
   for (Client& client : mc_clients) {
     const SOCKET socket = client.connection->Socket();
-    if (mc_writing.Has(socket)) client.connection->Write();
-    if (client.delivery.targets.empty() && mc_reading.Has(socket)) prvServe(client);
-    if (!client.delivery.targets.empty()) prvDeliver(client.delivery);
+    if (mc_writing.Has(socket) || (woken && client.connection->WantsWrite())) client.connection->Write();
+    if (!client.delivery.targets.empty()) {
+      prvDeliver(client.delivery);
+    } else if (mc_reading.Has(socket)) {
+      prvServe(client);
+    }
   }
   for (QvGDelivery& delivery : mc_leaving) prvDeliver(delivery);
   mc_leaving.erase(std::remove_if(mc_leaving.begin(), mc_leaving.end(),
@@ -127,19 +135,26 @@ bool NThreadFuncClass::Run() {
 
 void NThreadFuncClass::prvServe(Client& client) {
   QvGConnection& connection = *client.connection;
-  const int received = connection.Recv(0);
-  if (received == 0) {
-    client.ended = client.gone = true;
-    return;
+  // Messages that are already here are served one after another, each handed over before the next is read,
+  // so that a stream of them costs one wait, not one each.
+  for (int i = 0; i < kMessagesPerPass; ++i) {
+    const int received = connection.Recv(0);
+    if (received == 0) {
+      client.ended = client.gone = true;
+      return;
+    }
+    if (received != 2) return;
+    try {
+      client.ended = !client.service->Serve(client.connection, client.peer, client.delivery);
+    } catch (const std::bad_alloc&) {
+      // A message that cannot be served for want of memory is dropped; the service goes on.
+      client.delivery = QvGDelivery();
+    }
+    connection.ClearRecvBuffer();
+    if (client.ended) return;
+    prvDeliver(client.delivery);
+    if (!client.delivery.targets.empty()) return;
   }
-  if (received != 2) return;
-  try {
-    client.ended = !client.service->Serve(client.connection, client.peer, client.delivery);
-  } catch (const std::bad_alloc&) {
-    // A message that cannot be served for want of memory is dropped; the service goes on.
-    client.delivery = QvGDelivery();
-  }
-  connection.ClearRecvBuffer();
 }
 
 void NThreadFuncClass::prvDeliver(QvGDelivery& delivery) {
