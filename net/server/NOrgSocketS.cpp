@@ -164,10 +164,14 @@ void NThreadFuncClass::prvDeliver(QvGDelivery& delivery) {
     // A stopping server sends nothing more, so that it stops at once however much is on its way.
     if (mc_server->IsStopping()) break;
     QvGConnection& target = *targets[i];
-    if (target.Post(delivery.sender, delivery.wire) == QvGConnection::kFull &&
-        target.StalledMs() < static_cast<DWORD>(delivery.timeoutMs)) {
-      targets[waiting++] = std::move(targets[i]);
+    bool keep = false;
+    try {
+      keep = target.Post(delivery.sender, delivery.wire) == QvGConnection::kFull &&
+             target.StalledMs() < static_cast<DWORD>(delivery.timeoutMs);
+    } catch (const std::bad_alloc&) {
+      // Not handed over for want of memory: dropped for this target.
     }
+    if (keep) targets[waiting++] = std::move(targets[i]);
   }
   targets.resize(waiting);
   if (targets.empty()) delivery.wire.reset();
