@@ -98,7 +98,9 @@ int NOrgSocket::Recv(int timeoutMs) {
 
 int NOrgSocket::prvRecv(int timeoutMs) {
   const DWORD deadline = stDeadline(timeoutMs);
-  uint8_t scratch[4096];
+  // Room for a whole message, so that the rest of one that is here takes one read: a server thread reads
+  // for many connections, and each read is a call to the system.
+  uint8_t scratch[2 + kNOrgMaxPayload];
   for (;;) {
     std::vector<uint8_t> payload;
     if (mc_framer.TakeMessage(payload)) {
@@ -122,19 +124,25 @@ int NOrgSocket::prvRecv(int timeoutMs) {
 
 void NOrgSocket::prvDrain() {
   // Read what is already waiting so that closing does not reset the connection; a peer that keeps
-  // sending cannot hold the close up for more than this much.
-  char scratch[256];
-  for (int i = 0; i < 256 && prtSelect(true, 0) == 2; ++i) {
+  // sending cannot hold the close up for more than this much. The socket does not block, so each read takes
+  // what is there without a wait first: a server closing a hostile peer's connection spends a few calls on
+  // it, not one for every few hundred bytes it was sent.
+  char scratch[4096];
+  for (int i = 0; i < 16; ++i) {
     if (recv(mc_socket, scratch, sizeof(scratch), 0) <= 0) break;
   }
 }
 
-void NOrgSocket::Close() {
+void NOrgSocket::Close() { prtClose(true); }
+
+void NOrgSocket::prtClose(bool graceful) {
   if (mc_socket == INVALID_SOCKET) return;
   ClearSendBuffer();
-  shutdown(mc_socket, 1);
-  prvDrain();
-  shutdown(mc_socket, 2);
+  if (graceful) {
+    shutdown(mc_socket, 1);
+    prvDrain();
+    shutdown(mc_socket, 2);
+  }
   closesocket(mc_socket);
   mc_socket = INVALID_SOCKET;
   mc_framer.Reset();

@@ -29,6 +29,7 @@ class NOrgSocket : public NOrgBuffers {
   // Forgets the received message; input still to come stays, so the framing is never lost.
   void ClearRecvBuffer() { ClearRecvMessage(); }
   bool IsOpen() const { return mc_socket != INVALID_SOCKET; }
+  SOCKET Socket() const { return mc_socket; }
   // How long the rest of a message may take once it has begun to go out (ms).
   void SetSendRestTimeout(int timeoutMs) { mc_sendRestMs = timeoutMs; }
   // A socket (not owned) that ends every wait to read as soon as it is readable itself, as a time-out does:
@@ -39,6 +40,8 @@ class NOrgSocket : public NOrgBuffers {
   // Waits until the socket is readable (or writable): 0 error, 1 time-out, 2 ready.
   int prtSelect(bool forReading, int timeoutMs);
   void prtAttach(SOCKET socket);
+  // Close; without graceful, at once, neither telling the peer first nor reading what it still sent.
+  void prtClose(bool graceful);
 
   uint16_t mc_winsockVersion = 0x0101;
   SOCKET mc_socket = INVALID_SOCKET;

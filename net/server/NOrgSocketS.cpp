@@ -1,16 +1,14 @@
 #include "NOrgSocketS.h"
 
-#include <iterator>
+#include <algorithm>
 #include <new>
-
-#include "NSynchro/NCriticalSection.h"
 
 namespace {
 
 constexpr int kAcceptWaitMs = 1500;
 // The wait for connections looks at the stop flag this often.
 constexpr int kAcceptSliceMs = 50;
-// Connections accepted in one pass at most, so that a flood of them cannot put the reaping off for good.
+// Connections accepted in one pass at most, so that a flood of them cannot keep a pass going for good.
 constexpr int kMaxAcceptsPerPass = 1024;
 // Connections the system may hold until an accept pass takes them. A new client waits behind every one
 // of them, so the queue stays short enough to be worked through well within a second even when all of them
@@ -21,6 +19,14 @@ constexpr int kListenBacklog = 128;
 // where each sender has its share, rather than in one queue that serves whoever filled it first. Accepted
 // connections take it from the listening socket.
 constexpr int kClientSendBytes = 64 * 1024;
+// How long a service thread waits at most: while nothing waits to be handed over, only a message, a
+// connection or the stop ends its wait, each of which wakes it.
+constexpr int kServiceWaitMs = 1000;
+// How often a delivery that waits for room in a reader's outbox looks again.
+constexpr int kRetryMs = 10;
+// Messages of one connection served in one pass at most, so that a connection that sends without pause
+// holds up the others on its thread for no longer than that.
+constexpr int kMessagesPerPass = 8;
 
 // Whether a connection just accepted needs no service: its peer has already closed or reset it, or the
 // first bytes it sent cannot begin a message, so that nothing it sends could ever be read. It is asked without
@@ -37,30 +43,169 @@ bool stNeedsNoService(SOCKET client) {
 
 }  // namespace
 
-NThreadFuncClass::NThreadFuncClass(NThreadFuncCtrl* owner, QvGServiceFunc service, NOrgSocketS* server,
-                                   SOCKET socket, const sockaddr_in& peer, QvGClientStateCtrl* registry)
-    : mc_connection(socket),
-      mc_peerAddress(peer),
-      mc_service(service),
-      mc_server(server),
-      mc_registry(registry),
-      mc_owner(owner) {}
+NThreadFuncClass::~NThreadFuncClass() {
+  // Connections handed over after the thread ended were never served: they only close.
+  mc_arrivals.clear();
+  if (mc_wake != INVALID_SOCKET) closesocket(mc_wake);
+}
+
+bool NThreadFuncClass::Open(SOCKET stopWake) {
+  mc_stopWake = stopWake;
+  mc_wake = NOrgOpenWakeSocket();
+  return mc_wake != INVALID_SOCKET && mc_arrivalsLock.Initialize();
+}
+
+bool NThreadFuncClass::Take(const QvGConnectionPtr& connection, const sockaddr_in& peer, QvGService* service) {
+  NCriticalSectionLock lock(&mc_arrivalsLock);
+  if (mc_ended) return false;
+  try {
+    mc_arrivals.push_back(Client{connection, peer, service, QvGDelivery(), false, false});
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  connection->SetOwnerWake(mc_wake);
+  ++mc_load;
+  NOrgWake(mc_wake);
+  return true;
+}
+
+void NThreadFuncClass::prvTakeArrivals() {
+  NCriticalSectionLock lock(&mc_arrivalsLock);
+  try {
+    mc_clients.reserve(mc_clients.size() + mc_arrivals.size());
+  } catch (const std::bad_alloc&) {
+    return;  // taken in a later pass
+  }
+  for (Client& client : mc_arrivals) mc_clients.push_back(std::move(client));
+  mc_arrivals.clear();
+}
 
 bool NThreadFuncClass::Run() {
-  mc_service(mc_server, &mc_connection, &mc_peerAddress, mc_registry);
-  return false;
+  if (mc_server->IsStopping()) return false;
+  prvTakeArrivals();
+  bool waiting = !mc_leaving.empty();
+  try {
+    mc_reading.Clear();
+    mc_writing.Clear();
+    mc_reading.Add(mc_stopWake);
+    mc_reading.Add(mc_wake);
+    for (const Client& client : mc_clients) {
+      const SOCKET socket = client.connection->Socket();
+      if (client.delivery.targets.empty()) {
+        mc_reading.Add(socket);
+      } else {
+        waiting = true;
+      }
+      if (client.connection->WantsWrite()) mc_writing.Add(socket);
+    }
+  } catch (const std::bad_alloc&) {
+    Sleep(kRetryMs);
+    return true;
+  }
+  if (NOrgSelect(mc_reading, mc_writing, waiting ? kRetryMs : kServiceWaitMs) == SOCKET_ERROR) {
+    // Only a failure of the system gets here: nothing is ready, and the next pass tries again.
+    Sleep(kRetryMs);
+    return true;
+  }
+  mc_reading.Sort();
+  mc_writing.Sort();
+  // Woken by a post that left bytes waiting: they are written now rather than after one more wait.
+  const bool woken = mc_reading.Has(mc_wake);
+  if (woken) NOrgDrainWake(mc_wake);
+  for (Client& client : mc_clients) {
+    const SOCKET socket = client.connection->Socket();
+    if (mc_writing.Has(socket) || (woken && client.connection->WantsWrite())) client.connection->Write();
+    if (!client.delivery.targets.empty()) {
+      prvDeliver(client.delivery);
+    } else if (mc_reading.Has(socket)) {
+      prvServe(client);
+    }
+  }
+  for (QvGDelivery& delivery : mc_leaving) prvDeliver(delivery);
+  mc_leaving.erase(std::remove_if(mc_leaving.begin(), mc_leaving.end(),
+                                  [](const QvGDelivery& delivery) { return delivery.targets.empty(); }),
+                   mc_leaving.end());
+  for (Client& client : mc_clients) {
+    if (client.ended) prvEnd(client);
+  }
+  mc_clients.erase(std::remove_if(mc_clients.begin(), mc_clients.end(), [](const Client& client) { return client.ended; }),
+                   mc_clients.end());
+  return true;
+}
+
+void NThreadFuncClass::prvServe(Client& client) {
+  QvGConnection& connection = *client.connection;
+  // Messages that are already here are served one after another, each handed over before the next is read,
+  // so that a stream of them costs one wait, not one each.
+  for (int i = 0; i < kMessagesPerPass; ++i) {
+    const int received = connection.Recv(0);
+    if (received == 0) {
+      client.ended = client.gone = true;
+      return;
+    }
+    if (received != 2) return;
+    try {
+      client.ended = !client.service->Serve(client.connection, client.peer, client.delivery);
+    } catch (const std::bad_alloc&) {
+      // A message that cannot be served for want of memory is dropped; the service goes on.
+      client.delivery = QvGDelivery();
+    }
+    connection.ClearRecvBuffer();
+    if (client.ended) return;
+    prvDeliver(client.delivery);
+    if (!client.delivery.targets.empty()) return;
+  }
+}
+
+void NThreadFuncClass::prvDeliver(QvGDelivery& delivery) {
+  std::vector<QvGConnectionPtr>& targets = delivery.targets;
+  size_t waiting = 0;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    // A stopping server sends nothing more, so that it stops at once however much is on its way.
+    if (mc_server->IsStopping()) break;
+    QvGConnection& target = *targets[i];
+    bool keep = false;
+    try {
+      keep = target.Post(delivery.sender, delivery.wire) == QvGConnection::kFull &&
+             target.StalledMs() < static_cast<DWORD>(delivery.timeoutMs);
+    } catch (const std::bad_alloc&) {
+      // Not handed over for want of memory: dropped for this target.
+    }
+    if (keep) targets[waiting++] = std::move(targets[i]);
+  }
+  targets.resize(waiting);
+  if (targets.empty()) delivery.wire.reset();
+}
+
+void NThreadFuncClass::prvEnd(Client& client) {
+  // First, so that nothing more waits for this connection's outbox.
+  client.connection->CloseOutbox();
+  QvGDelivery notice;
+  try {
+    client.service->Leave(*client.connection, notice);
+    if (!notice.targets.empty()) mc_leaving.push_back(std::move(notice));
+  } catch (const std::bad_alloc&) {
+    // The others are not told for want of memory.
+  }
+  if (client.gone) {
+    client.connection->CloseAtOnce();
+  } else {
+    client.connection->Close();
+  }
+  client.delivery = QvGDelivery();
+  --mc_load;
 }
 
 void NThreadFuncClass::End() {
-  mc_connection.Close();
-  mc_server->ThreadFinished(mc_owner);
+  {
+    NCriticalSectionLock lock(&mc_arrivalsLock);
+    mc_ended = true;
+  }
+  prvTakeArrivals();
+  for (Client& client : mc_clients) prvEnd(client);
+  mc_clients.clear();
+  mc_leaving.clear();
 }
-
-NThreadFuncCtrl::NThreadFuncCtrl(QvGServiceFunc service, NOrgSocketS* server, SOCKET socket,
-                                 const sockaddr_in& peer, QvGClientStateCtrl* registry)
-    : mc_function(this, service, server, socket, peer, registry) {}
-
-NThreadFuncCtrl::~NThreadFuncCtrl() { mc_thread.Release(); }
 
 NOrgSocketS::~NOrgSocketS() { NOrgSocketS::Release(); }
 
@@ -77,35 +222,12 @@ bool NOrgSocketS::IsStopping() {
 
 void NOrgSocketS::BeginStopping() {
   prvSetFlag(mc_pcsDestroyServer, mc_stopping, 1);
-  const char byte = 0;
-  if (mc_wake != INVALID_SOCKET) send(mc_wake, &byte, 1, 0);
-  NCriticalSectionLock lock(mc_pcsClientVector);
-  for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Connection().RefusePosts();
-  for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Connection().CloseOutbox();
-}
-
-void NOrgSocketS::prvMakeWake() {
-  // Without it every wait still ends at its time-out. Connected to itself, so that it takes datagrams from
-  // nobody else.
-  const SOCKET wake = socket(AF_INET, SOCK_DGRAM, 0);
-  if (wake == INVALID_SOCKET) return;
-  sockaddr_in self = {};
-  self.sin_family = AF_INET;
-  self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int size = sizeof(self);
-  if (bind(wake, reinterpret_cast<const sockaddr*>(&self), sizeof(self)) == SOCKET_ERROR ||
-      getsockname(wake, reinterpret_cast<sockaddr*>(&self), &size) == SOCKET_ERROR ||
-      connect(wake, reinterpret_cast<const sockaddr*>(&self), size) == SOCKET_ERROR) {
-    closesocket(wake);
-    return;
-  }
-  mc_wake = wake;
-  SetWakeSocket(wake);
+  NOrgWake(mc_wake);
 }
 
 bool NOrgSocketS::Create(uint16_t port, int type) {
   Release();
-  NCriticalSection** sections[] = {&mc_pcsWaitAccept, &mc_pcsDestroyServer, &mc_pcsClientVector, &mc_pcsFinished};
+  NCriticalSection** sections[] = {&mc_pcsWaitAccept, &mc_pcsDestroyServer};
   for (NCriticalSection** section : sections) {
     *section = new (std::nothrow) NCriticalSection;
     if (!*section || !(*section)->Initialize()) {
@@ -119,12 +241,14 @@ bool NOrgSocketS::Create(uint16_t port, int type) {
     return false;
   }
   mc_winsockStarted = 1;
-  prvMakeWake();
+  mc_wake = NOrgOpenWakeSocket();
   const SOCKET listener = socket(AF_INET, type, 0);
-  if (listener == INVALID_SOCKET) {
+  if (mc_wake == INVALID_SOCKET || listener == INVALID_SOCKET) {
+    if (listener != INVALID_SOCKET) closesocket(listener);
     Release();
     return false;
   }
+  SetWakeSocket(mc_wake);
   prtAttach(listener);
   setsockopt(mc_socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&kClientSendBytes),
              sizeof(kClientSendBytes));
@@ -138,6 +262,16 @@ bool NOrgSocketS::Create(uint16_t port, int type) {
     return false;
   }
   prvSetFlag(mc_pcsDestroyServer, mc_stopping, 0);
+  try {
+    for (int i = 0; i < kServiceThreads; ++i) {
+      mc_clientThreads.push_back(nullptr);
+      mc_clientThreads.back() = new NThreadFuncCtrl(this);
+      if (!mc_clientThreads.back()->Start(mc_wake)) throw std::bad_alloc();
+    }
+  } catch (const std::bad_alloc&) {
+    Release();
+    return false;
+  }
   return true;
 }
 
@@ -146,21 +280,17 @@ void NOrgSocketS::prvCountPass(int step) {
   mc_passes += step;
 }
 
-int NOrgSocketS::Accept(QvGServiceFunc service, QvGClientStateCtrl* registry) {
+int NOrgSocketS::Accept(QvGService* service) {
   if (!mc_pcsWaitAccept) return kStopping;
   // Counted before the stop flag is read, so that Release, which sets the flag first, waits for every pass
-  // that may still use the listening socket.
+  // that may still use the listening socket or the service threads.
   prvCountPass(1);
-  int result = kStopping;
-  if (!IsStopping()) {
-    result = prvAcceptAll(service, registry);
-    if (result == kAccepted || result == kNoConnection) prvReap();
-  }
+  const int result = IsStopping() ? kStopping : prvAcceptAll(service);
   prvCountPass(-1);
   return result;
 }
 
-int NOrgSocketS::prvAcceptAll(QvGServiceFunc service, QvGClientStateCtrl* registry) {
+int NOrgSocketS::prvAcceptAll(QvGService* service) {
   if (!service || mc_socket == INVALID_SOCKET) return kAcceptError;
   int ready = 1;
   for (int waited = 0; ready == 1 && waited < kAcceptWaitMs; waited += kAcceptSliceMs) {
@@ -173,67 +303,37 @@ int NOrgSocketS::prvAcceptAll(QvGServiceFunc service, QvGClientStateCtrl* regist
   // The listening socket does not block: accepting goes on while connections wait. Accepted when any was.
   int result = kNoConnection;
   for (int i = 0; i < kMaxAcceptsPerPass && !IsStopping(); ++i) {
-    const int one = prvAcceptOne(service, registry);
+    const int one = prvAcceptOne(service);
     if (one == kNoConnection) break;
     if (one == kAccepted || result == kNoConnection) result = one;
   }
   return result;
 }
 
-int NOrgSocketS::prvAcceptOne(QvGServiceFunc service, QvGClientStateCtrl* registry) {
+int NOrgSocketS::prvAcceptOne(QvGService* service) {
   sockaddr_in peer = {};
   int peerSize = sizeof(peer);
   const SOCKET client = accept(mc_socket, reinterpret_cast<sockaddr*>(&peer), &peerSize);
   if (client == INVALID_SOCKET) return WSAGetLastError() == WSAEWOULDBLOCK ? kNoConnection : kAcceptError;
   if (stNeedsNoService(client)) {
-    // Closed at once, without the cost of a thread: under a flood of connections that come and go or send
-    // garbage, that cost decides how soon a real client is answered.
+    // Closed at once, before it costs a service anything: under a flood of connections that come and go or
+    // send garbage, that cost decides how soon a real client is answered.
     closesocket(client);
     return kAccepted;
   }
-  NThreadFuncCtrl* ctrl = new (std::nothrow) NThreadFuncCtrl(service, this, client, peer, registry);
-  if (!ctrl) {
+  QvGConnectionPtr connection;
+  try {
+    connection = std::make_shared<QvGConnection>(client);
+  } catch (const std::bad_alloc&) {
     closesocket(client);
     return kAcceptError;
   }
-  ctrl->Connection().SetWakeSocket(mc_wake);
-  NCriticalSectionLock lock(mc_pcsClientVector);
-  try {
-    // Listed first, so that a started thread always finds its place.
-    mc_clientThreads.insert(ctrl);
-  } catch (const std::bad_alloc&) {
-    delete ctrl;
-    return kAcceptError;
-  }
-  if (!ctrl->Start()) {
-    mc_clientThreads.erase(ctrl);
-    delete ctrl;
-    return kAcceptError;
-  }
-  return kAccepted;
-}
-
-void NOrgSocketS::ThreadFinished(NThreadFuncCtrl* ctrl) {
-  NCriticalSectionLock lock(mc_pcsFinished);
-  try {
-    mc_finished.push_back(ctrl);
-  } catch (const std::bad_alloc&) {
-    // Left for the shutdown to reap.
-  }
-}
-
-void NOrgSocketS::prvReap() {
-  std::vector<NThreadFuncCtrl*> finished;
-  {
-    NCriticalSectionLock lock(mc_pcsFinished);
-    finished.swap(mc_finished);
-  }
-  NCriticalSectionLock lock(mc_pcsClientVector);
-  for (NThreadFuncCtrl* ctrl : finished) {
-    // Its thread is past its last step: the wait for its end is short.
-    mc_clientThreads.erase(ctrl);
-    delete ctrl;
-  }
+  const auto lightest = std::min_element(mc_clientThreads.begin(), mc_clientThreads.end(),
+                                         [](NThreadFuncCtrl* a, NThreadFuncCtrl* b) {
+                                           return a->Function().Load() < b->Function().Load();
+                                         });
+  // A connection no thread takes closes with its last owner, here.
+  return (*lightest)->Function().Take(connection, peer, service) ? kAccepted : kAcceptError;
 }
 
 void NOrgSocketS::Release() {
@@ -248,27 +348,13 @@ void NOrgSocketS::Release() {
     }
     NOrgSocket::Close();
   }
-  if (!mc_clientThreads.empty()) {
-    // Each service has been woken to see the stop flag and leaves the room first.
-    NCriticalSectionLock lock(mc_pcsClientVector);
-    for (NThreadFuncCtrl* ctrl : mc_clientThreads) ctrl->Thread().RequestStop();
-    // Released from two threads at once: each release mostly waits for its turn with the system, so two
-    // take about half the time of one with hundreds of clients.
-    using Iterator = std::set<NThreadFuncCtrl*>::iterator;
-    const Iterator begin = mc_clientThreads.begin(), end = mc_clientThreads.end();
-    const Iterator middle = std::next(begin, static_cast<std::ptrdiff_t>(mc_clientThreads.size() / 2));
-    const auto releaseFrom = [](Iterator from, Iterator to) {
-      for (; from != to; ++from) delete *from;
-    };
-    RunAlongside([&] { releaseFrom(begin, middle); }, [&] { releaseFrom(middle, end); });
-    mc_clientThreads.clear();
-  }
-  mc_finished.clear();
+  // Every service thread has been woken to see the stop flag and is ending its connections already; each
+  // release waits for one of them.
+  for (NThreadFuncCtrl* ctrl : mc_clientThreads) delete ctrl;
+  mc_clientThreads.clear();
   delete mc_pcsWaitAccept;
   delete mc_pcsDestroyServer;
-  delete mc_pcsClientVector;
-  delete mc_pcsFinished;
-  mc_pcsWaitAccept = mc_pcsDestroyServer = mc_pcsClientVector = mc_pcsFinished = nullptr;
+  mc_pcsWaitAccept = mc_pcsDestroyServer = nullptr;
   mc_stopping = 1;
   NOrgSocket::Close();
   if (mc_wake != INVALID_SOCKET) closesocket(mc_wake);

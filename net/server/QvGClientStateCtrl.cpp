@@ -4,12 +4,26 @@
 
 #include "Format/dll/NDllCtrl.h"
 #include "NSynchro/NCriticalSection.h"
-#include "QvGConnection.h"
 
 namespace {
 
-// How long a reply or notice may wait for its receiver before it is dropped.
+// How long a reply or notice may wait for a receiver that takes nothing before it is dropped for it.
 constexpr int kSendTimeoutMs = 1000;
+
+// delivery: one message from sender, built by build, to the targets set later.
+template <class Build>
+void stMessage(QvGDelivery& delivery, uint32_t sender, Build build) {
+  delivery.sender = sender;
+  delivery.wire = QvGMakeWire(build);
+  delivery.timeoutMs = kSendTimeoutMs;
+}
+
+// delivery: a reply to the requesting connection, from its own share of its outbox.
+template <class Build>
+void stReply(QvGDelivery& delivery, const QvGConnectionPtr& connection, Build build) {
+  stMessage(delivery, connection->Id(), build);
+  delivery.targets.assign(1, connection);
+}
 
 }  // namespace
 
@@ -35,186 +49,149 @@ void QvGClientStateCtrl::Release() {
   mc_members.clear();
 }
 
-void QvGClientStateCtrl::prvSendToMember(QvGClientStateType& member, uint32_t sender, const QvGWire& wire) {
-  if (!mc_stopping) member.connection->Post(sender, wire, kSendTimeoutMs);
-}
-
-QvGMemberSnapshot QvGClientStateCtrl::prvSnapshot(QvGClientStateType* only) {
-  QvGMemberSnapshot snapshot;
+void QvGClientStateCtrl::prvTargetMembers(QvGClientStateType* only, QvGDelivery& delivery) {
+  delivery.targets.clear();
+  if (mc_stopping) return;
   if (only) {
-    snapshot.push_back(only);
-  } else {
-    snapshot.reserve(mc_members.size());
-    for (auto& member : mc_members) snapshot.push_back(member.second);
+    delivery.targets.push_back(only->connection);
+    return;
   }
-  for (QvGClientStateType* member : snapshot) ++member->pendingSends;
-  return snapshot;
+  delivery.targets.reserve(mc_members.size());
+  for (auto& member : mc_members) delivery.targets.push_back(member.second->connection);
 }
 
-void QvGClientStateCtrl::prvSendToSnapshot(const QvGMemberSnapshot& snapshot, uint32_t sender, const QvGWire& wire) {
-  for (QvGClientStateType* member : snapshot) {
-    try {
-      prvSendToMember(*member, sender, wire);
-    } catch (const std::bad_alloc&) {
-    }
-    --member->pendingSends;
+bool QvGClientStateCtrl::Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer, QvGDelivery& delivery) {
+  const QvGRequest request = QvGReadRequest(*connection);
+  switch (request.kind) {
+    case QvGRequestKind::Relay:
+      prvRelay(connection, request, delivery);
+      break;
+    case QvGRequestKind::Version:
+      prvVersion(connection, delivery);
+      break;
+    case QvGRequestKind::List:
+      prvList(connection, delivery);
+      break;
+    case QvGRequestKind::Join:
+      prvJoin(connection, peer, request, delivery);
+      break;
+    case QvGRequestKind::End:
+      return false;
+    default:
+      break;
   }
+  return true;
 }
 
-template <class Value>
-void QvGClientStateCtrl::prvReply(QvGConnection& connection, void (*poke)(NOrgBuffers&, Value), Value value,
-                                  int timeoutMs) {
-  connection.Post(connection.Id(), QvGMakeWire([&](NOrgBuffers& out) { poke(out, value); }), timeoutMs);
-}
-
-void QvGClientStateCtrl::Handle(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request) {
-  try {
-    switch (request.kind) {
-      case QvGRequestKind::Relay:
-        prvRelay(connection, request);
-        break;
-      case QvGRequestKind::Version:
-        prvVersion(connection);
-        break;
-      case QvGRequestKind::List:
-        prvList(connection);
-        break;
-      case QvGRequestKind::Join:
-        prvJoin(connection, peer, request);
-        break;
-      default:
-        break;
-    }
-  } catch (const std::bad_alloc&) {
-    // A request that cannot be served for want of memory is dropped; the service goes on.
-  }
-}
-
-void QvGClientStateCtrl::prvRelay(QvGConnection& connection, const QvGRequest& request) {
-  // Any accepted connection may relay; the data goes out as it came, whatever it holds. It is handed to the
-  // receivers outside the lock, so that a sender waiting for room in one receiver's outbox holds up no other.
-  QvGMemberSnapshot snapshot;
+void QvGClientStateCtrl::prvRelay(const QvGConnectionPtr& connection, const QvGRequest& request,
+                                  QvGDelivery& delivery) {
+  // Any accepted connection may relay; the data goes out as it came, whatever it holds.
+  bool found = false;  // the target of mode 0
   if (!request.data.empty()) {
     NCriticalSectionLock lock(mc_lock);
     if (request.mode == 1) {
-      snapshot = prvSnapshot(nullptr);
+      prvTargetMembers(nullptr, delivery);
     } else {
-      const auto found = mc_members.find(request.target);
-      if (found != mc_members.end()) snapshot = prvSnapshot(found->second);
+      const auto member = mc_members.find(request.target);
+      found = member != mc_members.end();
+      if (found) prvTargetMembers(member->second, delivery);
     }
   }
-  if (request.mode == 0 && snapshot.empty()) {
-    prvReply(connection, QvGPokeRelayFailed, request.target, kSendTimeoutMs);
+  if (request.mode == 0 && !found) {
+    stReply(delivery, connection, [&](NOrgBuffers& out) { QvGPokeRelayFailed(out, request.target); });
     return;
   }
-  QvGWire wire;
-  try {
-    wire = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeData(out, request.data); });
-  } catch (const std::bad_alloc&) {
-    // Nothing goes out, but every member of the snapshot is let go below.
-  }
-  prvSendToSnapshot(snapshot, connection.Id(), wire);
+  stMessage(delivery, connection->Id(), [&](NOrgBuffers& out) { QvGPokeData(out, request.data); });
 }
 
-void QvGClientStateCtrl::prvVersion(QvGConnection& connection) {
+void QvGClientStateCtrl::prvVersion(const QvGConnectionPtr& connection, QvGDelivery& delivery) {
   std::string version;
   char path[MAX_PATH + 1] = {};
   if (mc_module && GetModuleFileNameA(mc_module, path, MAX_PATH) > 0) version = ReadVersionString(path, "FileVersion");
-  connection.Post(connection.Id(), QvGMakeWire([&](NOrgBuffers& out) { QvGPokeVersion(out, !version.empty(), version); }),
-                  kSendTimeoutMs);
+  stReply(delivery, connection, [&](NOrgBuffers& out) { QvGPokeVersion(out, !version.empty(), version); });
 }
 
-void QvGClientStateCtrl::prvList(QvGConnection& connection) {
+void QvGClientStateCtrl::prvList(const QvGConnectionPtr& connection, QvGDelivery& delivery) {
   QvGMemberList members;
   {
     NCriticalSectionLock lock(mc_lock);
     for (const auto& member : mc_members) members.emplace_back(member.first, member.second->name);
   }
-  connection.Post(connection.Id(), QvGMakeWire([&](NOrgBuffers& out) { QvGPokeList(out, members); }), kSendTimeoutMs);
+  stReply(delivery, connection, [&](NOrgBuffers& out) { QvGPokeList(out, members); });
 }
 
-void QvGClientStateCtrl::prvJoin(QvGConnection& connection, const sockaddr_in* peer, const QvGRequest& request) {
+void QvGClientStateCtrl::prvJoin(const QvGConnectionPtr& connection, const sockaddr_in& peer,
+                                 const QvGRequest& request, QvGDelivery& delivery) {
   uint8_t refusal = kQvGRefuseOther;
   if (!request.hasKey || request.key != mc_key) {
     refusal = kQvGRefuseKey;
   } else if (request.hasName && !request.name.empty() && request.name.size() <= kQvGMaxName) {
-    refusal = prvAdd(connection, peer, request.name);
+    refusal = prvAdd(connection, peer, request.name, delivery);
     if (refusal == 0xFF) return;
   }
-  prvReply(connection, QvGPokeJoinRefused, refusal, kSendTimeoutMs);
+  stReply(delivery, connection, [&](NOrgBuffers& out) { QvGPokeJoinRefused(out, refusal); });
 }
 
-// Adds the member, answers it and tells every member; or answers with a refusal reason for the caller
-// to send (0xFF when accepted).
-uint8_t QvGClientStateCtrl::prvAdd(QvGConnection& connection, const sockaddr_in* peer, const std::string& name) {
+uint8_t QvGClientStateCtrl::prvAdd(const QvGConnectionPtr& connection, const sockaddr_in& peer,
+                                   const std::string& name, QvGDelivery& delivery) {
+  const uint32_t id = connection->Id();
+  // Made before the lock, so that only the targets are taken under it.
+  const QvGWire accepted = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeJoinAccepted(out, id); });
+  stMessage(delivery, id, [&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
   QvGClientStateType* record = new (std::nothrow) QvGClientStateType;
-  if (!record) return kQvGRefuseOther;
-  record->connection = &connection;
+  if (!record) {
+    delivery = QvGDelivery();
+    return kQvGRefuseOther;
+  }
+  record->connection = connection;
   record->peerAddress = peer;
   record->name = name;
 
-  QvGMemberSnapshot snapshot;
-  {
-    NCriticalSectionLock lock(mc_lock);
-    uint8_t refusal = 0xFF;
-    for (const auto& member : mc_members) {
-      if (member.second->name == name) refusal = kQvGRefuseNameTaken;
-    }
-    if (refusal == 0xFF && mc_members.count(connection.Id()) != 0) refusal = kQvGRefuseOther;
-    if (refusal != 0xFF) {
-      delete record;
-      return refusal;
-    }
+  NCriticalSectionLock lock(mc_lock);
+  uint8_t refusal = 0xFF;
+  for (const auto& member : mc_members) {
+    if (member.second->name == name) refusal = kQvGRefuseNameTaken;
+  }
+  if (refusal == 0xFF && mc_members.count(id) != 0) refusal = kQvGRefuseOther;
+  if (refusal == 0xFF) {
     try {
-      mc_members.emplace(connection.Id(), record);
+      mc_members.emplace(id, record);
     } catch (const std::bad_alloc&) {
-      delete record;
-      return kQvGRefuseOther;
-    }
-    // Under the lock, so that the acceptance reaches the new member before any relayed data; without waiting
-    // for room, so that the lock is never held for a slow peer.
-    prvReply(connection, QvGPokeJoinAccepted, connection.Id(), 0);
-    try {
-      snapshot = prvSnapshot(nullptr);
-    } catch (const std::bad_alloc&) {
-      return 0xFF;  // joined; the others are not told for want of memory
+      refusal = kQvGRefuseOther;
     }
   }
-  const uint32_t id = connection.Id();
-  QvGWire wire;
+  if (refusal != 0xFF) {
+    delete record;
+    delivery = QvGDelivery();
+    return refusal;
+  }
+  // Under the lock, so that the acceptance reaches the new member before any relayed data; without waiting
+  // for room, so that the lock is never held for a slow peer.
+  connection->Post(id, accepted);
   try {
-    wire = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
+    prvTargetMembers(nullptr, delivery);
   } catch (const std::bad_alloc&) {
-    // The others are not told for want of memory; the snapshot is let go below.
+    delivery = QvGDelivery();  // joined; the others are not told for want of memory
   }
-  prvSendToSnapshot(snapshot, id, wire);
   return 0xFF;
 }
 
-void QvGClientStateCtrl::Leave(QvGConnection& connection) {
+void QvGClientStateCtrl::Leave(QvGConnection& connection, QvGDelivery& delivery) {
+  const uint32_t id = connection.Id();
   QvGClientStateType* record = nullptr;
-  QvGMemberSnapshot snapshot;
   {
     NCriticalSectionLock lock(mc_lock);
-    const auto found = mc_members.find(connection.Id());
+    const auto found = mc_members.find(id);
     if (found == mc_members.end()) return;
     record = found->second;
     mc_members.erase(found);
-    // A server that is stopping tells nobody: every member is leaving at once.
     try {
-      if (!mc_stopping) snapshot = prvSnapshot(nullptr);
+      // A server that is stopping tells nobody: every member is leaving at once.
+      prvTargetMembers(nullptr, delivery);
     } catch (const std::bad_alloc&) {
+      delivery.targets.clear();
     }
   }
-  const uint32_t id = connection.Id();
-  QvGWire wire;
-  try {
-    wire = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeLeft(out, id); });
-  } catch (const std::bad_alloc&) {
-    // The others are not told for want of memory; the snapshot is let go below.
-  }
-  prvSendToSnapshot(snapshot, id, wire);
-  // Notices of other members' snapshots may still be on their way here; each ends within its send time-out.
-  while (record->pendingSends.load() != 0) Sleep(1);
   delete record;
+  if (!delivery.targets.empty()) stMessage(delivery, id, [&](NOrgBuffers& out) { QvGPokeLeft(out, id); });
 }

@@ -1,13 +1,8 @@
 #include "QvGConnection.h"
 
-#include <atomic>
+#include "NSocket/NOrgSocketSet.h"
 
 namespace {
-
-// How long the writer waits at most before it looks at the connection again.
-constexpr DWORD kWriterWaitMs = 100;
-// How long a sender waiting for room sleeps at most before it looks again.
-constexpr DWORD kRoomWaitMs = 10;
 
 uint32_t stNextId() {
   static std::atomic<uint32_t> counter{0};
@@ -22,27 +17,22 @@ QvGConnection::QvGConnection(SOCKET socket) : NOrgSocket(socket), mc_id(stNextId
   mc_sendLock.Initialize();
 }
 
-QvGConnection::~QvGConnection() {
-  QvGConnection::Close();
-  if (mc_work) CloseHandle(mc_work);
-  if (mc_room) CloseHandle(mc_room);
-}
+QvGConnection::~QvGConnection() { QvGConnection::Close(); }
 
 void QvGConnection::prvCloseOutbox() {
   mc_closing = true;
   mc_outbox.Clear();
-  if (mc_work) SetEvent(mc_work);
 }
 
-void QvGConnection::Close() {
-  {
-    NCriticalSectionLock lock(&mc_sendLock);
-    prvCloseOutbox();
-  }
-  mc_writer.Release();
+void QvGConnection::prvClose(bool graceful) {
   NCriticalSectionLock lock(&mc_sendLock);
-  NOrgSocket::Close();
+  prvCloseOutbox();
+  prtClose(graceful);
 }
+
+void QvGConnection::Close() { prvClose(true); }
+
+void QvGConnection::CloseAtOnce() { prvClose(false); }
 
 void QvGConnection::prvBreak() {
   prvCloseOutbox();
@@ -66,52 +56,39 @@ void QvGConnection::prvWrite() {
     }
     mc_outbox.Advance(static_cast<size_t>(sent));
     mc_lastProgress = GetTickCount();
-    if (mc_room) SetEvent(mc_room);
   }
 }
 
-bool QvGConnection::Post(uint32_t sender, const QvGWire& wire, int timeoutMs) {
-  if (!wire) return false;
-  for (;;) {
-    {
-      NCriticalSectionLock lock(&mc_sendLock);
-      if (mc_closing || !IsOpen()) return false;
-      if (mc_outbox.Empty()) mc_lastProgress = GetTickCount();
-      if (mc_outbox.Put(sender, wire)) {
-        prvWrite();
-        // The peer has fallen behind: the rest goes out from the writer as the peer reads. Without a writer
-        // it could never follow what is out, and the peer could only misread it.
-        if (!mc_outbox.Empty() && !prvStartWriter()) prvBreak();
-        if (mc_work) SetEvent(mc_work);
-        return true;
-      }
-      if (GetTickCount() - mc_lastProgress >= static_cast<DWORD>(timeoutMs)) return false;
-    }
-    // The writer runs while anything waits, so the event exists.
-    WaitForSingleObject(mc_room, kRoomWaitMs);
-  }
-}
-
-bool QvGConnection::prvStartWriter() {
-  // Made only for a peer that falls behind: most connections never need them.
-  if (!mc_work) mc_work = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  if (!mc_room) mc_room = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  if (!mc_writerStarted && mc_work && mc_room) mc_writerStarted = mc_writer.Initialize(&mc_writerFunc, false);
-  return mc_writerStarted;
-}
-
-bool QvGConnection::prvWriterStep() {
-  bool waiting = false;
-  {
-    NCriticalSectionLock lock(&mc_sendLock);
-    if (mc_closing) return false;
+QvGConnection::PostResult QvGConnection::Post(uint32_t sender, const QvGWire& wire) {
+  if (!wire) return kRefused;
+  NCriticalSectionLock lock(&mc_sendLock);
+  if (mc_closing || !IsOpen()) return kRefused;
+  const bool wasEmpty = mc_outbox.Empty();
+  if (wasEmpty) mc_lastProgress = GetTickCount();
+  if (!mc_outbox.Put(sender, wire)) {
+    // The peer may have made room that the owner has not filled yet.
     prvWrite();
-    waiting = !mc_outbox.Empty();
+    if (!mc_outbox.Put(sender, wire)) return kFull;
   }
-  if (waiting) {
-    prtSelect(false, kWriterWaitMs);
-  } else {
-    WaitForSingleObject(mc_work, kWriterWaitMs);
-  }
-  return true;
+  prvWrite();
+  // The peer has fallen behind: from now on the owner waits for the socket to take the rest. It knew of
+  // nothing waiting before, so it is told; otherwise it already waits.
+  if (wasEmpty && !mc_outbox.Empty()) NOrgWake(mc_ownerWake);
+  return kPosted;
+}
+
+DWORD QvGConnection::StalledMs() {
+  NCriticalSectionLock lock(&mc_sendLock);
+  if (!mc_closing && IsOpen()) prvWrite();
+  return mc_outbox.Empty() ? 0 : GetTickCount() - mc_lastProgress;
+}
+
+bool QvGConnection::WantsWrite() {
+  NCriticalSectionLock lock(&mc_sendLock);
+  return !mc_outbox.Empty();
+}
+
+void QvGConnection::Write() {
+  NCriticalSectionLock lock(&mc_sendLock);
+  if (!mc_closing && IsOpen()) prvWrite();
 }

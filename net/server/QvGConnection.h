@@ -1,53 +1,51 @@
 #pragma once
 #include <atomic>
+#include <memory>
 
 #include "NSocket/NOrgSocket.h"
 #include "NSynchro/NCriticalSection.h"
-#include "NThread/NThreadCtrl.h"
 #include "QvGOutbox.h"
 
-// An accepted connection of the room server. Replies come from its own service thread and relayed data
-// and notices from other members' threads; all of them wait in its outbox and go out whole, in order, from
-// whichever thread finds the socket ready, and from a writer thread of its own once the peer falls behind.
-// A message is never cut short: a peer that reads slowly only holds up the sender that fills its share.
+// An accepted connection of the room server. Replies, relayed data and notices come from any service
+// thread; all of them wait in its outbox and go out whole, in order: at once as far as the socket takes
+// them, the rest from the service thread that owns the connection as the peer reads. A message is never
+// cut short, and nothing here ever waits: a sender whose share is full learns so and waits elsewhere.
 class QvGConnection : public NOrgSocket {
  public:
+  enum PostResult { kPosted, kFull, kRefused };
+
   explicit QvGConnection(SOCKET socket);
   ~QvGConnection() override;
   // Whatever still waits in the outbox is dropped.
   void Close() override;
+  // Close for a peer that is gone or whose bytes cannot be framed: at once, as it is owed nothing more.
+  void CloseAtOnce();
 
   // The client id: non-zero and not reused while this connection exists.
   uint32_t Id() const { return mc_id; }
 
-  // Puts one message of sender in the outbox. While sender's share is full it waits as long as the peer
-  // keeps taking bytes; once the peer has taken none for timeoutMs, or when the connection is closing, the
-  // message is dropped (false).
-  bool Post(uint32_t sender, const QvGWire& wire, int timeoutMs);
+  // Puts one message of sender in the outbox: kFull while sender's share is full, kRefused once the outbox
+  // is closed (or the wire is null).
+  PostResult Post(uint32_t sender, const QvGWire& wire);
+  // How long the peer has taken nothing while messages waited for it (ms); 0 when nothing waits. It writes
+  // first, so that a wait of the owner's (not the peer's) is never counted against the peer.
+  DWORD StalledMs();
+  // Whether messages wait for the socket to take them.
+  bool WantsWrite();
+  // Writes what the socket takes now; the owner calls it when the socket is writable.
+  void Write();
+  // The datagram socket (not owned) that wakes the owner: a post that leaves bytes waiting sends to it, so
+  // that the owner waits for the socket to take them.
+  void SetOwnerWake(SOCKET wake) { mc_ownerWake = wake; }
   // The service is ending or the server stopping: nothing more goes out, and what waits is dropped.
   void CloseOutbox();
-  // From now on every Post gives up, also one already waiting for the send lock, without this call waiting
-  // for it: a stopping server refuses every connection's messages first, so that senders queued for one
-  // member do not each send in turn while the others' outboxes are closed one by one.
-  void RefusePosts() { mc_closing = true; }
 
  private:
-  class Writer : public NThreadFuncBase {
-   public:
-    explicit Writer(QvGConnection* connection) : mc_connection(connection) {}
-    bool Run() override { return mc_connection->prvWriterStep(); }
-
-   private:
-    QvGConnection* mc_connection;
-  };
-
   // Writes what the socket takes now; the caller holds the send lock. A socket error breaks the connection.
   void prvWrite();
-  bool prvWriterStep();
-  // Makes the writer's events and starts it unless it runs; the caller holds the send lock.
-  bool prvStartWriter();
   // CloseOutbox with the send lock held.
   void prvCloseOutbox();
+  void prvClose(bool graceful);
   // Closes the outbox and shuts the socket down, so that the peer cannot misread a message cut short; the
   // caller holds the send lock.
   void prvBreak();
@@ -57,11 +55,10 @@ class QvGConnection : public NOrgSocket {
   // Guarded by mc_sendLock.
   QvGOutbox mc_outbox;
   DWORD mc_lastProgress = 0;  // when the peer last took bytes, or found nothing waiting
-  std::atomic<bool> mc_closing{false};
-  bool mc_writerStarted = false;
-  // Signalled when messages wait for the writer, and when the peer took bytes.
-  HANDLE mc_work = nullptr;
-  HANDLE mc_room = nullptr;
-  Writer mc_writerFunc{this};
-  NThreadCtrl mc_writer;
+  bool mc_closing = false;
+  std::atomic<SOCKET> mc_ownerWake{INVALID_SOCKET};
 };
+
+// Connections are shared by their service, the room's member records and the deliveries on their way to
+// them, so that none of these waits for another to let go.
+using QvGConnectionPtr = std::shared_ptr<QvGConnection>;

@@ -5,37 +5,8 @@
 #include "NOrgSocketS.h"
 #include "QvGClientStateCtrl.h"
 
-namespace {
-
-// How long a service waits for a request before it looks at the stop flag again: short, so that a room
-// stops quickly however many members it has. A wait that ends keeps what has come of a message.
-constexpr int kServiceWaitMs = 250;
-
-void stServeClient(NOrgSocketS* server, QvGConnection* connection, const sockaddr_in* peer,
-                   QvGClientStateCtrl* registry) {
-  while (!server->IsStopping()) {
-    const int received = connection->Recv(kServiceWaitMs);
-    if (received == 0) break;
-    if (received != 2) continue;
-    QvGRequest request;
-    try {
-      request = QvGReadRequest(*connection);
-    } catch (const std::bad_alloc&) {
-      continue;  // a request that cannot be read for want of memory is dropped
-    }
-    if (request.kind == QvGRequestKind::End) break;
-    registry->Handle(*connection, peer, request);
-    connection->ClearRecvBuffer();
-  }
-  // First, so that no sender goes on waiting for room in this connection's outbox while it leaves.
-  connection->CloseOutbox();
-  registry->Leave(*connection);
-}
-
-}  // namespace
-
 bool NThreadAcceptFuncClass::Run() {
-  return mc_server->mc_serverSocket->Accept(stServeClient, mc_server->mc_clients) != NOrgSocketS::kStopping;
+  return mc_server->mc_serverSocket->Accept(mc_server->mc_clients) != NOrgSocketS::kStopping;
 }
 
 QvGServerLocal::~QvGServerLocal() { QvGServerLocal::Release(); }

@@ -1,5 +1,6 @@
 // The room server's listening socket on the loopback address: which waiting connections one accept pass
-// gives a service and which it closes at once, and that stopping ends every service.
+// gives a service and which it closes at once; that the service threads serve many connections each, hold
+// up only the sender whose message a reader cannot take, and end every service on stopping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,41 +17,86 @@ namespace {
 
 WinsockScope g_winsock;
 
-std::atomic<int> g_started{0};
-std::atomic<int> g_ended{0};
+constexpr uint8_t kEcho = 0x54;
+constexpr uint8_t kToAll = 0xA1;
+constexpr uint8_t kEnd = 0x7E;
+constexpr uint8_t kHold = 0x48;  // an echo whose connection's leave waits at the gate
 
-// Echoes every message until the connection ends or the server stops, as the room's service would serve it.
-void EchoService(NOrgSocketS* server, QvGConnection* connection, const sockaddr_in*, QvGClientStateCtrl*) {
-  ++g_started;
-  while (!server->IsStopping()) {
-    const int received = connection->Recv(50);
-    if (received == 0) break;
-    if (received != 2) continue;
-    const Bytes payload = connection->RecvBuffer();
-    connection->Post(connection->Id(), QvGMakeWire([&](NOrgBuffers& out) {
-                       out.PokeArray8(payload.data(), static_cast<int>(payload.size()));
-                     }),
-                     1000);
-  }
-  ++g_ended;
+QvGWire Wire(const Bytes& payload) {
+  return QvGMakeWire([&](NOrgBuffers& out) { out.PokeArray8(payload.data(), static_cast<int>(payload.size())); });
 }
+
+// The service the tests give the threads: a message comes back to its sender, or goes to every connection
+// that has sent anything when it begins with kToAll; kEnd ends the service. A delivery may wait deliveryMs
+// for a reader that takes nothing.
+class TestService : public QvGService {
+ public:
+  explicit TestService(int deliveryMs = 1000) : mc_deliveryMs(deliveryMs) { mc_gate = CreateEventA(nullptr, TRUE, FALSE, nullptr); }
+  ~TestService() override { CloseHandle(mc_gate); }
+
+  bool Serve(const QvGConnectionPtr& connection, const sockaddr_in&, QvGDelivery& delivery) override {
+    const Bytes payload = connection->RecvBuffer();
+    std::lock_guard<std::mutex> lock(mc_lock);
+    if (std::find(mc_known.begin(), mc_known.end(), connection) == mc_known.end()) mc_known.push_back(connection);
+    if (payload == Bytes{kEnd}) return false;
+    if (payload[0] == kHold) mc_held = connection.get();
+    delivery.sender = connection->Id();
+    delivery.wire = Wire(payload);
+    delivery.timeoutMs = mc_deliveryMs;
+    delivery.targets = payload[0] == kToAll ? mc_known : std::vector<QvGConnectionPtr>{connection};
+    return true;
+  }
+  void Leave(QvGConnection& connection, QvGDelivery&) override {
+    {
+      std::lock_guard<std::mutex> lock(mc_lock);
+      mc_known.erase(std::remove_if(mc_known.begin(), mc_known.end(),
+                                    [&](const QvGConnectionPtr& known) { return known.get() == &connection; }),
+                     mc_known.end());
+    }
+    if (&connection == mc_held) {
+      atGate = true;
+      WaitForSingleObject(mc_gate, 60000);
+    }
+    ++left;
+  }
+  void OpenGate() { SetEvent(mc_gate); }
+
+  std::atomic<int> left{0};
+  std::atomic<bool> atGate{false};
+
+ private:
+  int mc_deliveryMs;
+  std::mutex mc_lock;
+  std::vector<QvGConnectionPtr> mc_known;
+  QvGConnection* mc_held = nullptr;
+  HANDLE mc_gate;
+};
 
 class NOrgSocketSTest : public testing::Test {
  protected:
-  void SetUp() override {
-    g_started = 0;
-    g_ended = 0;
-    ASSERT_TRUE(server.Create(port));
-  }
+  void SetUp() override { ASSERT_TRUE(server.Create(port)); }
+  void TearDown() override { StopPasses(); }
 
   // Connects count peers that wait in the system's queue until a pass takes them.
-  std::vector<std::unique_ptr<RawSocket>> Connect(int count) {
+  std::vector<std::unique_ptr<RawSocket>> Connect(int count, int recvBufferBytes = 0) {
     std::vector<std::unique_ptr<RawSocket>> peers;
     for (int i = 0; i < count; ++i) {
       peers.push_back(std::make_unique<RawSocket>());
-      EXPECT_TRUE(peers.back()->Connect(port));
+      EXPECT_TRUE(peers.back()->Connect(port, recvBufferBytes));
     }
     return peers;
+  }
+
+  // Accept passes on a thread of their own, as the server runs them.
+  void StartPasses() {
+    passes = std::thread([this] {
+      while (server.Accept(&service) != NOrgSocketS::kStopping) {
+      }
+    });
+  }
+  void StopPasses() {
+    server.BeginStopping();
+    if (passes.joinable()) passes.join();
   }
 
   static void ExpectEchoed(RawSocket& peer, const Bytes& payload) {
@@ -61,7 +107,9 @@ class NOrgSocketSTest : public testing::Test {
   }
 
   uint16_t port = FreePort();
+  TestService service;
   NOrgSocketS server;
+  std::thread passes;
 };
 
 }  // namespace
@@ -69,12 +117,13 @@ class NOrgSocketSTest : public testing::Test {
 TEST_F(NOrgSocketSTest, OnePassTakesEveryWaitingConnection) {
   auto peers = Connect(40);
   Sleep(100);
-  ASSERT_EQ(server.Accept(EchoService, nullptr), NOrgSocketS::kAccepted);
+  ASSERT_EQ(server.Accept(&service), NOrgSocketS::kAccepted);
   // No further pass: every peer was given its service by that one.
   for (size_t i = 0; i < peers.size(); ++i) {
-    ASSERT_NO_FATAL_FAILURE(ExpectEchoed(*peers[i], {0x54, static_cast<uint8_t>(i)})) << "peer " << i;
+    ASSERT_NO_FATAL_FAILURE(ExpectEchoed(*peers[i], {kEcho, static_cast<uint8_t>(i)})) << "peer " << i;
   }
-  EXPECT_EQ(g_started.load(), 40);
+  server.Release();
+  EXPECT_EQ(service.left.load(), 40);
 }
 
 TEST_F(NOrgSocketSTest, APassClosesAtOnceWhatCanNeverBeServedAndKeepsTheRest) {
@@ -105,7 +154,7 @@ TEST_F(NOrgSocketSTest, APassClosesAtOnceWhatCanNeverBeServedAndKeepsTheRest) {
     kept += cases[i].kept;
   }
   Sleep(200);
-  ASSERT_EQ(server.Accept(EchoService, nullptr), NOrgSocketS::kAccepted);
+  ASSERT_EQ(server.Accept(&service), NOrgSocketS::kAccepted);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     if (c.reset) continue;
@@ -119,107 +168,184 @@ TEST_F(NOrgSocketSTest, APassClosesAtOnceWhatCanNeverBeServedAndKeepsTheRest) {
     ASSERT_TRUE(peers[i]->RecvMessage(got, 5000)) << c.what;
     EXPECT_EQ(got, Bytes(wire.begin() + 2, wire.end())) << c.what;
   }
-  // Only the kept ones were ever given a service.
-  EXPECT_EQ(g_started.load(), kept);
+  // Only the kept ones were ever given a service: only they leave one.
+  server.Release();
+  EXPECT_EQ(service.left.load(), kept);
 }
 
-TEST_F(NOrgSocketSTest, StoppingEndsEveryServiceAndClosesEveryConnection) {
-  auto peers = Connect(60);
-  Sleep(100);
-  ASSERT_EQ(server.Accept(EchoService, nullptr), NOrgSocketS::kAccepted);
-  for (auto& peer : peers) {
-    ASSERT_NO_FATAL_FAILURE(ExpectEchoed(*peer, {0x54, 0x00}));
+TEST_F(NOrgSocketSTest, EachServiceThreadServesManyConnectionsAndStoppingEndsThemAll) {
+  // More connections than the system's fixed set of sockets holds (64), on every service thread.
+  constexpr int kPeers = (NOrgSocketS::kServiceThreads + 1) * 64;
+  StartPasses();
+  auto peers = Connect(kPeers);
+  for (size_t i = 0; i < peers.size(); ++i) {
+    ASSERT_TRUE(peers[i]->SendMsg({kEcho, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)})) << "peer " << i;
   }
+  for (size_t i = 0; i < peers.size(); ++i) {
+    Bytes got;
+    ASSERT_TRUE(peers[i]->RecvMessage(got, 10000)) << "peer " << i;
+    EXPECT_EQ(got, (Bytes{kEcho, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)})) << "peer " << i;
+  }
+  StopPasses();
   server.Release();
-  EXPECT_EQ(g_ended.load(), 60);
+  EXPECT_EQ(service.left.load(), kPeers);
   for (auto& peer : peers) EXPECT_TRUE(peer->WaitClosed(5000));
-  EXPECT_EQ(server.Accept(EchoService, nullptr), NOrgSocketS::kStopping);
+  EXPECT_EQ(server.Accept(&service), NOrgSocketS::kStopping);
 }
 
 namespace {
 
-// Waits once for a request, far longer than any test runs: only the stop can end its wait.
-void LongWaitService(NOrgSocketS*, QvGConnection* connection, const sockaddr_in*, QvGClientStateCtrl*) {
-  ++g_started;
-  connection->Recv(600000);
-  ++g_ended;
-}
+// S never reads; F sends messages to everyone until its share of S's outbox is full; the others, two for
+// each service thread, read theirs. The reader is given far longer than the tests run before its messages
+// are dropped.
+class HeldSenderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(room.Create(port));
+    passes = std::thread([this] {
+      while (room.Accept(&patient) != NOrgSocketS::kStopping) {
+      }
+    });
+    ASSERT_TRUE(s.Connect(port, 4096));
+    ASSERT_TRUE(f.Connect(port));
+    for (int i = 0; i < 2 * NOrgSocketS::kServiceThreads; ++i) {
+      others.push_back(std::make_unique<RawSocket>());
+      ASSERT_TRUE(others.back()->Connect(port));
+    }
+    // Each becomes known to the service; from now on S reads nothing.
+    ASSERT_TRUE(Echoed(s, {kEcho}));
+    ASSERT_TRUE(Echoed(f, {kEcho}));
+    for (auto& other : others) ASSERT_TRUE(Echoed(*other, {kEcho}));
+  }
+  void TearDown() override {
+    room.BeginStopping();
+    if (passes.joinable()) passes.join();
+  }
 
-}  // namespace
+  static bool Echoed(RawSocket& peer, const Bytes& payload) {
+    Bytes got;
+    return peer.SendMsg(payload) && peer.RecvMessage(got, 5000) && got == payload;
+  }
 
-TEST_F(NOrgSocketSTest, StoppingWakesEveryServiceThatWaitsForARequest) {
-  auto peers = Connect(20);
-  Sleep(100);
-  ASSERT_EQ(server.Accept(LongWaitService, nullptr), NOrgSocketS::kAccepted);
-  while (g_started < 20) Sleep(10);
-  server.Release();
-  EXPECT_EQ(g_ended.load(), 20);
-  for (auto& peer : peers) EXPECT_TRUE(peer->WaitClosed(5000));
-}
+  // Every other connection is served, whatever F waits for.
+  void ExpectOthersServed(uint8_t round) {
+    for (size_t i = 0; i < others.size(); ++i) EXPECT_TRUE(Echoed(*others[i], {kEcho, round})) << "other " << i;
+  }
 
-namespace {
+  // F floods until it is held up: its message went to all but S, and its next request is not read, while
+  // the others are served. Then F's last request waits.
+  void HoldUpF() {
+    bool held = false;
+    for (uint8_t i = 0; i < 30 && !held; ++i) {
+      Bytes got;
+      ASSERT_TRUE(f.SendMsg(flood));
+      ASSERT_TRUE(f.RecvMessage(got, 5000) && got == flood) << "message " << int{i};
+      for (auto& other : others) {
+        ASSERT_TRUE(other->RecvMessage(got, 5000) && got == flood) << "message " << int{i};
+      }
+      ASSERT_TRUE(f.SendMsg({kEcho, 0xF0}));
+      ExpectOthersServed(i);
+      held = !f.WaitReadable(1000);
+      if (!held) {
+        ASSERT_TRUE(f.RecvMessage(got, 5000) && got == (Bytes{kEcho, 0xF0}));
+      }
+    }
+    ASSERT_TRUE(held);
+  }
 
-// Services that, once the server stops, each wait at a gate of their own, which only the test opens.
-struct Gate {
-  QvGConnection* connection;
-  HANDLE open;
+  const Bytes flood = Cat({kToAll}, Bytes(30000, 0x42));
+  TestService patient{600000};
+  NOrgSocketS room;
+  uint16_t port = FreePort();
+  std::thread passes;
+  RawSocket s, f;
+  std::vector<std::unique_ptr<RawSocket>> others;
 };
-std::mutex g_gatesLock;
-std::vector<Gate> g_gates;
-std::atomic<int> g_atGate{0};
-
-void GatedService(NOrgSocketS* server, QvGConnection* connection, const sockaddr_in*, QvGClientStateCtrl*) {
-  const HANDLE open = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  {
-    std::lock_guard<std::mutex> lock(g_gatesLock);
-    g_gates.push_back({connection, open});
-  }
-  ++g_started;
-  while (!server->IsStopping()) connection->Recv(600000);
-  ++g_atGate;
-  WaitForSingleObject(open, 60000);
-  ++g_ended;
-}
 
 }  // namespace
+
+TEST_F(HeldSenderTest, AReaderThatTakesNothingHoldsUpOnlyTheSenderThatFillsItsShare) {
+  ASSERT_NO_FATAL_FAILURE(HoldUpF());
+  for (uint8_t round = 0; round < 3; ++round) ExpectOthersServed(0x80 + round);
+  EXPECT_FALSE(f.WaitReadable(300));
+  // Once S is gone, F's message is done with, and F's request that waited is served.
+  s.Abort();
+  Bytes got;
+  ASSERT_TRUE(f.RecvMessage(got, 5000));
+  EXPECT_EQ(got, (Bytes{kEcho, 0xF0}));
+  ExpectOthersServed(0x90);
+}
+
+TEST_F(HeldSenderTest, StoppingEndsEveryServiceAlsoWhileASenderIsHeldUp) {
+  ASSERT_NO_FATAL_FAILURE(HoldUpF());
+  room.BeginStopping();
+  passes.join();
+  room.Release();
+  EXPECT_EQ(patient.left.load(), static_cast<int>(others.size()) + 2);
+  for (RawSocket* peer : {&s, &f}) EXPECT_TRUE(peer->WaitClosed(10000));
+  for (auto& other : others) EXPECT_TRUE(other->WaitClosed(5000));
+}
 
 TEST_F(NOrgSocketSTest, ReleaseReturnsOnlyOnceEveryServiceHasEnded) {
-  // Whichever service ends last: the server keeps its clients in the order of their connections' addresses
-  // and may release them in parts, so the one held back is the first, the middle and the last of that order.
-  constexpr int kServices = 16;
-  for (size_t held : {size_t{0}, size_t{kServices / 2}, size_t{kServices - 1}}) {
-    SCOPED_TRACE(held);
-    g_started = g_ended = g_atGate = 0;
-    g_gates.clear();
-    NOrgSocketS gated;
-    const uint16_t gatedPort = FreePort();
-    ASSERT_TRUE(gated.Create(gatedPort));
-    std::vector<std::unique_ptr<RawSocket>> peers;
-    for (int i = 0; i < kServices; ++i) {
-      peers.push_back(std::make_unique<RawSocket>());
-      ASSERT_TRUE(peers.back()->Connect(gatedPort));
+  auto peers = Connect(3 * NOrgSocketS::kServiceThreads);
+  Sleep(100);
+  ASSERT_EQ(server.Accept(&service), NOrgSocketS::kAccepted);
+  for (auto& peer : peers) ASSERT_NO_FATAL_FAILURE(ExpectEchoed(*peer, {kEcho}));
+  ASSERT_NO_FATAL_FAILURE(ExpectEchoed(*peers[peers.size() / 2], {kHold}));
+  std::atomic<bool> released{false};
+  std::thread releaser([&] {
+    server.Release();
+    released = true;
+  });
+  while (!service.atGate) Sleep(10);
+  // Time for a release that left the held service behind to return.
+  Sleep(1000);
+  EXPECT_FALSE(released.load());
+  service.OpenGate();
+  releaser.join();
+  EXPECT_EQ(service.left.load(), static_cast<int>(peers.size()));
+}
+
+TEST(NOrgSocketSSlowReaderTest, AReaderSlowerThanItsSenderGetsEveryMessageWholeAndInOrder) {
+  // R reads one message every 100 ms through a small buffer, far slower than F sends; F reads what it is
+  // sent. The reader is never idle for the delivery's time-out, so nothing is dropped: F is held to R's pace.
+  constexpr int kMessages = 30;
+  TestService service(10000);
+  NOrgSocketS server;
+  const uint16_t port = FreePort();
+  ASSERT_TRUE(server.Create(port));
+  std::thread passes([&] {
+    while (server.Accept(&service) != NOrgSocketS::kStopping) {
     }
-    Sleep(100);
-    ASSERT_EQ(gated.Accept(GatedService, nullptr), NOrgSocketS::kAccepted);
-    while (g_started < kServices) Sleep(10);
-    std::atomic<bool> released{false};
-    std::thread releaser([&] {
-      gated.Release();
-      released = true;
-    });
-    while (g_atGate < kServices) Sleep(10);
-    std::sort(g_gates.begin(), g_gates.end(),
-              [](const Gate& a, const Gate& b) { return a.connection < b.connection; });
-    for (size_t i = 0; i < g_gates.size(); ++i) {
-      if (i != held) SetEvent(g_gates[i].open);
-    }
-    while (g_ended < kServices - 1) Sleep(10);
-    // Time for a release that left the held service behind to return.
-    Sleep(1000);
-    EXPECT_FALSE(released.load());
-    SetEvent(g_gates[held].open);
-    releaser.join();
-    EXPECT_EQ(g_ended.load(), kServices);
-    for (const Gate& gate : g_gates) CloseHandle(gate.open);
+  });
+  RawSocket r, f;
+  Bytes got;
+  ASSERT_TRUE(r.Connect(port, 4096));
+  ASSERT_TRUE(f.Connect(port));
+  for (RawSocket* peer : {&r, &f}) {
+    ASSERT_TRUE(peer->SendMsg({kEcho}));
+    ASSERT_TRUE(peer->RecvMessage(got, 5000));
   }
+  const auto flood = [](int i) { return Cat({kToAll, static_cast<uint8_t>(i)}, Bytes(30000, 0x42)); };
+  std::vector<Bytes> atR, atF;
+  std::thread reader([&] {
+    for (Bytes payload; atR.size() < kMessages && r.RecvMessage(payload, 10000);) {
+      atR.push_back(payload);
+      Sleep(100);
+    }
+  });
+  std::thread own([&] {
+    for (Bytes payload; atF.size() < kMessages && f.RecvMessage(payload, 10000);) atF.push_back(payload);
+  });
+  for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(f.SendMsg(flood(i)));
+  reader.join();
+  own.join();
+  ASSERT_EQ(atR.size(), static_cast<size_t>(kMessages));
+  ASSERT_EQ(atF.size(), static_cast<size_t>(kMessages));
+  for (int i = 0; i < kMessages; ++i) {
+    EXPECT_EQ(atR[i], flood(i)) << "message " << i;
+    EXPECT_EQ(atF[i], flood(i)) << "message " << i;
+  }
+  server.BeginStopping();
+  passes.join();
 }

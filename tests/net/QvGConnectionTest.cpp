@@ -1,6 +1,6 @@
 // Who pays for a backlog: a server connection's outbox takes every sender's messages whole and in order;
-// a sender that fills its share waits while the peer reads and loses only its own message once the peer
-// takes nothing; the connection itself is never cut or closed for it.
+// a sender that fills its share is told so, and the time the peer has taken nothing is what decides that
+// its message is dropped; the connection itself is never cut or closed for it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "NSocket/NOrgSocketSet.h"
 #include "NetTestUtil.h"
 #include "QvGConnection.h"
 
@@ -39,6 +40,31 @@ class QvGConnectionTest : public testing::Test {
     setsockopt(accepted, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBytes), sizeof(sendBytes));
     connection = std::make_unique<QvGConnection>(accepted);
   }
+  void TearDown() override { StopOwner(); }
+
+  // Posts flood messages of sender 1 until its share is full; the count that got in.
+  int FillShare() {
+    int queued = 0;
+    while (queued < 1000 && connection->Post(1, Wire(FloodPayload(static_cast<uint8_t>(queued)))) ==
+                                QvGConnection::kPosted) {
+      ++queued;
+    }
+    return queued;
+  }
+
+  // Writes what the socket takes every few milliseconds, as the service thread that owns it does.
+  void StartOwner() {
+    owner = std::thread([this] {
+      while (!ownerStop) {
+        connection->Write();
+        Sleep(5);
+      }
+    });
+  }
+  void StopOwner() {
+    ownerStop = true;
+    if (owner.joinable()) owner.join();
+  }
 
   // Reads every message that has come and is still coming, until none comes for quietMs.
   std::vector<Bytes> ReadAll(int quietMs) {
@@ -50,74 +76,88 @@ class QvGConnectionTest : public testing::Test {
   RawListener listener;
   RawSocket peer;
   std::unique_ptr<QvGConnection> connection;
+  std::thread owner;
+  std::atomic<bool> ownerStop{false};
 };
 
 }  // namespace
 
-TEST_F(QvGConnectionTest, APeerThatTakesNothingCostsTheFloodingSenderItsMessagesAndNoOneElse) {
-  // Sender 1 floods the peer, which reads nothing; its share and the socket fill up.
-  int queued = 0;
-  DWORD took = 0;
-  for (; queued < 1000; ++queued) {
-    const DWORD start = GetTickCount();
-    if (!connection->Post(1, Wire(FloodPayload(static_cast<uint8_t>(queued))), 500)) {
-      took = GetTickCount() - start;
-      break;
-    }
-  }
+TEST_F(QvGConnectionTest, AFullShareStopsOnlyItsSenderAndThePeerStillGetsEverythingWholeInOrder) {
+  const int queued = FillShare();
   ASSERT_LT(queued, 1000);
   ASSERT_GE(queued, 2);
-  // It waited for the peer for the time-out; with the peer still silent the next one is dropped at once.
-  EXPECT_GE(took, 400u);
-  DWORD start = GetTickCount();
-  EXPECT_FALSE(connection->Post(1, Wire(FloodPayload(0xEE)), 500));
-  EXPECT_LT(GetTickCount() - start, 250u);
-  // Another sender's message, as large, gets in without waiting at all.
-  EXPECT_TRUE(connection->Post(2, Wire(FloodPayload(0xB2)), 0));
+  // The flooding sender is told at once, however often it asks; the peer, reading nothing, stalls once
+  // the system's buffers on the way are full too.
+  EXPECT_EQ(connection->Post(1, Wire(FloodPayload(0xEE))), QvGConnection::kFull);
+  for (int waited = 0; waited < 10000 && connection->StalledMs() < 300; waited += 50) Sleep(50);
+  EXPECT_GE(connection->StalledMs(), 300u);
+  EXPECT_EQ(connection->Post(1, Wire(FloodPayload(0xEE))), QvGConnection::kFull);
+  // Another sender's message, as large, gets in.
+  EXPECT_EQ(connection->Post(2, Wire(FloodPayload(0xB2))), QvGConnection::kPosted);
   // The peer receives the flood that was queued, whole and in order, then the other sender's message,
-  // and nothing of what was dropped.
+  // and nothing of what was refused.
+  StartOwner();
   const std::vector<Bytes> got = ReadAll(1500);
   ASSERT_EQ(got.size(), static_cast<size_t>(queued) + 1);
   for (int i = 0; i < queued; ++i) EXPECT_EQ(got[i], FloodPayload(static_cast<uint8_t>(i))) << "message " << i;
   EXPECT_EQ(got.back(), FloodPayload(0xB2));
+  EXPECT_EQ(connection->StalledMs(), 0u);
   // The connection is kept: the flooding sender's next message goes through.
-  ASSERT_TRUE(connection->Post(1, Wire({0x99, 0x01}), 500));
+  ASSERT_EQ(connection->Post(1, Wire({0x99, 0x01})), QvGConnection::kPosted);
   Bytes last;
   ASSERT_TRUE(peer.RecvMessage(last));
   EXPECT_EQ(last, (Bytes{0x99, 0x01}));
 }
 
-TEST_F(QvGConnectionTest, APeerThatReadsSlowlyHoldsUpTheFloodingSenderAndLosesNothing) {
-  constexpr int kMessages = 30;
-  std::vector<Bytes> got;
-  std::thread reader([&] {
-    // One message every 100 ms: far slower than the sender, but never idle for the time-out.
-    for (Bytes payload; got.size() < kMessages + 1 && peer.RecvMessage(payload, 5000);) {
-      got.push_back(payload);
-      Sleep(100);
-    }
-  });
-  const DWORD start = GetTickCount();
-  int posted = 0;
-  for (int i = 0; i < kMessages; ++i) posted += connection->Post(1, Wire(FloodPayload(static_cast<uint8_t>(i))), 1000);
-  const DWORD took = GetTickCount() - start;
-  EXPECT_TRUE(connection->Post(2, Wire({0x99, 0x02}), 0));
-  reader.join();
-  EXPECT_EQ(posted, kMessages);
-  // The sender was held to the reader's pace.
-  EXPECT_GE(took, 1000u);
-  ASSERT_EQ(got.size(), static_cast<size_t>(kMessages) + 1);
-  for (int i = 0; i < kMessages; ++i) EXPECT_EQ(got[i], FloodPayload(static_cast<uint8_t>(i))) << "message " << i;
-  EXPECT_EQ(got.back(), (Bytes{0x99, 0x02}));
+TEST_F(QvGConnectionTest, APeerThatReadsWhileTheOwnerIsLateIsNotCountedAsStalled) {
+  // The share is full and the owner writes nothing for a long while; the peer meanwhile reads all that has
+  // reached it. Asked now, the connection first hands the peer what it has room for: the peer took bytes
+  // just now, so it has not stalled, and its messages must not be dropped for the owner's delay.
+  ASSERT_GE(FillShare(), 2);
+  char chunk[4096];
+  for (int i = 0; i < 100 && peer.WaitReadable(200); ++i) recv(peer.Handle(), chunk, sizeof(chunk), 0);
+  Sleep(1200);
+  EXPECT_LT(connection->StalledMs(), 1000u);
+}
+
+TEST_F(QvGConnectionTest, APostThatLeavesBytesWaitingWakesTheOwnerOnce) {
+  const SOCKET wake = NOrgOpenWakeSocket();
+  ASSERT_NE(wake, INVALID_SOCKET);
+  connection->SetOwnerWake(wake);
+  const auto woken = [wake] {
+    NOrgSocketSet reading, writing;
+    reading.Add(wake);
+    const bool ready = NOrgSelect(reading, writing, 100) == 1;
+    NOrgDrainWake(wake);
+    return ready;
+  };
+  struct Case {
+    const char* what;
+    Bytes payload;
+    bool wakes;
+    bool waits;  // bytes wait in the outbox afterwards
+  };
+  const Case cases[] = {
+      {"a message the socket takes whole", {0x99, 0x01}, false, false},
+      {"a message larger than the socket takes", FloodPayload(0x01), true, true},
+      {"another while the first still waits", FloodPayload(0x02), false, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(connection->Post(1, Wire(c.payload)), QvGConnection::kPosted) << c.what;
+    EXPECT_EQ(woken(), c.wakes) << c.what;
+    EXPECT_EQ(connection->WantsWrite(), c.waits) << c.what;
+  }
+  connection->SetOwnerWake(INVALID_SOCKET);
+  closesocket(wake);
 }
 
 TEST_F(QvGConnectionTest, AClosedOutboxDropsEvenAMessagePartlyOutAndTheConnectionThenCloses) {
   // The peer reads nothing: the first message is partly out when the outbox closes (the socket buffers
   // are smaller than it), the others wait.
-  for (int i = 0; i < 1000 && connection->Post(1, Wire(FloodPayload(static_cast<uint8_t>(i))), 200); ++i) {
-  }
+  ASSERT_GE(FillShare(), 2);
   connection->CloseOutbox();
-  EXPECT_FALSE(connection->Post(2, Wire({0x99}), 0));
+  EXPECT_EQ(connection->Post(2, Wire({0x99})), QvGConnection::kRefused);
+  EXPECT_FALSE(connection->WantsWrite());
   connection->Close();
   // The peer gets the start of the first message and then the end of the connection, nothing more.
   Bytes got;
@@ -133,26 +173,4 @@ TEST_F(QvGConnectionTest, AClosedOutboxDropsEvenAMessagePartlyOutAndTheConnectio
   ASSERT_GT(got.size(), 0u);
   ASSERT_LT(got.size(), first.size());
   EXPECT_TRUE(std::equal(got.begin(), got.end(), first.begin()));
-}
-
-TEST_F(QvGConnectionTest, RefusedPostsGiveUpAtOnceAlsoOneThatWaitsForRoom) {
-  // The peer reads nothing: the sender's share fills and its next message waits for room, far longer than
-  // the test runs unless it is refused.
-  for (int i = 0; i < 1000 && connection->Post(1, Wire(FloodPayload(static_cast<uint8_t>(i))), 200); ++i) {
-  }
-  std::atomic<bool> refused{false}, returned{false};
-  std::thread sender([&] {
-    refused = !connection->Post(1, Wire(FloodPayload(0xAA)), 600000);
-    returned = true;
-  });
-  Sleep(300);
-  EXPECT_FALSE(returned.load());
-  connection->RefusePosts();
-  for (int waited = 0; !returned && waited < 10000; waited += 10) Sleep(10);
-  EXPECT_TRUE(returned.load());
-  // Closing the outbox ends the wait in any case, so that a failure here does not hang the test.
-  connection->CloseOutbox();
-  sender.join();
-  EXPECT_TRUE(refused.load());
-  EXPECT_FALSE(connection->Post(2, Wire({0x99}), 0));
 }
