@@ -5,15 +5,9 @@
 
 #include <string>
 
-namespace {
-void Write(DWORD handle, const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(size_t(size > 0 ? size : 0), '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &bytes[0], size, nullptr, nullptr);
-  DWORD written = 0;
-  WriteFile(GetStdHandle(handle), bytes.data(), DWORD(bytes.size()), &written, nullptr);
-}
+#include "WriteUtf8.h"
 
+namespace {
 std::wstring OwnFolder() {
   wchar_t path[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -30,9 +24,9 @@ std::wstring CurrentFolder() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  for (int i = 2; i < argc; ++i) Write(STD_OUTPUT_HANDLE, L"[" + std::wstring(argv[i]) + L"]\n");
-  Write(STD_ERROR_HANDLE, L"stderr\n");
-  if (lstrcmpiW(CurrentFolder().c_str(), OwnFolder().c_str()) == 0) Write(STD_OUTPUT_HANDLE, L"own folder\n");
+  for (int i = 2; i < argc; ++i) WriteUtf8(STD_OUTPUT_HANDLE, L"[" + std::wstring(argv[i]) + L"]\n");
+  WriteUtf8(STD_ERROR_HANDLE, L"stderr\n");
+  if (lstrcmpiW(CurrentFolder().c_str(), OwnFolder().c_str()) == 0) WriteUtf8(STD_OUTPUT_HANDLE, L"own folder\n");
   if (argc < 2) return 2;
   if (std::wstring(argv[1]) == L"hang") Sleep(INFINITE);
   return _wtoi(argv[1]);

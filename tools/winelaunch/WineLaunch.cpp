@@ -10,17 +10,11 @@
 
 #include <string>
 
+#include "WriteUtf8.h"
+
 namespace {
 // The exit code of a launch that failed; no test program or crash status ends with it.
 constexpr UINT kLaunchFailed = 126;
-
-void WriteError(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(size_t(size > 0 ? size : 0), '\0');
-  if (size > 0) WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), &bytes[0], size, nullptr, nullptr);
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), DWORD(bytes.size()), &written, nullptr);
-}
 
 // Says which step failed, with the thread's last error in numbers and in English, and gives up.
 [[noreturn]] void Fail(const wchar_t* step, const std::wstring& what) {
@@ -32,8 +26,8 @@ void WriteError(const std::wstring& text) {
   std::wstring text = message ? message : L"no text";
   LocalFree(message);
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
-  WriteError(std::wstring(L"wine_launch: ") + step + L" failed for " + what + L": error " + std::to_wstring(error) +
-             L" (" + text + L")\n");
+  WriteUtf8(STD_ERROR_HANDLE, std::wstring(L"wine_launch: ") + step + L" failed for " + what + L": error " +
+                                  std::to_wstring(error) + L" (" + text + L")\n");
   ExitProcess(kLaunchFailed);
 }
 
@@ -82,7 +76,7 @@ void AppendArgument(std::wstring& line, const std::wstring& arg) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
-    WriteError(L"usage: wine_launch.exe UNIX-PATH [ARG ...]\n");
+    WriteUtf8(STD_ERROR_HANDLE, L"usage: wine_launch.exe UNIX-PATH [ARG ...]\n");
     return int(kLaunchFailed);
   }
   const std::wstring program = DosPath(argv[1]);
