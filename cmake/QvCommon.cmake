@@ -74,6 +74,8 @@ function(qv_test name)
   if(QV_WINDOWS)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_bench
       ENVIRONMENT "QV_BENCH_DIR=${CMAKE_BINARY_DIR}/bench;QV_RUN_TIMEOUT=${A_TIMEOUT}")
+    # tools/wine-run starts it through the launcher beside it.
+    add_dependencies(${name} wine_launch)
   endif()
 endfunction()
 

@@ -1,5 +1,5 @@
 // The grid first, before windows.h can rename its reader LoadImage to LoadImageA.
-#include "StageMapGrid.h"
+#include "StageMapFixture.h"
 // clang-format off
 #include "EnemyBench.h"
 // clang-format on
@@ -63,22 +63,7 @@ void EnemyBench::TearDown() {
   SceneBench::TearDown();
 }
 
-void EnemyBench::LoadMap(const std::vector<std::string>& rows) {
-  NmpcImage image;
-  image.height = uint32_t(rows.size());
-  image.width = uint32_t(rows[0].size());
-  image.sheetWidth = image.sheetHeight = 256;
-  image.chipWidth = image.chipHeight = 32;
-  image.layers.assign(kStageMapLayers, std::vector<uint16_t>(size_t(image.width) * image.height, 0));
-  for (uint32_t r = 0; r < image.height; ++r) {
-    for (uint32_t c = 0; c < image.width; ++c) {
-      const char v = rows[r][c];
-      image.layers[kStageLayerCollision][r * image.width + c] = v == '#' ? 1 : v == '2' ? 2 : 0;
-    }
-  }
-  const std::vector<uint8_t> bytes = EncodeNmpc(image);
-  ASSERT_TRUE(map.LoadImage(bytes.data(), uint32_t(bytes.size()), false));
-}
+void EnemyBench::LoadMap(const std::vector<std::string>& rows) { ASSERT_TRUE(LoadGrid(map, MakeStageMap(rows))); }
 
 namespace {
 NaniImage MakeBank(const std::vector<int>& cells, const std::vector<bool>& loops, int w, int h, bool damage) {

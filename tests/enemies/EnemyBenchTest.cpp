@@ -54,6 +54,47 @@ class EnemyBenchTest : public EnemyBench {
     }
     return limit + 1;
   }
+  struct Made {
+    A_ObjCtrl_EnemyBase* ctrl;
+    A_Obj_EnemyBase* enemy;
+  };
+  // The one enemy of a kind on the tile, with the player standing at (x, y), stepped until it is active.
+  // One not made, or not active within limit frames, ends the test here: a fatal failure ends it from inside
+  // the lambda too (tests/support/TestMain.cpp).
+  Made MakeActive(int32_t kind, SpawnRecord tile, float x, float y, int limit = 2000) {
+    player->MoveTo(x, y);
+    Made made = {Make(kind, {tile}), nullptr};
+    [&] {
+      ASSERT_NE(made.ctrl, nullptr) << "kind " << kind;
+      made.enemy = made.ctrl->GetEnemy(0);
+      ASSERT_LE(StepUntilActive(made.enemy, limit), limit) << "kind " << kind << " never active";
+    }();
+    return made;
+  }
+  struct Walk {
+    float lo, hi;  // how far across it went
+    int turns;
+  };
+  // Steps the frames, the walker keeping the height it had at the start on every one.
+  Walk WatchWalk(A_Obj_Enemy_TypeA* walker, int frames) {
+    Walk walk = {1e9f, -1e9f, 0};
+    float start[2], lastVx = 0.0f;
+    walker->GetPos(start);
+    [&] {
+      for (int f = 0; f < frames; ++f) {
+        Step();
+        float pos[2], vel[2];
+        walker->GetPos(pos);
+        walker->GetVelocity(vel);
+        ASSERT_FLOAT_EQ(pos[1], start[1]) << f;
+        walk.lo = std::min(walk.lo, pos[0]);
+        walk.hi = std::max(walk.hi, pos[0]);
+        walk.turns += lastVx != 0.0f && vel[0] != lastVx;
+        lastVx = vel[0];
+      }
+    }();
+    return walk;
+  }
   // The roses' banks (animation 3 the vertical shot, 4 the vertical roses' idle) and their shot.
   void LoadRoses() {
     for (const char* bank : {"COMM_MC_ENEMY_ROSE_A", "COMM_MC_ENEMY_ROSE_B"})
@@ -64,12 +105,7 @@ class EnemyBenchTest : public EnemyBench {
   // the angle (degrees counter-clockwise, y up) from the side the rose faces, or from its right when not
   // fromFacing. The direction of its first shot within 250 frames (-2 none) and the side it faced then.
   int32_t FirstShot(int32_t kind, int32_t column, int32_t row, double degrees, bool fromFacing, int32_t* facing) {
-    A_ObjCtrl_EnemyBase* roses = Make(kind, {{column, row}});
-    EXPECT_NE(roses, nullptr);
-    if (!roses) return -2;
-    A_Obj_EnemyBase* rose = roses->GetEnemy(0);
-    player->MoveTo(5000.0f, 0.0f);
-    EXPECT_LE(StepUntilActive(rose, 2000), 2000);
+    A_Obj_EnemyBase* rose = MakeActive(kind, {column, row}, 5000.0f, 0.0f).enemy;
     const double a = degrees * kRadiansPerDegree;
     int32_t shot = -2;
     for (int f = 0; f < 250 && shot == -2; ++f) {
@@ -126,34 +162,20 @@ TEST_F(EnemyBenchTest, AFrogAppearsInSmokeAfterItsDrawnDelayAndTurnsAtLedgesAndW
   EXPECT_LE(appeared, 26);
   EXPECT_TRUE(BodyVisible(frog));
 
-  // It walks within the floor from column 3 to the wall at 16, turning at both ends.
-  float lo = 1e9f, hi = -1e9f;
-  int turns = 0;
-  float lastVx = 0.0f;
-  for (int f = 0; f < 3000; ++f) {
-    Step();
-    float pos[2], vel[2];
-    frog->GetPos(pos);
-    static_cast<A_Obj_Enemy_TypeA*>(frog)->GetVelocity(vel);
-    lo = std::min(lo, pos[0]);
-    hi = std::max(hi, pos[0]);
-    if (lastVx != 0.0f && vel[0] != lastVx) ++turns;
-    lastVx = vel[0];
-    ASSERT_FLOAT_EQ(pos[1], 9 * 32 + 16.0f) << f;
-  }
-  EXPECT_GE(lo, 3 * 32.0f);
-  EXPECT_LE(hi, 16 * 32.0f);
-  EXPECT_GT(hi - lo, 100.0f) << "it walked";
-  EXPECT_GE(turns, 1);
+  // It walks on the floor within it from column 3 to the wall at 16, turning at both ends.
+  float pos[2];
+  frog->GetPos(pos);
+  EXPECT_FLOAT_EQ(pos[1], 9 * 32 + 16.0f);
+  const Walk walk = WatchWalk(static_cast<A_Obj_Enemy_TypeA*>(frog), 3000);
+  EXPECT_GE(walk.lo, 3 * 32.0f);
+  EXPECT_LE(walk.hi, 16 * 32.0f);
+  EXPECT_GT(walk.hi - walk.lo, 100.0f) << "it walked";
+  EXPECT_GE(walk.turns, 1);
 }
 
 TEST_F(EnemyBenchTest, SwordHitsKillWithTheDeathSoundAndTheyComeBackWithFullHp) {
   LoadMap(kRoom);
-  player->MoveTo(300.0f, 200.0f);
-  A_ObjCtrl_EnemyBase* stalks = Make(1, {{8, 9}});
-  ASSERT_NE(stalks, nullptr);
-  A_Obj_EnemyBase* stalk = stalks->GetEnemy(0);
-  ASSERT_LE(StepUntilActive(stalk, 2000), 2000);
+  const auto [stalks, stalk] = MakeActive(1, {8, 9}, 300.0f, 200.0f);
   EXPECT_TRUE(stalks->AnyEnemyAlive());
   float pos[2];
   stalk->GetPos(pos);
@@ -201,12 +223,8 @@ bool AnyMeet(const std::vector<HitQuad>& a, const std::vector<HitQuad>& b) {
 // whichever way they face, so that what the player sees is what meets the sword.
 TEST_F(EnemyBenchTest, AGroundEnemysBoxesCentreOnItsPlaceWhicheverWayItFaces) {
   LoadMap(kRoom);
-  player->MoveTo(5000.0f, 0.0f);
   for (int32_t kind : {0, 1, 2, 3}) {
-    A_ObjCtrl_EnemyBase* ctrl = Make(kind, {{8, 9}});
-    ASSERT_NE(ctrl, nullptr) << kind;
-    A_Obj_EnemyBase* enemy = ctrl->GetEnemy(0);
-    ASSERT_LE(StepUntilActive(enemy, 4000), 4000) << kind;
+    const auto [ctrl, enemy] = MakeActive(kind, {8, 9}, 5000.0f, 0.0f, 4000);
     float pos[2];
     enemy->GetPos(pos);
     for (float way : {1.0f, -1.0f}) {
@@ -229,11 +247,7 @@ TEST_F(EnemyBenchTest, AGroundEnemysBoxesCentreOnItsPlaceWhicheverWayItFaces) {
 // the player's ground from where it stands against the player to a few steps ahead, whichever way it faces.
 TEST_F(EnemyBenchTest, AForwardSwingMeetsAFrogFromAgainstThePlayerToAFewStepsAhead) {
   LoadMap(kRoom);
-  player->MoveTo(5000.0f, 0.0f);
-  A_ObjCtrl_EnemyBase* frogs = Make(3, {{8, 9}});
-  ASSERT_NE(frogs, nullptr);
-  A_Obj_EnemyBase* frog = frogs->GetEnemy(0);
-  ASSERT_LE(StepUntilActive(frog, 4000), 4000);
+  A_Obj_EnemyBase* frog = MakeActive(3, {8, 9}, 5000.0f, 0.0f, 4000).enemy;
   float pos[2];
   frog->GetPos(pos);
   for (float way : {1.0f, -1.0f}) {
@@ -254,11 +268,7 @@ TEST_F(EnemyBenchTest, AForwardSwingMeetsAFrogFromAgainstThePlayerToAFewStepsAhe
 TEST_F(EnemyBenchTest, AHitShowsTheHpBarUnderTheEnemyForItsFrames) {
   ASSERT_TRUE(LoadGameDataBank(RESOURCE_GROUP_STAGE, "gm0.nbn", kStageTable0, 28, "gm0"));  // the bar's image
   LoadMap(kRoom);
-  player->MoveTo(300.0f, 100.0f);
-  A_ObjCtrl_EnemyBase* frogs = Make(0, {{9, 9}});
-  ASSERT_NE(frogs, nullptr);
-  A_Obj_EnemyBase* frog = frogs->GetEnemy(0);
-  ASSERT_LE(StepUntilActive(frog, 2000), 2000);
+  A_Obj_EnemyBase* frog = MakeActive(0, {9, 9}, 300.0f, 100.0f).enemy;
   const A_ActiveBarCtrl* bar = frog->GetHpBar();
   ASSERT_NE(bar, nullptr);
   NdxgTLSpriteCtrl* screen = GetScreenSpriteCtrl();
@@ -401,12 +411,9 @@ TEST_F(EnemyBenchTest, ARoseShootsOnlyWhenThePlayerIsOnItsSideAndTheShotHitsAndI
   LoadBank("COMM_MC_ENEMY_ROSE_A", {2, 2, 2, 2, 2}, {true, true, false, false, true});
   LoadMissileBank("COMM_MC_ENEMY_ATK_SHOOT", 16, 8);
   LoadMap(kRoom);
-  A_ObjCtrl_EnemyBase* roses = Make(25, {{6, 9}});  // shoots right
-  ASSERT_NE(roses, nullptr);
-  A_Obj_EnemyBase* rose = roses->GetEnemy(0);
+  // It shoots right; the player on its left: never.
+  const auto [roses, rose] = MakeActive(25, {6, 9}, 6 * 32 + 16.0f - 150.0f, 9 * 32 + 16.0f);
   float pos[2];
-  player->MoveTo(6 * 32 + 16.0f - 150.0f, 9 * 32 + 16.0f);  // on its left: never
-  ASSERT_LE(StepUntilActive(rose, 2000), 2000);
   rose->GetPos(pos);
   for (int f = 0; f < 300; ++f) {
     Step();
@@ -553,11 +560,7 @@ TEST_F(EnemyBenchTest, ATortoiseGuardsFromTheFrontAndHidesUntilItsWaitEnds) {
   // Rest, walk, retract (once), hidden (loops), coming out (once).
   LoadBank("COMM_MC_ENEMY_TORTOISE_A", {2, 2, 3, 2, 3}, {true, true, false, true, false});
   LoadMap(kRoom);
-  player->MoveTo(300.0f, 200.0f);
-  A_ObjCtrl_EnemyBase* tortoises = Make(41, {{9, 9}});
-  ASSERT_NE(tortoises, nullptr);
-  A_Obj_EnemyBase* tortoise = tortoises->GetEnemy(0);
-  ASSERT_LE(StepUntilActive(tortoise, 2000), 2000);
+  A_Obj_EnemyBase* tortoise = MakeActive(41, {9, 9}, 300.0f, 200.0f).enemy;
   const NMEMSNDID guardVoice = tortoise->GetSeVoice(2);
   auto animation = [&] {
     int32_t a = -1;
@@ -608,11 +611,7 @@ TEST_F(EnemyBenchTest, ATortoiseGuardsFromTheFrontAndHidesUntilItsWaitEnds) {
 TEST_F(EnemyBenchTest, ASnakeDashesAtAPlayerOnItsLevel) {
   LoadBank("COMM_MC_ENEMY_SNAKE_A", {2, 2, 2}, {true, true, false});
   LoadMap(kRoom);
-  A_ObjCtrl_EnemyBase* snakes = Make(38, {{9, 9}});
-  ASSERT_NE(snakes, nullptr);
-  auto* snake = static_cast<A_Obj_Enemy_TypeA*>(snakes->GetEnemy(0));
-  player->MoveTo(5000.0f, 0.0f);
-  ASSERT_LE(StepUntilActive(snake, 2000), 2000);
+  auto* snake = static_cast<A_Obj_Enemy_TypeA*>(MakeActive(38, {9, 9}, 5000.0f, 0.0f).enemy);
   float pos[2], vel[2];
   // Level on its right: within two frames it turns to the player and dashes.
   auto stepWithPlayer = [&](float dx, float dy) {
@@ -651,11 +650,7 @@ TEST_F(EnemyBenchTest, AClubSwingerSwingsOnlyAtAPlayerInFront) {
   LoadBank("COMM_MC_ENEMY_PELGRUM_A", {2, 2, 4}, {true, true, false});
   LoadMap(kRoom);
   SeedRandom(36);
-  A_ObjCtrl_EnemyBase* swingers = Make(5, {{9, 9}});
-  ASSERT_NE(swingers, nullptr);
-  A_Obj_EnemyBase* swinger = swingers->GetEnemy(0);
-  player->MoveTo(5000.0f, 0.0f);
-  ASSERT_LE(StepUntilActive(swinger, 2000), 2000);
+  A_Obj_EnemyBase* swinger = MakeActive(5, {9, 9}, 5000.0f, 0.0f).enemy;
   const NMEMSNDID swing = swinger->GetSeVoice(2);
   for (const bool front : {false, true}) {
     std::vector<int> swings;
@@ -688,11 +683,7 @@ TEST_F(EnemyBenchTest, AClubSwingerSwingsOnlyAtAPlayerInFront) {
 TEST_F(EnemyBenchTest, ABubbleSingerTurnsToThePlayerAsItSings) {
   LoadBubbleSinger();
   LoadMap(kRoom);
-  A_ObjCtrl_EnemyBase* singers = Make(21, {{9, 9}});
-  ASSERT_NE(singers, nullptr);
-  auto* singer = static_cast<A_Obj_Enemy_TypeA*>(singers->GetEnemy(0));
-  player->MoveTo(5000.0f, 0.0f);
-  ASSERT_LE(StepUntilActive(singer, 2000), 2000);
+  auto* singer = static_cast<A_Obj_Enemy_TypeA*>(MakeActive(21, {9, 9}, 5000.0f, 0.0f).enemy);
   int volleys = 0;
   for (int f = 0; f < 2000 && volleys < 4; ++f) {
     // The player stands on the side the singer walks away from.
@@ -773,34 +764,16 @@ TEST_F(EnemyBenchTest, AnAimedRoseShootsVerticallyOnlyStrictlyBetween75And105Deg
 TEST_F(EnemyBenchTest, ACeilingRoseWalksUnderItsCeilingAndTurnsWhereItEnds) {
   LoadBank("COMM_MC_ENEMY_ROSE_C", {2, 2, 2, 2, 2}, {true, true, false, false, true});
   LoadMap(kHall);
-  A_ObjCtrl_EnemyBase* roses = Make(33, {{9, 3}});
-  ASSERT_NE(roses, nullptr);
-  auto* rose = static_cast<A_Obj_Enemy_TypeA*>(roses->GetEnemy(0));
-  player->MoveTo(9 * 32.0f, 9 * 32.0f);
-  ASSERT_LE(StepUntilActive(rose, 2000), 2000);
+  auto* rose = static_cast<A_Obj_Enemy_TypeA*>(MakeActive(33, {9, 3}, 9 * 32.0f, 9 * 32.0f).enemy);
   bool flipped = false;
   EXPECT_TRUE(GetWorldSpriteCtrl()->GetFlipY(&flipped, rose->GetSprite()));
   EXPECT_TRUE(flipped) << "drawn upside down";
-  float lo = 1e9f, hi = -1e9f, start[2];
-  rose->GetPos(start);
-  int turns = 0;
-  float lastVx = 0.0f;
-  for (int f = 0; f < 3000; ++f) {
-    Step();
-    float pos[2], vel[2];
-    rose->GetPos(pos);
-    rose->GetVelocity(vel);
-    ASSERT_EQ(pos[1], start[1]) << f;
-    lo = std::min(lo, pos[0]);
-    hi = std::max(hi, pos[0]);
-    turns += lastVx != 0.0f && vel[0] != lastVx;
-    lastVx = vel[0];
-  }
-  EXPECT_GE(lo, 3 * 32.0f) << "the ceiling starts at column 3";
-  EXPECT_LE(hi, 17 * 32.0f) << "and ends after column 16";
-  EXPECT_LT(lo, 5 * 32.0f);
-  EXPECT_GT(hi, 15 * 32.0f);
-  EXPECT_GE(turns, 2);
+  const Walk walk = WatchWalk(rose, 3000);
+  EXPECT_GE(walk.lo, 3 * 32.0f) << "the ceiling starts at column 3";
+  EXPECT_LE(walk.hi, 17 * 32.0f) << "and ends after column 16";
+  EXPECT_LT(walk.lo, 5 * 32.0f);
+  EXPECT_GT(walk.hi, 15 * 32.0f);
+  EXPECT_GE(walk.turns, 2);
 }
 
 // The scene's own use of VanishAll when its boss is beaten is checked on the first boss's stage.
