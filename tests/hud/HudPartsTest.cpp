@@ -8,6 +8,7 @@
 #include "A_GmS_Coin.h"
 #include "A_GmS_Heart.h"
 #include "Base/NEasing.h"
+#include "GraphicsBench.h"
 #include "WidgetBench.h"
 
 namespace {
@@ -82,6 +83,50 @@ TEST_F(HudPartsTest, ExperienceCounterFillsBothSidesOfTheSeparator) {
   EXPECT_EQ(Shown(cells), (std::vector<int32_t>{9, 9, 9, 9, 9, 10, 9, 9, 9, 9, 9}));
   exp.SetValue(-3, false);
   EXPECT_EQ(Shown(cells), (std::vector<int32_t>{9, 9, 9, 9, 9, 10, 0, -1, -1, -1, -1}));
+}
+
+// Drawn over a plain colour where the HUD sets them, the HP counter's "1000", the SP counter's "500" and the
+// experience counter's "0/100" keep a whole column of that colour between every two neighbouring digits, so
+// that their dark edges never run together; and every digit is drawn.
+TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
+  const float offset[2] = {0, 0};
+  A_GmSP_CountNumPatrs hp, sp;
+  ASSERT_TRUE(hp.Create(kGroup, offset, 0.0f, 8, true, false));
+  ASSERT_TRUE(sp.Create(kGroup, offset, 0.0f, 9, true, false));
+  hp.SetNumber(1000);
+  sp.SetNumber(500);
+  A_GmSP_ExpCountNumParts exp;
+  const float at[2] = {2, 100};
+  ASSERT_TRUE(exp.Create(kGroup, at, 0.0f));
+  exp.SetValue(0, false);
+  exp.SetValue(100, true);
+  GraphicsBench pixels;
+  const uint32_t kMagenta = 0xFF00FF;
+  ASSERT_TRUE(Snapshot(kMagenta, pixels));
+  auto clearColumn = [&](int x, int top, int height) {
+    for (int y = top; y < top + height; ++y)
+      if (!Near(pixels.Pixel(x, y), kMagenta, 2)) return false;
+    return true;
+  };
+  // The shown digits of a run, right to left, each width x height on the screen.
+  auto apart = [&](const char* what, const std::vector<NTLSPRITEID>& run, float width, int height) {
+    for (size_t k = 0; k < run.size(); ++k) {
+      ASSERT_TRUE(Visible(run[k])) << what << " " << k;
+      const int left = int(X(run[k])), top = int(Y(run[k]));
+      int drawn = 0;
+      for (int x = left; x < left + int(width); ++x) drawn += !clearColumn(x, top, height);
+      EXPECT_GE(drawn, 3) << what << ": digit " << k << " is drawn";
+      if (k == 0) continue;
+      // Between the middles of this digit and its right neighbour.
+      bool gap = false;
+      const int rightMiddle = int(X(run[k - 1]) + width / 2);
+      for (int x = left + int(width / 2); x < rightMiddle && !gap; ++x) gap = clearColumn(x, top, height);
+      EXPECT_TRUE(gap) << what << ": digits " << k << " and " << k - 1 << " run together";
+    }
+  };
+  apart("HP 1000", hp.mc_digitSprites, 16, 16);
+  apart("SP 500", {sp.mc_digitSprites.begin(), sp.mc_digitSprites.begin() + 3}, 16, 16);
+  apart("experience 0/100", {exp.mc_cells + 2, exp.mc_cells + 7}, 16 * 0.6f, 13);
 }
 
 TEST_F(HudPartsTest, IconPopsOnceOvershootingAndSettling) {

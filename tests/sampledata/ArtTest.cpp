@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "AssetTables.h"
 #include "Banks.h"
 #include "Icons.h"
 #include "Pictures.h"
@@ -70,22 +71,80 @@ TEST(SampleArt, TheRingsSlotsAndMarksStayApart) {
   }
 }
 
-// Digits drawn over the HUD's light gauges: every white dot lies two dots deep inside a dark edge, for
+namespace {
+// The builder's art of a name in the common bank.
+SpriteArt CommArtOf(const std::string& name) {
+  for (SpriteArt& art : CommArt())
+    if (art.name == name) return art;
+  throw std::runtime_error(name + ": no such art");
+}
+
+// The first and last column of the frame in which anything is drawn.
+std::pair<int, int> DrawnColumns(const Canvas& c) {
+  int first = int(c.Width()), last = -1;
+  for (uint32_t y = 0; y < c.Height(); ++y)
+    for (uint32_t x = 0; x < c.Width(); ++x)
+      if (Drawn(c, x, y)) first = std::min(first, int(x)), last = std::max(last, int(x));
+  return {first, last};
+}
+}  // namespace
+
+// Digits drawn over the HUD's light gauges and over the stage: every white dot lies inside a dark edge, for
 // every digit and the separator.
 TEST(SampleArt, EdgedDigitsAreWhiteInsideADarkEdge) {
-  for (uint32_t frame = 0; frame <= 10; ++frame) {
-    Canvas digit(16, 16);
-    DrawEdgedDigit(digit, "COMM_NUM_00", frame);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        if (digit.At(uint32_t(x), uint32_t(y)) != 0xFFFFFFFFu) continue;
-        for (int d = 1; d <= 2; ++d)
-          for (const auto& [dx, dy] : {std::pair{d, 0}, {-d, 0}, {0, d}, {0, -d}}) {
+  for (const char* name : {"COMM_NUM_00", "COMM_EFF_NUM"}) {
+    const SpriteArt art = CommArtOf(name);
+    for (uint32_t frame = 0; frame < art.frames; ++frame) {
+      Canvas digit(art.width, art.height);
+      art.draw(digit, name, frame);
+      int white = 0;
+      for (int y = 0; y < int(art.height); ++y)
+        for (int x = 0; x < int(art.width); ++x) {
+          if (digit.At(uint32_t(x), uint32_t(y)) != 0xFFFFFFFFu) continue;
+          ++white;
+          for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= 16 || ny >= 16) continue;
-            EXPECT_TRUE(Drawn(digit, uint32_t(nx), uint32_t(ny))) << frame << ": " << nx << "," << ny;
+            ASSERT_TRUE(nx >= 0 && ny >= 0 && nx < int(art.width) && ny < int(art.height)) << name << " " << frame;
+            EXPECT_TRUE(Drawn(digit, uint32_t(nx), uint32_t(ny))) << name << " " << frame << ": " << nx << "," << ny;
           }
+        }
+      EXPECT_GT(white, 8) << name << " " << frame;
+    }
+  }
+}
+
+// The edged digits as the game sets them side by side on the 640 x 480 screen, each sprite at a whole pixel:
+// the HUD's lives, HP and SP 8 pixels apart (their rows of the number-font table), the experience counter's
+// cells 5 apart at 0.6 times the width (A_GmSP_ExpCountNumParts), a damage number's digits 12 apart
+// (A_Effect_Num). Between any two neighbours a whole screen column stays clear of both, so that their dark
+// edges never run together and "1000" never reads as "1033".
+TEST(SampleArt, EdgedDigitsStandApartAsTheGameSetsThem) {
+  struct Layout {
+    std::string name;
+    double scale;  // across
+    int advance;   // screen pixels
+  };
+  std::vector<Layout> layouts = {{"COMM_NUM_00", 0.6, 5}, {"COMM_EFF_NUM", 1.0, 12}};
+  for (const NumFontDesc& font : kNumFontTable)
+    if (font.name == "COMM_NUM_00") layouts.push_back({font.name, font.scaleX, font.advance});
+  ASSERT_EQ(layouts.size(), 5u) << "lives, HP and SP";
+  for (const Layout& layout : layouts) {
+    const SpriteArt art = CommArtOf(layout.name);
+    std::vector<std::pair<int, int>> columns;
+    for (uint32_t frame = 0; frame < art.frames; ++frame) {
+      Canvas digit(art.width, art.height);
+      art.draw(digit, layout.name, frame);
+      columns.push_back(DrawnColumns(digit));
+    }
+    std::string touching;
+    for (uint32_t left = 0; left < art.frames; ++left)
+      for (uint32_t right = 0; right < art.frames && touching.empty(); ++right) {
+        // The left digit covers the screen up to leftEnd, the right one from rightStart on.
+        const double leftEnd = layout.scale * (columns[left].second + 1);
+        const double rightStart = layout.advance + layout.scale * columns[right].first;
+        if (std::ceil(leftEnd) + 1.0 > rightStart) touching = std::to_string(left) + " then " + std::to_string(right);
       }
+    EXPECT_EQ(touching, "") << layout.name << " at " << layout.advance << " px, scale " << layout.scale;
   }
 }
 

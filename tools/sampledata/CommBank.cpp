@@ -47,7 +47,9 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_EFF_HP_UP", 64, 32, 1, WordArt("HP UP")),
       Image("COMM_EFF_SP_UP", 64, 32, 1, WordArt("SP UP")),
       Image("COMM_EFF_THANKS", 128, 32, 2, WordArt("THANKS!")),
-      Image("COMM_EFF_NUM", 16, 16, 10, DrawEdgedDigit),
+      // A damage number sets its digits 12 pixels apart, the HUD's fonts 8 apart (5 at 0.6 times the size
+      // for the experience counter): each digit with its edge leaves a clear column before the next.
+      Image("COMM_EFF_NUM", 16, 16, 10, EdgedDigits(2)),
       Image("COMM_EFF_MISS", 64, 16, 1, WordArt("MISS")),
       DrawnBy(Animated("COMM_EFF_DAMAGE", 64, 64, {{4, 3, false}}), DrawHitSpark),
       // The effects draw the top-left part of these, tinted.
@@ -65,7 +67,7 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_PCST_02", 128, 64, 1, DrawPlayerPlate),
       // The HP, SP and experience numbers stand over their gauges; the level's and the rescued friends' font
       // is drawn white on the band and dark on the friends' box.
-      Image("COMM_NUM_00", 16, 16, 11, DrawEdgedDigit),  // and the separator
+      Image("COMM_NUM_00", 16, 16, 11, EdgedDigits(1)),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32, 1, DrawSpecialCursor),
   };

@@ -58,8 +58,9 @@ void DrawPlaceholder(Canvas& c, const std::string& name, uint32_t frame);
 void DrawBlank(Canvas& c, const std::string& name);
 // Digits 0 to 9 as frames 0 to 9 (digit fonts), and a '/' as frame 10, in white (fonts drawn tinted).
 void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
-// The same with a dark edge two pixels wide, for digits over light gauges and over the stage.
-void DrawEdgedDigit(Canvas& c, const std::string& name, uint32_t frame);
+// Narrow white digits (and the separator) with a dark edge one pixel wide, for digits over light gauges and
+// over the stage; dots dotWidth pixels wide, as tall as the frame allows.
+DrawFrame EdgedDigits(int dotWidth);
 // An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle.
 void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);
 // A menu cursor marker: a solid triangle pointing right (the right marker is drawn mirrored), white so that
