@@ -23,9 +23,9 @@ class A_Obj_Enemy_Atk_Zelko : public A_Obj_Enemy_AtkBase {
   bool AddHp(int32_t delta, bool mayDie, A_ItemCtrl* items) override;
   // Pooled, never reaped.
   bool IsFinished() override { return false; }
-  // A bomb going off has nothing left to be hit for: struck again every frame of its explosion, it would
-  // fill the sprite table with the sword's slashes.
-  bool IsHittable() override { return !IsExploding(); }
+  // A bomb going off had its slash when it was set off: a sword held on it strikes it on every frame of its
+  // explosion, and a slash each time would fill the sprite table. Those hits still land as any other.
+  bool ShowsSwordSlash() override { return !IsExploding(); }
 
   // Takes the bomb out of the pool.
   void Launch(const ZelkoBombLaunch& launch);

@@ -54,8 +54,8 @@ class A_ObjectBase : public A_Core {
   virtual int32_t GetEvasion();
   // Whether the object may be removed (dead, spent).
   virtual bool IsFinished() = 0;
-  // Whether a hit can land on the object now.
-  virtual bool IsHittable() { return true; }
+  // Whether a landed sword hit leaves its slash on the object now (asked before the hit takes effect).
+  virtual bool ShowsSwordSlash() { return true; }
   // Confuses the object for frames (a missile's hit on the player); nothing for any other object.
   virtual void SetConfusion(int32_t frames);
 

@@ -29,8 +29,7 @@ void A_ObjectBase::CollectAttackQuads(std::vector<HitQuad>& out) {
 
 A_ObjectBase* A_ObjectBase::TestDamageQuads(A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2],
                                             const std::vector<HitQuad>& attacks) {
-  if (mc_blinkFrames > 0 || !GetWorldSpriteCtrl()->IsVisible(mc_sprite) || IsFinished() || !IsHittable())
-    return nullptr;
+  if (mc_blinkFrames > 0 || !GetWorldSpriteCtrl()->IsVisible(mc_sprite) || IsFinished()) return nullptr;
   std::vector<HitQuad> own;
   prvGetDamageQuads(own);
   for (const HitQuad& attack : attacks) {
@@ -70,6 +69,7 @@ void A_ObjectBase::CalcDamage(HitResult* out, const A_ObjectBase* attacker) {
 
 bool A_ObjectBase::ApplyHit(A_EffectCtrl* effects, A_ItemCtrl* items, int32_t attackerKind, int32_t targetKind,
                             const float scroll[2], const float hitPos[2], const HitResult* result) {
+  const bool slash = attackerKind == OBJ_SWORD && ShowsSwordSlash();  // before the hit can change it
   mc_blinkFrames = GetBlinkFrames();
   if (mc_kind != OBJ_MISSILE_ZELKO) SpawnDamageNumber(effects, result->damage, true);
   ShowHpBar();
@@ -81,7 +81,7 @@ bool A_ObjectBase::ApplyHit(A_EffectCtrl* effects, A_ItemCtrl* items, int32_t at
     if (targetKind == OBJ_PLAYER) {
       SetConfusion(GetHitStatusFrames(attackerKind));
     } else {
-      if (attackerKind == OBJ_SWORD) AddNewEffect<A_Effect_HitVSSlash>(effects, hitPos, 0.0f);
+      if (slash) AddNewEffect<A_Effect_HitVSSlash>(effects, hitPos, 0.0f);
       if (attackerKind == OBJ_COMPANION_SHOT) AddNewEffect<A_Effect_HitKirraShoot>(effects, hitPos, 0.0f);
     }
     mc_blinking = 1;
@@ -103,9 +103,7 @@ bool A_ObjectBase::ApplyHit(A_EffectCtrl* effects, A_ItemCtrl* items, int32_t at
 
 void A_ObjectBase::ApplyAreaHit(A_EffectCtrl* effects, A_ItemCtrl* items, const float scroll[2], int32_t attackerKind,
                                 int32_t damage) {
-  if (mc_blinkFrames >= 1 || !GetWorldSpriteCtrl()->IsVisible(mc_sprite) || IsFinished() || !IsHittable() ||
-      !IsOnScreen())
-    return;
+  if (mc_blinkFrames >= 1 || !GetWorldSpriteCtrl()->IsVisible(mc_sprite) || IsFinished() || !IsOnScreen()) return;
   std::vector<HitQuad> own;
   prvGetDamageQuads(own);
   if (own.empty()) return;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "A_ObjCtrl_Enemy_Boss_Zelko.h"
+#include "A_Obj_Player_Opt_Kirra_Shoot.h"
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "EnemyBench.h"
 #include "GameBalance.h"
@@ -81,8 +82,21 @@ class ZelkoBenchTest : public EnemyBench {
     for (A_ObjCtrl_EnemyBase* c : ctrls) c->TestDamageAll(&effects, nullptr, scroll, attacks);
   }
 
+  int Slashes() const {
+    int n = 0;
+    for (size_t i = 0; i < effects.GetCount(); ++i) n += effects.GetEffect(i)->GetKind() == EFFECT_HIT_FLASH;
+    return n;
+  }
+
   A_ObjCtrl_Enemy_Boss_Zelko* ctrl = nullptr;
   A_Obj_Enemy_Boss_Zelko* boss = nullptr;
+};
+
+// The sword, counting the hit sounds it is asked for.
+class CountingSword : public StandInSword {
+ public:
+  void PlayHitSound() override { ++hitSounds; }
+  int hitSounds = 0;
 };
 
 TEST_F(ZelkoBenchTest, ItFliesItsStatesAndThrowsItsVolleysFromThePoolAgainAndAgain) {
@@ -271,17 +285,12 @@ TEST_F(ZelkoBenchTest, TheSwordSetsEachBombOffOnceAndTheBossDiesInItsExplosionsA
   for (int32_t i = 0; i < kCluster; ++i) LaunchRing(ctrl->GetBomb(i), 160.0f, 360.0f);
   ctrl->UpdateScreenPosAll(scroll);
   GetWorldSpriteCtrl()->UpdateGroupAnimations(kEnemyAnimGroup);
-  auto slashes = [this] {
-    int n = 0;
-    for (size_t i = 0; i < effects.GetCount(); ++i) n += effects.GetEffect(i)->GetKind() == EFFECT_HIT_FLASH;
-    return n;
-  };
   int made = 0;
   // Past the explosions' end (4 cells of 2 ticks after a fuse of at most 6 frames), well within a slash's life.
   for (int f = 0; f < 14; ++f) {
-    const int before = slashes();
+    const int before = Slashes();
     Strike(160.0f, 360.0f);
-    made += slashes() - before;
+    made += Slashes() - before;
     Step();
   }
   EXPECT_EQ(made, kCluster);
@@ -292,4 +301,41 @@ TEST_F(ZelkoBenchTest, TheSwordSetsEachBombOffOnceAndTheBossDiesInItsExplosionsA
   Step();
   EXPECT_TRUE(effects.HasKind(EFFECT_BOMB));
   EXPECT_TRUE(effects.HasKind(EFFECT_BOSS_DIE));
+}
+
+// A hit on a bomb that is already going off lands as any hit does: the sword's hit sounds, and a companion
+// shot is spent on it with its hit sound and its burst. Only the sword's slash, made when the hit set the
+// bomb off, is not made again.
+TEST_F(ZelkoBenchTest, HitsOnAnExplodingBombLandWithoutANewSlash) {
+  A_Obj_Enemy_Atk_Zelko* bomb = ctrl->GetBomb(0);
+  LaunchRing(bomb, 160.0f, 360.0f);
+  ctrl->UpdateScreenPosAll(scroll);
+  GetWorldSpriteCtrl()->UpdateGroupAnimations(kEnemyAnimGroup);
+  CountingSword sword;
+  const std::vector<HitQuad> swing = PlaceSword(sword, 160.0f, 360.0f);
+  ctrl->TestDamageAll(&effects, nullptr, scroll, swing);
+  ASSERT_TRUE(bomb->IsExploding());
+  EXPECT_EQ(sword.hitSounds, 1);
+  EXPECT_EQ(Slashes(), 1);
+
+  Step();
+  ASSERT_TRUE(bomb->IsExploding());
+  ctrl->TestDamageAll(&effects, nullptr, scroll, swing);
+  EXPECT_EQ(sword.hitSounds, 2) << "the sword's hit on the exploding bomb lands";
+  EXPECT_EQ(Slashes(), 1) << "without a slash of its own";
+
+  A_Obj_Player_Opt_Kirra_Shoot shot;
+  const CompanionShotParam param{160.0f, 360.0f, 16.0f, 0.0f, 400};
+  ASSERT_TRUE(shot.Create(&param));
+  shot.UpdateScreenPos(scroll);
+  shot.UpdateScreenPos(scroll);  // shown from its second placement
+  std::vector<HitQuad> attacks;
+  shot.CollectAttackQuads(attacks);
+  ASSERT_FALSE(attacks.empty());
+  ctrl->TestDamageAll(&effects, nullptr, scroll, attacks);
+  EXPECT_TRUE(shot.IsFinished()) << "the shot is spent on the exploding bomb";
+  EXPECT_EQ(CountVoiceOf(&shot, 1), 1) << "with its hit sound";
+  EXPECT_TRUE(effects.HasKind(EFFECT_HIT_KIRRA_SHOOT));
+  EXPECT_EQ(Slashes(), 1);
+  EXPECT_TRUE(bomb->IsExploding());
 }
