@@ -2,9 +2,12 @@
 // their sound and coming back, with the sample banks and banks made here.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "A_ActiveBarCtrl.h"
+#include "A_ItemBase.h"
+#include "A_ItemCtrl.h"
 #include "A_Obj_Enemy_Atk.h"
 #include "A_Obj_Enemy_TypeA.h"
 #include "A_Obj_Enemy_TypeB.h"
@@ -261,6 +264,35 @@ TEST_F(EnemyBenchTest, AForwardSwingMeetsAFrogFromAgainstThePlayerToAFewStepsAhe
       EXPECT_TRUE(AnyMeet(PlaceSword(sword, playerX + 56.0f, pos[1] - 24.0f), body))
           << "the frog " << ahead << " pixels ahead, facing " << way;
     }
+  }
+}
+
+// A silver frog always drops a key, whatever the generator's state: under each of many seeds (printed) one
+// appears and is struck down by the sword.
+TEST_F(EnemyBenchTest, ASilverFrogKilledUnderAnySeedDropsAKey) {
+  LoadMap(kRoom);
+  A_ItemCtrl items;
+  ASSERT_TRUE(items.Init());
+  const uint32_t kFirstSeed = 1, kSeeds = 200;
+  std::printf("A silver frog killed under seeds %u to %u\n", kFirstSeed, kFirstSeed + kSeeds - 1);
+  for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
+    SeedRandom(seed);
+    items.Clear();
+    for (A_ObjCtrl_EnemyBase* ctrl : ctrls) delete ctrl;
+    ctrls.clear();
+    A_Obj_EnemyBase* frog = MakeActive(3, {8, 9}, 5000.0f, 0.0f, 4000).enemy;
+    // Struck every frame: the hits land as its blink allows, each taking 1 HP now and then.
+    for (int f = 0; f < 1000 && frog->GetLifeState() == ENEMY_ACTIVE; ++f) {
+      float pos[2];
+      frog->GetPos(pos);
+      StandInSword sword;
+      const std::vector<HitQuad> attacks = PlaceSword(sword, pos[0] + 56.0f, pos[1] - 24.0f);
+      ctrls[0]->TestDamageAll(&effects, &items, scroll, attacks);
+      Step();
+    }
+    ASSERT_NE(frog->GetLifeState(), ENEMY_ACTIVE) << "seed " << seed;
+    ASSERT_EQ(items.GetItems().size(), 1u) << "seed " << seed;
+    EXPECT_EQ(items.GetItems().begin()->second->GetKind(), ITEM_KEY) << "seed " << seed;
   }
 }
 

@@ -351,34 +351,42 @@ TEST_F(GameMainSceneTest, PlayerAndEnemiesStrikeEachOther) {
   EXPECT_TRUE(hit) << "the enemy strikes the player";
 }
 
-// An enemy that stays against the player strikes it again only as the player's blink after a hit ends (no
-// knock-back moves the player off it), so the HP falls by one hit at a time, at least a blink apart.
+// An enemy kept against the player (no knock-back moves the player off it) strikes it at once, then again
+// as soon as the player's half-second blink after each strike is over, and never in between. Each enemy
+// controller strikes on every second frame the player is not blinking, so the frame the blink ends belongs
+// to the other half of them and the frog strikes on the next: 31 frames after its last strike.
 TEST_F(GameMainSceneTest, AnEnemyStayingAgainstThePlayerStrikesItOnceABlink) {
   SC_GameMain::enemyAttackParity = 0;
   // HP to outlast ten strikes of a frog.
   ASSERT_TRUE(SceneBench::StartStage(0, true, [](CommParamType& record) { record.progress.hpLevel = 200; }));
   SC_GameMain* scene = Scene();
   static const int32_t kKeyFrog = 3;
-  const int kPlayerBlink = 30;  // frames after a hit in which the player cannot be struck
+  const int kPlayerBlink = 30;  // frames after a strike in which the player cannot be struck
   A_Obj_EnemyBase* frog = RunToAnEnemy(600, [](A_Obj_EnemyBase* e) { return e->GetKind() == kKeyFrog; });
   ASSERT_NE(frog, nullptr);
+  A_Obj_Player* player = scene->playerCtrl->GetPlayer();
   int32_t hp[2] = {0, 0};
   scene->playerCtrl->GetHp(hp);
-  int32_t before = hp[0];
-  std::vector<int> hits;
+  int32_t hpBefore = hp[0], blinkBefore = player->GetBlinkLeft(), hurt = 0;
+  // A strike starts the blink, also one the player evades.
+  std::vector<int> strikes;
   for (int i = 0; i < 300; ++i) {
     float at[2];
     frog->GetPos(at);
-    scene->playerCtrl->GetPlayer()->SetPos(at);
+    player->SetPos(at);
     Frame();
+    if (player->GetBlinkLeft() > blinkBefore) strikes.push_back(i);
+    blinkBefore = player->GetBlinkLeft();
     scene->playerCtrl->GetHp(hp);
-    if (hp[0] < before) hits.push_back(i);
-    before = hp[0];
+    hurt += hp[0] < hpBefore;
+    hpBefore = hp[0];
   }
   ASSERT_FALSE(scene->playerCtrl->IsPlayerFinished());
-  ASSERT_GE(hits.size(), 3u) << "the frog strikes again and again";
-  for (size_t k = 1; k < hits.size(); ++k)
-    EXPECT_GE(hits[k] - hits[k - 1], kPlayerBlink) << "strikes " << k - 1 << " and " << k;
+  ASSERT_GE(strikes.size(), 3u) << "the frog strikes again and again";
+  EXPECT_GE(hurt, 2) << "and hurts";
+  EXPECT_LE(strikes[0], 1) << "the first touch strikes";
+  for (size_t k = 1; k < strikes.size(); ++k)
+    EXPECT_EQ(strikes[k] - strikes[k - 1], kPlayerBlink + 1) << "strikes " << k - 1 << " and " << k;
 }
 
 // A limit of 11 seconds: beeps as the time passes 10, 9, ... 1 seconds, then time-up leads through the
