@@ -27,26 +27,27 @@ QvGWire Wire(const Bytes& payload) {
 }
 
 // The service the tests give the threads: a message comes back to its sender, or goes to every connection
-// that has sent anything when it begins with kToAll; kEnd ends the service. A delivery may wait deliveryMs
-// for a reader that takes nothing.
+// that has sent anything when it begins with kToAll, all of them at once under one lock as the room does;
+// kEnd ends the service. A message is held while a target that has taken nothing for less than deliveryMs
+// has no room for it.
 class TestService : public QvGService {
  public:
   explicit TestService(int deliveryMs = 1000) : mc_deliveryMs(deliveryMs) { mc_gate = CreateEventA(nullptr, TRUE, FALSE, nullptr); }
   ~TestService() override { CloseHandle(mc_gate); }
 
-  bool Serve(const QvGConnectionPtr& connection, const sockaddr_in&, QvGDelivery& delivery) override {
+  QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in&) override {
     const Bytes payload = connection->RecvBuffer();
     std::lock_guard<std::mutex> lock(mc_lock);
     if (std::find(mc_known.begin(), mc_known.end(), connection) == mc_known.end()) mc_known.push_back(connection);
-    if (payload == Bytes{kEnd}) return false;
+    if (payload == Bytes{kEnd}) return QvGServed::kEnd;
     if (payload[0] == kHold) mc_held = connection.get();
-    delivery.sender = connection->Id();
-    delivery.wire = Wire(payload);
-    delivery.timeoutMs = mc_deliveryMs;
-    delivery.targets = payload[0] == kToAll ? mc_known : std::vector<QvGConnectionPtr>{connection};
-    return true;
+    const std::vector<QvGConnectionPtr> targets = payload[0] == kToAll ? mc_known : std::vector<QvGConnectionPtr>{connection};
+    const QvGWire wire = Wire(payload);
+    if (!QvGAllHaveRoom(connection->Id(), wire, targets, mc_deliveryMs)) return QvGServed::kHeld;
+    QvGPostToAll(connection->Id(), wire, targets, mc_deliveryMs);
+    return QvGServed::kDone;
   }
-  void Leave(QvGConnection& connection, QvGDelivery&) override {
+  void Leave(QvGConnection& connection) override {
     {
       std::lock_guard<std::mutex> lock(mc_lock);
       mc_known.erase(std::remove_if(mc_known.begin(), mc_known.end(),
@@ -232,25 +233,24 @@ class HeldSenderTest : public testing::Test {
     for (size_t i = 0; i < others.size(); ++i) EXPECT_TRUE(Echoed(*others[i], {kEcho, round})) << "other " << i;
   }
 
-  // F floods until it is held up: its message went to all but S, and its next request is not read, while
-  // the others are served. Then F's last request waits.
+  // F floods until it is held up: its message reaches nobody while S has no room for it, as every member
+  // gets the messages to all in one order, and its next request is not read, while the others are served.
   void HoldUpF() {
     bool held = false;
     for (uint8_t i = 0; i < 30 && !held; ++i) {
-      Bytes got;
       ASSERT_TRUE(f.SendMsg(flood));
+      held = !f.WaitReadable(1000);
+      if (held) break;
+      Bytes got;
       ASSERT_TRUE(f.RecvMessage(got, 5000) && got == flood) << "message " << int{i};
       for (auto& other : others) {
         ASSERT_TRUE(other->RecvMessage(got, 5000) && got == flood) << "message " << int{i};
       }
-      ASSERT_TRUE(f.SendMsg({kEcho, 0xF0}));
-      ExpectOthersServed(i);
-      held = !f.WaitReadable(1000);
-      if (!held) {
-        ASSERT_TRUE(f.RecvMessage(got, 5000) && got == (Bytes{kEcho, 0xF0}));
-      }
     }
     ASSERT_TRUE(held);
+    for (auto& other : others) EXPECT_FALSE(other->WaitReadable(0));
+    ASSERT_TRUE(f.SendMsg({kEcho, 0xF0}));
+    ExpectOthersServed(0x70);
   }
 
   const Bytes flood = Cat({kToAll}, Bytes(30000, 0x42));
@@ -268,11 +268,17 @@ TEST_F(HeldSenderTest, AReaderThatTakesNothingHoldsUpOnlyTheSenderThatFillsItsSh
   ASSERT_NO_FATAL_FAILURE(HoldUpF());
   for (uint8_t round = 0; round < 3; ++round) ExpectOthersServed(0x80 + round);
   EXPECT_FALSE(f.WaitReadable(300));
-  // Once S is gone, F's message is done with, and F's request that waited is served.
+  // Once S is gone, F's message goes to everyone else, and F's request that waited is served.
   s.Abort();
   Bytes got;
   ASSERT_TRUE(f.RecvMessage(got, 5000));
+  EXPECT_EQ(got, flood);
+  ASSERT_TRUE(f.RecvMessage(got, 5000));
   EXPECT_EQ(got, (Bytes{kEcho, 0xF0}));
+  for (auto& other : others) {
+    ASSERT_TRUE(other->RecvMessage(got, 5000));
+    EXPECT_EQ(got, flood);
+  }
   ExpectOthersServed(0x90);
 }
 
