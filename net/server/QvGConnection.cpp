@@ -14,6 +14,9 @@ uint32_t stNextId() {
 
 // Bytes gathered into one write: many small messages go out in one call to the system.
 constexpr size_t kWriteBytes = 16 * 1024;
+// How often a poster tries a socket that took nothing at the last try: the owner writes as soon as it is
+// writable, so this only covers an owner that is busy, and a stalled peer costs posters few calls.
+constexpr DWORD kRetryWriteMs = 50;
 
 }  // namespace
 
@@ -70,6 +73,7 @@ void QvGConnection::prvWrite() {
     if (sent == SOCKET_ERROR) {
       if (WSAGetLastError() == WSAEWOULDBLOCK) {
         mc_full = true;
+        mc_lastTry = GetTickCount();
       } else {
         prvBreak();
       }
@@ -79,9 +83,14 @@ void QvGConnection::prvWrite() {
     mc_lastProgress = GetTickCount();
     if (static_cast<size_t>(sent) < count) {
       mc_full = true;
+      mc_lastTry = mc_lastProgress;
       return;
     }
   }
+}
+
+void QvGConnection::prvWriteSoon() {
+  if (!mc_full || GetTickCount() - mc_lastTry >= kRetryWriteMs) prvWrite();
 }
 
 DWORD QvGConnection::prvStalledMs() const { return mc_outbox.Empty() ? 0 : GetTickCount() - mc_lastProgress; }
@@ -90,7 +99,7 @@ QvGConnection::Room QvGConnection::RoomFor(uint32_t sender, const QvGWire& wire,
   NCriticalSectionLock lock(&mc_sendLock);
   if (mc_closing || !IsOpen() || mc_outbox.Fits(sender, wire)) return kRoom;
   // The peer may have made room that the owner has not filled yet.
-  prvWrite();
+  prvWriteSoon();
   if (mc_closing || mc_outbox.Fits(sender, wire)) return kRoom;
   return prvStalledMs() >= stallMs ? kStalled : kNoRoom;
 }
@@ -98,7 +107,7 @@ QvGConnection::Room QvGConnection::RoomFor(uint32_t sender, const QvGWire& wire,
 bool QvGConnection::HasRoom(uint32_t sender) {
   NCriticalSectionLock lock(&mc_sendLock);
   if (mc_closing || !IsOpen() || mc_outbox.HasRoom(sender)) return true;
-  prvWrite();
+  prvWriteSoon();
   return mc_closing || mc_outbox.HasRoom(sender);
 }
 
@@ -115,12 +124,6 @@ bool QvGConnection::Post(uint32_t sender, const QvGWire& wire) {
   if (wasEmpty) mc_lastProgress = GetTickCount();
   if (NOrgWaker* owner = mc_owner) owner->Wake();
   return true;
-}
-
-DWORD QvGConnection::StalledMs() {
-  NCriticalSectionLock lock(&mc_sendLock);
-  prvWrite();
-  return prvStalledMs();
 }
 
 bool QvGConnection::WaitsForWritable() {

@@ -27,7 +27,9 @@ class QvGConnection : public NOrgSocket {
   uint32_t Id() const { return mc_id; }
 
   // Whether wire of sender fits in the outbox now: kStalled when it does not and the peer has taken nothing
-  // for stallMs while messages waited for it. A closed outbox has room (a post to it is dropped).
+  // for stallMs while messages waited for it. It writes first (unless a try a moment ago found the socket
+  // full), so that a wait of the owner's, not the peer's, is never counted against the peer. A closed outbox
+  // has room (a post to it is dropped).
   Room RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs);
   // Whether sender's share still has room for something.
   bool HasRoom(uint32_t sender);
@@ -35,9 +37,6 @@ class QvGConnection : public NOrgSocket {
   // and must not be lost. False once the outbox is closed (or the wire is null), or when it cannot be kept
   // for want of memory: then it is lost for this connection alone. The owner is woken to write.
   bool Post(uint32_t sender, const QvGWire& wire);
-  // How long the peer has taken nothing while messages waited for it (ms); 0 when nothing waits. It writes
-  // first, so that a wait of the owner's (not the peer's) is never counted against the peer.
-  DWORD StalledMs();
   // Whether messages wait for the socket to take them while the socket is full (the owner selects for
   // writing).
   bool WaitsForWritable();
@@ -54,6 +53,8 @@ class QvGConnection : public NOrgSocket {
  private:
   // Writes what the socket takes now; the caller holds the send lock. A socket error breaks the connection.
   void prvWrite();
+  // prvWrite, unless the socket took nothing at a try a moment ago.
+  void prvWriteSoon();
   // CloseOutbox with the send lock held.
   void prvCloseOutbox();
   void prvClose(bool graceful);
@@ -69,6 +70,7 @@ class QvGConnection : public NOrgSocket {
   DWORD mc_lastProgress = 0;  // when the peer last took bytes, or found nothing waiting
   bool mc_closing = false;
   bool mc_full = false;  // the socket took no more at the last write
+  DWORD mc_lastTry = 0;  // when it did
   std::atomic<NOrgWaker*> mc_owner{nullptr};
 };
 

@@ -174,6 +174,56 @@ TEST_F(NOrgSocketSTest, APassClosesAtOnceWhatCanNeverBeServedAndKeepsTheRest) {
   EXPECT_EQ(service.left.load(), kept);
 }
 
+TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestTimeOutAndNoOtherWaits) {
+  // The rest of a begun message may keep a connection for 600 ms after its last byte. A peer that stops
+  // inside a message is closed then; one that stops inside a message's length too; one that sends a byte
+  // now and then is kept and served; a silent one, which has begun nothing, is kept. Meanwhile the others
+  // on every thread are served at once.
+  TestService service;
+  NOrgSocketS server;
+  server.SetRecvRestTimeout(600);
+  const uint16_t port = FreePort();
+  ASSERT_TRUE(server.Create(port));
+  std::thread passes([&] {
+    while (server.Accept(&service) != NOrgSocketS::kStopping) {
+    }
+  });
+  RawSocket stopped, halfLength, trickling, silent;
+  std::vector<std::unique_ptr<RawSocket>> others;
+  for (RawSocket* peer : {&stopped, &halfLength, &trickling, &silent}) ASSERT_TRUE(peer->Connect(port));
+  for (int i = 0; i < NOrgSocketS::kServiceThreads; ++i) {
+    others.push_back(std::make_unique<RawSocket>());
+    ASSERT_TRUE(others.back()->Connect(port));
+  }
+  const Bytes message = Frame({kEcho, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ASSERT_TRUE(stopped.SendRaw(Bytes(message.begin(), message.begin() + 5)));
+  ASSERT_TRUE(halfLength.SendRaw({0x00}));
+  const DWORD start = GetTickCount();
+  size_t trickled = 0;
+  while (GetTickCount() - start < 2000 || trickled < message.size() - 1) {
+    if (trickled < message.size() - 1) {
+      ASSERT_TRUE(trickling.SendRaw({message[trickled++]}));
+    }
+    for (size_t i = 0; i < others.size(); ++i) {
+      Bytes got;
+      const DWORD asked = GetTickCount();
+      ASSERT_TRUE(others[i]->SendMsg({kEcho, static_cast<uint8_t>(i)}));
+      ASSERT_TRUE(others[i]->RecvMessage(got, 5000));
+      EXPECT_LT(GetTickCount() - asked, 300u) << "other " << i;
+    }
+    Sleep(200);
+  }
+  EXPECT_TRUE(stopped.WaitClosed(3000));
+  EXPECT_TRUE(halfLength.WaitClosed(3000));
+  EXPECT_FALSE(silent.WaitReadable(0));
+  ASSERT_TRUE(trickling.SendRaw({message.back()}));
+  Bytes got;
+  ASSERT_TRUE(trickling.RecvMessage(got, 5000));
+  EXPECT_EQ(got, Bytes(message.begin() + 2, message.end()));
+  server.BeginStopping();
+  passes.join();
+}
+
 TEST_F(NOrgSocketSTest, EachServiceThreadServesManyConnectionsAndStoppingEndsThemAll) {
   // More connections than the system's fixed set of sockets holds (64), on every service thread.
   constexpr int kPeers = (NOrgSocketS::kServiceThreads + 1) * 64;

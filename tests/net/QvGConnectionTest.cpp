@@ -94,7 +94,9 @@ TEST_F(QvGConnectionTest, AFullShareStopsOnlyItsSenderAndThePeerStillGetsEveryth
   // The flooding sender is told at once, however often it asks; the peer, reading nothing, counts as stalled
   // once the system's buffers on the way are full too and it has taken nothing for the time asked.
   EXPECT_EQ(connection->RoomFor(1, more, kNeverStalled), QvGConnection::kNoRoom);
-  for (int waited = 0; waited < 10000 && connection->StalledMs() < 300; waited += 50) Sleep(50);
+  for (int waited = 0; waited < 10000 && connection->RoomFor(1, more, 300) == QvGConnection::kNoRoom; waited += 50) {
+    Sleep(50);
+  }
   EXPECT_EQ(connection->RoomFor(1, more, 300), QvGConnection::kStalled);
   // Another sender's message, as large, has room.
   const QvGWire other = Wire(FloodPayload(0xB2));
@@ -106,7 +108,7 @@ TEST_F(QvGConnectionTest, AFullShareStopsOnlyItsSenderAndThePeerStillGetsEveryth
   ASSERT_EQ(got.size(), static_cast<size_t>(queued) + 1);
   for (int i = 0; i < queued; ++i) EXPECT_EQ(got[i], FloodPayload(static_cast<uint8_t>(i))) << "message " << i;
   EXPECT_EQ(got.back(), FloodPayload(0xB2));
-  EXPECT_EQ(connection->StalledMs(), 0u);
+  EXPECT_EQ(connection->RoomFor(1, more, 0), QvGConnection::kRoom);
   // The connection is kept: the flooding sender has room again.
   EXPECT_TRUE(connection->HasRoom(1));
   ASSERT_TRUE(connection->Post(1, Wire({0x99, 0x01})));
