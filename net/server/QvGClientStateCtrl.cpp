@@ -81,6 +81,7 @@ QvGServed QvGClientStateCtrl::Serve(const QvGConnectionPtr& connection, const so
 QvGServed QvGClientStateCtrl::prvRelay(const QvGConnectionPtr& connection, const QvGRequest& request) {
   // Any accepted connection may relay; the data goes out as it came, whatever it holds.
   bool found = false;  // the target of mode 0
+  QvGConnectionPtr one;  // it, when the data went to it
   if (!request.data.empty()) {
     const QvGWire wire = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeData(out, request.data); });
     NCriticalSectionLock lock(mc_lock);
@@ -95,7 +96,11 @@ QvGServed QvGClientStateCtrl::prvRelay(const QvGConnectionPtr& connection, const
     // Handed to every target at once under the lock, so that every member sees one order of messages.
     if (!QvGAllHaveRoom(connection->Id(), wire, mc_targets, kSendTimeoutMs)) return QvGServed::kHeld;
     QvGPostToAll(connection->Id(), wire, mc_targets, kSendTimeoutMs);
+    if (request.mode == 0 && !mc_targets.empty()) one = mc_targets.front();
   }
+  // Data for one member goes on its way at once, without waiting for the thread that owns its connection;
+  // data for all is written by the owners, each writing many messages at a time.
+  if (one) one->Write(false);
   if (request.mode == 0 && !found) {
     stReply(connection, [&](NOrgBuffers& out) { QvGPokeRelayFailed(out, request.target); });
   }

@@ -41,7 +41,8 @@ class QvGConnection : public NOrgSocket {
   // writing).
   bool WaitsForWritable();
   // Writes what the socket takes now, when messages wait and the socket is not known to be full; writable:
-  // select found the socket writable. The owner calls it.
+  // select found the socket writable. The owner calls it, and a poster that wants its message on its way at
+  // once.
   void Write(bool writable);
   // The owner's waker (not owned): a post wakes it.
   void SetOwner(NOrgWaker* owner) { mc_owner = owner; }
