@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <memory>
 #include <thread>
@@ -329,31 +330,30 @@ bool HonestRoundTripsUnderAFlood(int seconds, int hitchMs) {
   return true;
 }
 
-// Hostile peers on several threads for the given time: each connects and, for random bytes, sends
-// seeded random chunks until the server closes it or 64 KB have gone; for churn, closes again at once.
-class Attack {
+// Peers on threads of their own until the given time is up: each connects again and again, hands every
+// connection to visit (which closes it) and counts it.
+class HostilePeers {
  public:
-  enum Kind { kRandomBytes, kChurn };
-  static constexpr uint32_t kSeed = 46;
+  using Visit = std::function<void(RawSocket& peer, NRandom& random, DWORD end)>;
 
-  Attack(uint16_t port, Kind kind, int seconds) {
+  // Peer t draws from NRandom(firstSeed + t).
+  HostilePeers(uint16_t port, int peers, uint32_t firstSeed, int seconds, Visit visit) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
-    for (int t = 0; t < kThreads; ++t) {
-      mc_threads.emplace_back([this, port, kind, end, t] {
-        NRandom random(kSeed + static_cast<uint32_t>(t));
+    for (int t = 0; t < peers; ++t) {
+      mc_threads.emplace_back([this, port, end, firstSeed, t, visit] {
+        NRandom random(firstSeed + static_cast<uint32_t>(t));
         while (static_cast<int32_t>(end - GetTickCount()) > 0) {
           RawSocket peer;
           const DWORD opening = GetTickCount();
           if (!peer.Connect(port)) continue;
           ++connections;
           if (GetTickCount() - opening >= kRetryMs) ++retried;
-          if (kind == kRandomBytes) prvSendRandom(peer, random);
-          peer.Abort();
+          visit(peer, random, end);
         }
       });
     }
   }
-  ~Attack() { Wait(); }
+  ~HostilePeers() { Wait(); }
   void Wait() {
     for (auto& thread : mc_threads) thread.join();
     mc_threads.clear();
@@ -364,10 +364,26 @@ class Attack {
   std::atomic<int> retried{0};
 
  private:
-  static constexpr int kThreads = 16;
   // The system retries an opening that found the queue full after a second at the earliest.
   static constexpr DWORD kRetryMs = 900;
 
+  std::vector<std::thread> mc_threads;
+};
+
+// Hostile peers on sixteen threads for the given time: each connects and, for random bytes, sends seeded
+// random chunks until the server closes it or 64 KB have gone; for churn, closes again at once.
+class Attack : public HostilePeers {
+ public:
+  enum Kind { kRandomBytes, kChurn };
+  static constexpr uint32_t kSeed = 46;
+
+  Attack(uint16_t port, Kind kind, int seconds)
+      : HostilePeers(port, 16, kSeed, seconds, [kind](RawSocket& peer, NRandom& random, DWORD) {
+          if (kind == kRandomBytes) prvSendRandom(peer, random);
+          peer.Abort();
+        }) {}
+
+ private:
   static void prvSendRandom(RawSocket& peer, NRandom& random) {
     u_long nonBlocking = 1;
     ioctlsocket(peer.Handle(), FIONBIO, &nonBlocking);
@@ -381,8 +397,6 @@ class Attack {
       }
     }
   }
-
-  std::vector<std::thread> mc_threads;
 };
 
 // A fresh client's wait for its first reply, in two parts: until its connection was made (a connection
@@ -529,32 +543,15 @@ class HonestPair {
 // 200 writes of it as fast as it can, reading what comes without waiting, and closing. The shapes: raw noise
 // of 1 to 4096 bytes; framed messages of 1 to 3000 random bytes; framed messages that begin with a real
 // request code followed by 0 to 200 random bytes; a random two-byte length followed by 0 to 63 bytes.
-class RandomFlood {
+class RandomFlood : public HostilePeers {
  public:
   static constexpr int kPeers = 8;
 
-  RandomFlood(uint16_t port, uint32_t seed, int seconds) {
-    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
-    for (int t = 0; t < kPeers; ++t) {
-      mc_threads.emplace_back([this, port, end, seed, t] {
-        NRandom random(seed * 131 + static_cast<uint32_t>(t));
-        while (static_cast<int32_t>(end - GetTickCount()) > 0) {
-          RawSocket peer;
-          if (!peer.Connect(port)) continue;
-          ++connections;
+  RandomFlood(uint16_t port, uint32_t seed, int seconds)
+      : HostilePeers(port, kPeers, seed * 131, seconds, [](RawSocket& peer, NRandom& random, DWORD end) {
           prvSend(peer, random, end);
           peer.Close();
-        }
-      });
-    }
-  }
-  ~RandomFlood() { Wait(); }
-  void Wait() {
-    for (auto& thread : mc_threads) thread.join();
-    mc_threads.clear();
-  }
-
-  std::atomic<int> connections{0};
+        }) {}
 
  private:
   static uint32_t Draw(NRandom& random, uint32_t from, uint32_t to) { return from + (random.Next() >> 4) % (to - from + 1); }
@@ -605,8 +602,6 @@ class RandomFlood {
       }
     }
   }
-
-  std::vector<std::thread> mc_threads;
 };
 
 // A fresh client's first reply (to a list request) and then its join, both timed from its connecting.
