@@ -59,6 +59,8 @@ class NOrgBuffers {
   // Forgets the received message (never any input still to come).
   void ClearRecvMessage();
   void SetRecvMessage(std::vector<uint8_t> payload);
+  // Reads the received message again from its start.
+  void RewindRecvMessage() { mc_readPos = 0; }
   const std::vector<uint8_t>& RecvBuffer() const { return mc_recvBuffer; }
 
  private:

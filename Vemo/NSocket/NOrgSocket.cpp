@@ -87,39 +87,62 @@ int NOrgSocket::Send(int timeoutMs) {
 }
 
 int NOrgSocket::Recv(int timeoutMs) {
+  const DWORD deadline = stDeadline(timeoutMs);
+  // Try first and wait only when nothing is there.
+  for (;;) {
+    bool readable = true;
+    const int taken = RecvReady(readable);
+    if (taken != 1) return taken;
+    const int ready = prvWait(true, deadline);
+    if (ready != 2) return ready;
+  }
+}
+
+int NOrgSocket::RecvReady(bool& readable) {
   ClearRecvMessage();
   if (mc_socket == INVALID_SOCKET) return 0;
+  // Room for a whole message, so that one that is here takes one read.
+  uint8_t scratch[2 + kNOrgMaxPayload];
   try {
-    return prvRecv(timeoutMs);
+    for (;;) {
+      std::vector<uint8_t> payload;
+      if (mc_framer.TakeMessage(payload)) {
+        SetRecvMessage(std::move(payload));
+        return 2;
+      }
+      if (mc_framer.GetState() == NOrgFramer::kBroken) return 0;
+      if (mc_inputAt < mc_input.size()) {
+        mc_inputAt += mc_framer.Feed(mc_input.data() + mc_inputAt, mc_input.size() - mc_inputAt);
+        // Kept no longer than needed: a connection that waits holds no read's worth of memory.
+        if (mc_inputAt == mc_input.size()) {
+          std::vector<uint8_t>().swap(mc_input);
+          mc_inputAt = 0;
+        }
+        continue;
+      }
+      if (!readable) return 1;
+      const int count = recv(mc_socket, reinterpret_cast<char*>(scratch), sizeof(scratch), 0);
+      if (count == 0) return 0;  // the peer closed
+      if (count == SOCKET_ERROR) {
+        if (!stWouldBlock()) return 0;
+        readable = false;
+        return 1;
+      }
+      mc_lastByte = GetTickCount();
+      // A read that did not fill the scratch took all there was: no further call to learn that it is empty.
+      readable = count == static_cast<int>(sizeof(scratch));
+      const size_t fed = mc_framer.Feed(scratch, static_cast<size_t>(count));
+      mc_input.assign(scratch + fed, scratch + count);
+      mc_inputAt = 0;
+    }
   } catch (const std::bad_alloc&) {
     return 0;
   }
 }
 
-int NOrgSocket::prvRecv(int timeoutMs) {
-  const DWORD deadline = stDeadline(timeoutMs);
-  // Room for a whole message, so that the rest of one that is here takes one read: a server thread reads
-  // for many connections, and each read is a call to the system.
-  uint8_t scratch[2 + kNOrgMaxPayload];
-  for (;;) {
-    std::vector<uint8_t> payload;
-    if (mc_framer.TakeMessage(payload)) {
-      SetRecvMessage(std::move(payload));
-      return 2;
-    }
-    if (mc_framer.GetState() == NOrgFramer::kBroken) return 0;
-    // Try first and wait only when nothing is there.
-    const int wanted = static_cast<int>(std::min(mc_framer.Missing(), sizeof(scratch)));
-    const int count = recv(mc_socket, reinterpret_cast<char*>(scratch), wanted, 0);
-    if (count == 0) return 0;  // the peer closed
-    if (count == SOCKET_ERROR) {
-      if (!stWouldBlock()) return 0;
-      const int ready = prvWait(true, deadline);
-      if (ready != 2) return ready;
-      continue;
-    }
-    mc_framer.Feed(scratch, static_cast<size_t>(count));
-  }
+DWORD NOrgSocket::RestWaitMs() const {
+  if (!mc_framer.Begun() && mc_inputAt == mc_input.size()) return 0;
+  return GetTickCount() - mc_lastByte;
 }
 
 void NOrgSocket::prvDrain() {
@@ -146,6 +169,8 @@ void NOrgSocket::prtClose(bool graceful) {
   closesocket(mc_socket);
   mc_socket = INVALID_SOCKET;
   mc_framer.Reset();
+  std::vector<uint8_t>().swap(mc_input);
+  mc_inputAt = 0;
   ClearRecvMessage();
 }
 

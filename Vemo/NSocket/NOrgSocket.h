@@ -26,6 +26,14 @@ class NOrgSocket : public NOrgBuffers {
   // whole, so a message that is only partly here when the time-out ends (1) is completed by a later call.
   // An impossible length (0 or above kNOrgMaxPayload) breaks the stream for good: 0 from then on.
   int Recv(int timeoutMs);
+  // Takes the next message from the bytes that have arrived, never waiting: 2 a message is in the receive
+  // buffer, 1 none is whole yet, 0 the peer closed, sent what cannot be framed, or the connection failed.
+  // readable says the socket may hold bytes (its select said so); it is cleared once a read found all there
+  // was, and without it only bytes already read are looked at. A read takes whatever is there up to one
+  // message's size, so that many small messages cost one call to the system.
+  int RecvReady(bool& readable);
+  // How long a message that has begun to arrive has waited for its next byte (ms); 0 when none has begun.
+  DWORD RestWaitMs() const;
   // Forgets the received message; input still to come stays, so the framing is never lost.
   void ClearRecvBuffer() { ClearRecvMessage(); }
   bool IsOpen() const { return mc_socket != INVALID_SOCKET; }
@@ -49,10 +57,13 @@ class NOrgSocket : public NOrgBuffers {
  private:
   // Waits as prtSelect does, until deadline (a GetTickCount reading).
   int prvWait(bool forReading, DWORD deadline);
-  int prvRecv(int timeoutMs);
   void prvDrain();
 
   NOrgFramer mc_framer;
+  // Bytes read beyond the message the framer took last, waiting for it to take the next.
+  std::vector<uint8_t> mc_input;
+  size_t mc_inputAt = 0;
+  DWORD mc_lastByte = 0;  // when bytes last arrived
   int mc_sendRestMs = 60000;
   SOCKET mc_wake = INVALID_SOCKET;
 };

@@ -64,3 +64,21 @@ void NOrgDrainWake(SOCKET wake) {
   for (int i = 0; i < 256 && recv(wake, scratch, sizeof(scratch), 0) > 0; ++i) {
   }
 }
+
+NOrgWaker::~NOrgWaker() {
+  if (mc_socket != INVALID_SOCKET) closesocket(mc_socket);
+}
+
+bool NOrgWaker::Open() {
+  mc_socket = NOrgOpenWakeSocket();
+  return mc_socket != INVALID_SOCKET;
+}
+
+void NOrgWaker::Wake() {
+  if (!mc_busy.exchange(true)) NOrgWake(mc_socket);
+}
+
+void NOrgWaker::Busy(bool woken) {
+  mc_busy = true;
+  if (woken) NOrgDrainWake(mc_socket);
+}

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <winsock.h>
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -36,3 +37,25 @@ SOCKET NOrgOpenWakeSocket();
 void NOrgWake(SOCKET wake);
 // Reads every datagram that waits on wake.
 void NOrgDrainWake(SOCKET wake);
+
+// A wake socket of one waiting thread, which others wake: while a wake is on its way or the thread is busy
+// anyway, a further wake costs no datagram.
+class NOrgWaker {
+ public:
+  NOrgWaker() = default;
+  NOrgWaker(const NOrgWaker&) = delete;
+  NOrgWaker& operator=(const NOrgWaker&) = delete;
+  ~NOrgWaker();
+  bool Open();
+  SOCKET Socket() const { return mc_socket; }
+  // From any thread: the waiting thread's select returns, or the thread looks again before it waits.
+  void Wake();
+  // The thread is busy: wakes are spared until Idle. woken: its select found datagrams, which are read.
+  void Busy(bool woken);
+  // The thread is about to look at everything it was woken for and then wait: wakes from now on are sent.
+  void Idle() { mc_busy = false; }
+
+ private:
+  SOCKET mc_socket = INVALID_SOCKET;
+  std::atomic<bool> mc_busy{false};
+};

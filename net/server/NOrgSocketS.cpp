@@ -19,10 +19,11 @@ constexpr int kListenBacklog = 128;
 // where each sender has its share, rather than in one queue that serves whoever filled it first. Accepted
 // connections take it from the listening socket.
 constexpr int kClientSendBytes = 64 * 1024;
-// How long a service thread waits at most: while nothing waits to be handed over, only a message, a
-// connection or the stop ends its wait, each of which wakes it.
+// How long a service thread waits at most: while no message is held, only a message, a post, a connection
+// or the stop ends its wait, each of which wakes it; at least this often it looks for messages begun and
+// never finished.
 constexpr int kServiceWaitMs = 1000;
-// How often a delivery that waits for room in a reader's outbox looks again.
+// How often a message held for want of room looks again.
 constexpr int kRetryMs = 10;
 // Messages of one connection served in one pass at most, so that a connection that sends without pause
 // holds up the others on its thread for no longer than that.
@@ -46,26 +47,25 @@ bool stNeedsNoService(SOCKET client) {
 NThreadFuncClass::~NThreadFuncClass() {
   // Connections handed over after the thread ended were never served: they only close.
   mc_arrivals.clear();
-  if (mc_wake != INVALID_SOCKET) closesocket(mc_wake);
 }
 
 bool NThreadFuncClass::Open(SOCKET stopWake) {
   mc_stopWake = stopWake;
-  mc_wake = NOrgOpenWakeSocket();
-  return mc_wake != INVALID_SOCKET && mc_arrivalsLock.Initialize();
+  return mc_waker.Open() && mc_arrivalsLock.Initialize();
 }
 
 bool NThreadFuncClass::Take(const QvGConnectionPtr& connection, const sockaddr_in& peer, QvGService* service) {
   NCriticalSectionLock lock(&mc_arrivalsLock);
   if (mc_ended) return false;
   try {
-    mc_arrivals.push_back(Client{connection, peer, service, QvGDelivery(), false, false});
+    mc_arrivals.push_back(Client{connection, peer, service, true, false, false, false, false});
   } catch (const std::bad_alloc&) {
     return false;
   }
-  connection->SetOwnerWake(mc_wake);
+  connection->SetOwner(&mc_waker);
   ++mc_load;
-  NOrgWake(mc_wake);
+  // Always a datagram: arrivals are taken only before the wait, whatever the thread is doing.
+  NOrgWake(mc_waker.Socket());
   return true;
 }
 
@@ -83,50 +83,52 @@ void NThreadFuncClass::prvTakeArrivals() {
 bool NThreadFuncClass::Run() {
   if (mc_server->IsStopping()) return false;
   prvTakeArrivals();
-  bool waiting = !mc_leaving.empty();
+  int waitMs = kServiceWaitMs;
   try {
     mc_reading.Clear();
     mc_writing.Clear();
     mc_reading.Add(mc_stopWake);
-    mc_reading.Add(mc_wake);
+    mc_reading.Add(mc_waker.Socket());
     for (const Client& client : mc_clients) {
       const SOCKET socket = client.connection->Socket();
-      if (client.delivery.targets.empty()) {
-        mc_reading.Add(socket);
+      if (client.held) {
+        waitMs = std::min(waitMs, kRetryMs);
       } else {
-        waiting = true;
+        mc_reading.Add(socket);
       }
-      if (client.connection->WantsWrite()) mc_writing.Add(socket);
+      if (client.more) waitMs = 0;
+      if (client.connection->WaitsForWritable()) mc_writing.Add(socket);
     }
   } catch (const std::bad_alloc&) {
     Sleep(kRetryMs);
     return true;
   }
-  if (NOrgSelect(mc_reading, mc_writing, waiting ? kRetryMs : kServiceWaitMs) == SOCKET_ERROR) {
+  if (NOrgSelect(mc_reading, mc_writing, waitMs) == SOCKET_ERROR) {
     // Only a failure of the system gets here: nothing is ready, and the next pass tries again.
     Sleep(kRetryMs);
     return true;
   }
   mc_reading.Sort();
   mc_writing.Sort();
-  // Woken by a post that left bytes waiting: they are written now rather than after one more wait.
-  const bool woken = mc_reading.Has(mc_wake);
-  if (woken) NOrgDrainWake(mc_wake);
+  // Posts while the thread serves wake nobody: everything they left is written below.
+  mc_waker.Busy(mc_reading.Has(mc_waker.Socket()));
+  const DWORD restMs = static_cast<DWORD>(mc_server->RecvRestTimeout());
   for (Client& client : mc_clients) {
-    const SOCKET socket = client.connection->Socket();
-    if (mc_writing.Has(socket) || (woken && client.connection->WantsWrite())) client.connection->Write();
-    if (!client.delivery.targets.empty()) {
-      prvDeliver(client.delivery);
-    } else if (mc_reading.Has(socket)) {
+    if (!client.held && mc_reading.Has(client.connection->Socket())) client.readable = true;
+    if (client.held || client.readable || client.more) {
       prvServe(client);
+    } else if (client.connection->RestWaitMs() >= restMs) {
+      // A message begun and never finished: its peer is not waited for any longer.
+      client.ended = client.gone = true;
     }
   }
-  for (QvGDelivery& delivery : mc_leaving) prvDeliver(delivery);
-  mc_leaving.erase(std::remove_if(mc_leaving.begin(), mc_leaving.end(),
-                                  [](const QvGDelivery& delivery) { return delivery.targets.empty(); }),
-                   mc_leaving.end());
+  mc_waker.Idle();
   for (Client& client : mc_clients) {
-    if (client.ended) prvEnd(client);
+    if (client.ended) {
+      prvEnd(client);
+    } else {
+      client.connection->Write(mc_writing.Has(client.connection->Socket()));
+    }
   }
   mc_clients.erase(std::remove_if(mc_clients.begin(), mc_clients.end(), [](const Client& client) { return client.ended; }),
                    mc_clients.end());
@@ -135,55 +137,41 @@ bool NThreadFuncClass::Run() {
 
 void NThreadFuncClass::prvServe(Client& client) {
   QvGConnection& connection = *client.connection;
-  // Messages that are already here are served one after another, each handed over before the next is read,
-  // so that a stream of them costs one wait, not one each.
+  // Messages that are already here are served one after another, so that a stream of them costs one wait,
+  // not one each; a connection that sends without pause holds up the others for no more than a few.
+  client.more = false;
   for (int i = 0; i < kMessagesPerPass; ++i) {
-    const int received = connection.Recv(0);
-    if (received == 0) {
-      client.ended = client.gone = true;
-      return;
+    if (client.held) {
+      connection.RewindRecvMessage();
+    } else {
+      const int received = connection.RecvReady(client.readable);
+      if (received == 0) {
+        client.ended = client.gone = true;
+        return;
+      }
+      if (received != 2) return;
     }
-    if (received != 2) return;
+    QvGServed served = QvGServed::kDone;
     try {
-      client.ended = !client.service->Serve(client.connection, client.peer, client.delivery);
+      served = client.service->Serve(client.connection, client.peer);
     } catch (const std::bad_alloc&) {
       // A message that cannot be served for want of memory is dropped; the service goes on.
-      client.delivery = QvGDelivery();
     }
-    connection.ClearRecvBuffer();
-    if (client.ended) return;
-    prvDeliver(client.delivery);
-    if (!client.delivery.targets.empty()) return;
-  }
-}
-
-void NThreadFuncClass::prvDeliver(QvGDelivery& delivery) {
-  std::vector<QvGConnectionPtr>& targets = delivery.targets;
-  size_t waiting = 0;
-  for (size_t i = 0; i < targets.size(); ++i) {
-    // A stopping server sends nothing more, so that it stops at once however much is on its way.
-    if (mc_server->IsStopping()) break;
-    QvGConnection& target = *targets[i];
-    bool keep = false;
-    try {
-      keep = target.Post(delivery.sender, delivery.wire) == QvGConnection::kFull &&
-             target.StalledMs() < static_cast<DWORD>(delivery.timeoutMs);
-    } catch (const std::bad_alloc&) {
-      // Not handed over for want of memory: dropped for this target.
+    client.held = served == QvGServed::kHeld;
+    if (client.held) return;
+    if (served == QvGServed::kEnd) {
+      client.ended = true;
+      return;
     }
-    if (keep) targets[waiting++] = std::move(targets[i]);
   }
-  targets.resize(waiting);
-  if (targets.empty()) delivery.wire.reset();
+  client.more = true;
 }
 
 void NThreadFuncClass::prvEnd(Client& client) {
-  // First, so that nothing more waits for this connection's outbox.
+  // First, so that nothing more is posted to this connection.
   client.connection->CloseOutbox();
-  QvGDelivery notice;
   try {
-    client.service->Leave(*client.connection, notice);
-    if (!notice.targets.empty()) mc_leaving.push_back(std::move(notice));
+    client.service->Leave(*client.connection);
   } catch (const std::bad_alloc&) {
     // The others are not told for want of memory.
   }
@@ -192,7 +180,6 @@ void NThreadFuncClass::prvEnd(Client& client) {
   } else {
     client.connection->Close();
   }
-  client.delivery = QvGDelivery();
   --mc_load;
 }
 
@@ -204,7 +191,6 @@ void NThreadFuncClass::End() {
   prvTakeArrivals();
   for (Client& client : mc_clients) prvEnd(client);
   mc_clients.clear();
-  mc_leaving.clear();
 }
 
 NOrgSocketS::~NOrgSocketS() { NOrgSocketS::Release(); }

@@ -12,8 +12,8 @@
 class NOrgSocketS;
 
 // The work of one service thread: it serves many connections at once, waiting for all of them in one
-// select, and reads the next message of a connection only once what that connection sent before has been
-// handed over to everyone it goes to.
+// select, and never waits for one of them: it takes the messages of a connection from whatever bytes have
+// arrived, and holds back a connection's next message only while what its last one sends has no room.
 class NThreadFuncClass : public NThreadFuncBase {
  public:
   explicit NThreadFuncClass(NOrgSocketS* server) : mc_server(server) {}
@@ -37,29 +37,26 @@ class NThreadFuncClass : public NThreadFuncBase {
     QvGConnectionPtr connection;
     sockaddr_in peer;
     QvGService* service;
-    // What its last message still has to hand over; its input waits until it is done.
-    QvGDelivery delivery;
+    bool readable;  // its socket may hold bytes not read yet
+    bool held;      // its message in hand waits for room
+    bool more;      // messages read already may wait: it is served again in the next pass
     bool ended;
     bool gone;  // ended as its peer closed or reset the connection, or sent what cannot be framed
   };
 
   void prvTakeArrivals();
   void prvServe(Client& client);
-  // Hands delivery over to every target that has room, and drops it for those whose peers have taken
-  // nothing for its time-out; what is left keeps waiting.
-  void prvDeliver(QvGDelivery& delivery);
   void prvEnd(Client& client);
 
   NOrgSocketS* mc_server;
   SOCKET mc_stopWake = INVALID_SOCKET;
-  SOCKET mc_wake = INVALID_SOCKET;
+  NOrgWaker mc_waker;
   NCriticalSection mc_arrivalsLock;
   // Guarded by mc_arrivalsLock.
   std::vector<Client> mc_arrivals;
   bool mc_ended = false;
   // The thread's own.
   std::vector<Client> mc_clients;
-  std::vector<QvGDelivery> mc_leaving;  // notices of connections whose service has ended
   NOrgSocketSet mc_reading;
   NOrgSocketSet mc_writing;
   std::atomic<int> mc_load{0};
@@ -92,6 +89,10 @@ class NOrgSocketS : public NOrgSocket {
   ~NOrgSocketS() override;
 
   bool Create(uint16_t port, int type = SOCK_STREAM);
+  // How long a message that has begun to arrive may wait for its next byte before its connection is closed
+  // (ms); set before Create.
+  void SetRecvRestTimeout(int timeoutMs) { mc_recvRestMs = timeoutMs; }
+  int RecvRestTimeout() const { return mc_recvRestMs; }
   // One pass: waits up to 1.5 s for connections and gives every one that waits to a service thread.
   // Passes may run on several threads at once.
   int Accept(QvGService* service);
@@ -117,5 +118,6 @@ class NOrgSocketS : public NOrgSocket {
   SOCKET mc_wake = INVALID_SOCKET;
   uint8_t mc_winsockStarted = 0;
   int mc_passes = 0;  // accept passes running
+  int mc_recvRestMs = 60000;
   uint8_t mc_stopping = 1;
 };

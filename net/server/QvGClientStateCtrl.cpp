@@ -1,5 +1,7 @@
 #include "QvGClientStateCtrl.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
 
 #include "Format/dll/NDllCtrl.h"
@@ -7,22 +9,16 @@
 
 namespace {
 
-// How long a reply or notice may wait for a receiver that takes nothing before it is dropped for it.
-constexpr int kSendTimeoutMs = 1000;
+// How long a message may wait for a member that takes nothing before it is dropped for that member.
+constexpr DWORD kSendTimeoutMs = 1000;
+constexpr uint8_t kAdded = 0xFF;
+constexpr uint8_t kHeldBack = 0xFE;
 
-// delivery: one message from sender, built by build, to the targets set later.
+// A reply to the requesting connection, from its own share of its outbox. Serve saw that share not full, so
+// the reply is never dropped for want of room: the next request waits instead.
 template <class Build>
-void stMessage(QvGDelivery& delivery, uint32_t sender, Build build) {
-  delivery.sender = sender;
-  delivery.wire = QvGMakeWire(build);
-  delivery.timeoutMs = kSendTimeoutMs;
-}
-
-// delivery: a reply to the requesting connection, from its own share of its outbox.
-template <class Build>
-void stReply(QvGDelivery& delivery, const QvGConnectionPtr& connection, Build build) {
-  stMessage(delivery, connection->Id(), build);
-  delivery.targets.assign(1, connection);
+void stReply(const QvGConnectionPtr& connection, Build build) {
+  connection->Post(connection->Id(), QvGMakeWire(build));
 }
 
 }  // namespace
@@ -47,151 +43,150 @@ void QvGClientStateCtrl::Release() {
   mc_lock = nullptr;
   for (auto& member : mc_members) delete member.second;
   mc_members.clear();
+  mc_targets.clear();
 }
 
-void QvGClientStateCtrl::prvTargetMembers(QvGClientStateType* only, QvGDelivery& delivery) {
-  delivery.targets.clear();
+void QvGClientStateCtrl::prvTargetMembers(QvGClientStateType* only) {
+  mc_targets.clear();
   if (mc_stopping) return;
   if (only) {
-    delivery.targets.push_back(only->connection);
+    mc_targets.push_back(only->connection);
     return;
   }
-  delivery.targets.reserve(mc_members.size());
-  for (auto& member : mc_members) delivery.targets.push_back(member.second->connection);
+  for (auto& member : mc_members) mc_targets.push_back(member.second->connection);
 }
 
-bool QvGClientStateCtrl::Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer, QvGDelivery& delivery) {
+QvGServed QvGClientStateCtrl::Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) {
+  if (!connection->HasRoom(connection->Id())) return QvGServed::kHeld;
   const QvGRequest request = QvGReadRequest(*connection);
   switch (request.kind) {
     case QvGRequestKind::Relay:
-      prvRelay(connection, request, delivery);
-      break;
+      return prvRelay(connection, request);
     case QvGRequestKind::Version:
-      prvVersion(connection, delivery);
+      prvVersion(connection);
       break;
     case QvGRequestKind::List:
-      prvList(connection, delivery);
+      prvList(connection);
       break;
     case QvGRequestKind::Join:
-      prvJoin(connection, peer, request, delivery);
-      break;
+      return prvJoin(connection, peer, request);
     case QvGRequestKind::End:
-      return false;
+      return QvGServed::kEnd;
     default:
       break;
   }
-  return true;
+  return QvGServed::kDone;
 }
 
-void QvGClientStateCtrl::prvRelay(const QvGConnectionPtr& connection, const QvGRequest& request,
-                                  QvGDelivery& delivery) {
+QvGServed QvGClientStateCtrl::prvRelay(const QvGConnectionPtr& connection, const QvGRequest& request) {
   // Any accepted connection may relay; the data goes out as it came, whatever it holds.
   bool found = false;  // the target of mode 0
+  QvGConnectionPtr one;  // it, when the data went to it
   if (!request.data.empty()) {
+    const QvGWire wire = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeData(out, request.data); });
     NCriticalSectionLock lock(mc_lock);
     if (request.mode == 1) {
-      prvTargetMembers(nullptr, delivery);
+      prvTargetMembers(nullptr);
     } else {
       const auto member = mc_members.find(request.target);
       found = member != mc_members.end();
-      if (found) prvTargetMembers(member->second, delivery);
+      prvTargetMembers(found ? member->second : nullptr);
+      if (!found) mc_targets.clear();
     }
+    // Handed to every target at once under the lock, so that every member sees one order of messages.
+    if (!QvGAllHaveRoom(connection->Id(), wire, mc_targets, kSendTimeoutMs)) return QvGServed::kHeld;
+    QvGPostToAll(connection->Id(), wire, mc_targets, kSendTimeoutMs);
+    if (request.mode == 0 && !mc_targets.empty()) one = mc_targets.front();
   }
+  // Data for one member goes on its way at once, without waiting for the thread that owns its connection;
+  // data for all is written by the owners, each writing many messages at a time.
+  if (one) one->Write(false);
   if (request.mode == 0 && !found) {
-    stReply(delivery, connection, [&](NOrgBuffers& out) { QvGPokeRelayFailed(out, request.target); });
-    return;
+    stReply(connection, [&](NOrgBuffers& out) { QvGPokeRelayFailed(out, request.target); });
   }
-  stMessage(delivery, connection->Id(), [&](NOrgBuffers& out) { QvGPokeData(out, request.data); });
+  return QvGServed::kDone;
 }
 
-void QvGClientStateCtrl::prvVersion(const QvGConnectionPtr& connection, QvGDelivery& delivery) {
+void QvGClientStateCtrl::prvVersion(const QvGConnectionPtr& connection) {
   std::string version;
   char path[MAX_PATH + 1] = {};
   if (mc_module && GetModuleFileNameA(mc_module, path, MAX_PATH) > 0) version = ReadVersionString(path, "FileVersion");
-  stReply(delivery, connection, [&](NOrgBuffers& out) { QvGPokeVersion(out, !version.empty(), version); });
+  stReply(connection, [&](NOrgBuffers& out) { QvGPokeVersion(out, !version.empty(), version); });
 }
 
-void QvGClientStateCtrl::prvList(const QvGConnectionPtr& connection, QvGDelivery& delivery) {
+void QvGClientStateCtrl::prvList(const QvGConnectionPtr& connection) {
   QvGMemberList members;
   {
     NCriticalSectionLock lock(mc_lock);
     for (const auto& member : mc_members) members.emplace_back(member.first, member.second->name);
   }
-  stReply(delivery, connection, [&](NOrgBuffers& out) { QvGPokeList(out, members); });
+  stReply(connection, [&](NOrgBuffers& out) { QvGPokeList(out, members); });
 }
 
-void QvGClientStateCtrl::prvJoin(const QvGConnectionPtr& connection, const sockaddr_in& peer,
-                                 const QvGRequest& request, QvGDelivery& delivery) {
+QvGServed QvGClientStateCtrl::prvJoin(const QvGConnectionPtr& connection, const sockaddr_in& peer,
+                                      const QvGRequest& request) {
   uint8_t refusal = kQvGRefuseOther;
   if (!request.hasKey || request.key != mc_key) {
     refusal = kQvGRefuseKey;
   } else if (request.hasName && !request.name.empty() && request.name.size() <= kQvGMaxName) {
-    refusal = prvAdd(connection, peer, request.name, delivery);
-    if (refusal == 0xFF) return;
+    refusal = prvAdd(connection, peer, request.name);
+    if (refusal == kAdded) return QvGServed::kDone;
+    if (refusal == kHeldBack) return QvGServed::kHeld;
   }
-  stReply(delivery, connection, [&](NOrgBuffers& out) { QvGPokeJoinRefused(out, refusal); });
+  stReply(connection, [&](NOrgBuffers& out) { QvGPokeJoinRefused(out, refusal); });
+  return QvGServed::kDone;
 }
 
 uint8_t QvGClientStateCtrl::prvAdd(const QvGConnectionPtr& connection, const sockaddr_in& peer,
-                                   const std::string& name, QvGDelivery& delivery) {
+                                   const std::string& name) {
   const uint32_t id = connection->Id();
-  // Made before the lock, so that only the targets are taken under it.
-  const QvGWire accepted = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeJoinAccepted(out, id); });
-  stMessage(delivery, id, [&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
-  QvGClientStateType* record = new (std::nothrow) QvGClientStateType;
-  if (!record) {
-    delivery = QvGDelivery();
+  // Made before the lock, so that only the posts are made under it.
+  std::unique_ptr<QvGClientStateType> record;
+  QvGWire accepted, joined;
+  try {
+    accepted = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeJoinAccepted(out, id); });
+    joined = QvGMakeWire([&](NOrgBuffers& out) { QvGPokeJoined(out, id, name); });
+    record = std::make_unique<QvGClientStateType>();
+    record->connection = connection;
+    record->peerAddress = peer;
+    record->name = name;
+  } catch (const std::bad_alloc&) {
     return kQvGRefuseOther;
   }
-  record->connection = connection;
-  record->peerAddress = peer;
-  record->name = name;
 
   NCriticalSectionLock lock(mc_lock);
-  uint8_t refusal = 0xFF;
   for (const auto& member : mc_members) {
-    if (member.second->name == name) refusal = kQvGRefuseNameTaken;
+    if (member.second->name == name) return kQvGRefuseNameTaken;
   }
-  if (refusal == 0xFF && mc_members.count(id) != 0) refusal = kQvGRefuseOther;
-  if (refusal == 0xFF) {
-    try {
-      mc_members.emplace(id, record);
-    } catch (const std::bad_alloc&) {
-      refusal = kQvGRefuseOther;
-    }
-  }
-  if (refusal != 0xFF) {
-    delete record;
-    delivery = QvGDelivery();
-    return refusal;
-  }
-  // Under the lock, so that the acceptance reaches the new member before any relayed data; without waiting
-  // for room, so that the lock is never held for a slow peer.
-  connection->Post(id, accepted);
+  if (mc_members.count(id) != 0) return kQvGRefuseOther;
   try {
-    prvTargetMembers(nullptr, delivery);
+    prvTargetMembers(nullptr);
+    // The new member hears of itself too, in its place in id order.
+    mc_targets.insert(std::upper_bound(mc_targets.begin(), mc_targets.end(), id,
+                                       [](uint32_t key, const QvGConnectionPtr& target) { return key < target->Id(); }),
+                      connection);
+    if (!QvGAllHaveRoom(id, joined, mc_targets, kSendTimeoutMs)) return kHeldBack;
+    mc_members.emplace(id, record.get());
   } catch (const std::bad_alloc&) {
-    delivery = QvGDelivery();  // joined; the others are not told for want of memory
+    return kQvGRefuseOther;
   }
-  return 0xFF;
+  record.release();
+  // The acceptance first, so that it reaches the new member before its joined notice and before any relay.
+  connection->Post(id, accepted);
+  QvGPostToAll(id, joined, mc_targets, kSendTimeoutMs);
+  return kAdded;
 }
 
-void QvGClientStateCtrl::Leave(QvGConnection& connection, QvGDelivery& delivery) {
+void QvGClientStateCtrl::Leave(QvGConnection& connection) {
   const uint32_t id = connection.Id();
-  QvGClientStateType* record = nullptr;
-  {
-    NCriticalSectionLock lock(mc_lock);
-    const auto found = mc_members.find(id);
-    if (found == mc_members.end()) return;
-    record = found->second;
-    mc_members.erase(found);
-    try {
-      // A server that is stopping tells nobody: every member is leaving at once.
-      prvTargetMembers(nullptr, delivery);
-    } catch (const std::bad_alloc&) {
-      delivery.targets.clear();
-    }
-  }
-  delete record;
-  if (!delivery.targets.empty()) stMessage(delivery, id, [&](NOrgBuffers& out) { QvGPokeLeft(out, id); });
+  std::unique_ptr<QvGClientStateType> record;
+  NCriticalSectionLock lock(mc_lock);
+  const auto found = mc_members.find(id);
+  if (found == mc_members.end()) return;
+  record.reset(found->second);
+  mc_members.erase(found);
+  // A server that is stopping tells nobody: every member is leaving at once. The notice is never held back:
+  // it is small, and a member without room for it that has not stalled still gets it.
+  prvTargetMembers(nullptr);
+  if (!mc_targets.empty()) QvGPostToAll(id, QvGMakeWire([&](NOrgBuffers& out) { QvGPokeLeft(out, id); }), mc_targets, kSendTimeoutMs);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "QvGProtocol.h"
 #include "QvGService.h"
@@ -32,31 +33,32 @@ class QvGClientStateCtrl : public QvGService {
   bool Initialize();
   void Release();
 
-  // One request; the end request ends the service.
-  bool Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer, QvGDelivery& delivery) override;
+  // One request; the end request ends the service. A request is held while a reply to the requester has no
+  // room in its own share, or while what it sends to members has no room at one that has not stalled.
+  QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) override;
   // A member is removed and the others are told.
-  void Leave(QvGConnection& connection, QvGDelivery& delivery) override;
+  void Leave(QvGConnection& connection) override;
   // Shutting down: from now on nothing more goes out to members (relays and notices alike); replies to a
   // request in hand still go.
   void BeginStopping() { mc_stopping = true; }
 
  private:
-  void prvRelay(const QvGConnectionPtr& connection, const QvGRequest& request, QvGDelivery& delivery);
-  void prvVersion(const QvGConnectionPtr& connection, QvGDelivery& delivery);
-  void prvList(const QvGConnectionPtr& connection, QvGDelivery& delivery);
-  void prvJoin(const QvGConnectionPtr& connection, const sockaddr_in& peer, const QvGRequest& request,
-               QvGDelivery& delivery);
-  // Adds the member, answers it and makes its joined notice; or answers with a refusal reason for the caller
-  // to send (0xFF when accepted).
-  uint8_t prvAdd(const QvGConnectionPtr& connection, const sockaddr_in& peer, const std::string& name,
-                 QvGDelivery& delivery);
-  // Every member in ascending id order (or only the one given) as the targets of delivery, none while
-  // stopping; the caller holds mc_lock.
-  void prvTargetMembers(QvGClientStateType* only, QvGDelivery& delivery);
+  QvGServed prvRelay(const QvGConnectionPtr& connection, const QvGRequest& request);
+  void prvVersion(const QvGConnectionPtr& connection);
+  void prvList(const QvGConnectionPtr& connection);
+  QvGServed prvJoin(const QvGConnectionPtr& connection, const sockaddr_in& peer, const QvGRequest& request);
+  // Adds the member, answers it and tells every member, itself included; or answers with a refusal reason for
+  // the caller to send (kAdded when added, kHeldBack when the notice has no room yet).
+  uint8_t prvAdd(const QvGConnectionPtr& connection, const sockaddr_in& peer, const std::string& name);
+  // mc_targets: every member in ascending id order (or only the one given), none while stopping; the caller
+  // holds mc_lock.
+  void prvTargetMembers(QvGClientStateType* only);
 
   HMODULE mc_module;
   std::string mc_key;
   NCriticalSection* mc_lock = nullptr;
   std::map<uint32_t, QvGClientStateType*> mc_members;
+  // Guarded by mc_lock: the connections a message under the lock goes to.
+  std::vector<QvGConnectionPtr> mc_targets;
   std::atomic<bool> mc_stopping{false};
 };

@@ -1,6 +1,7 @@
 #include "QvGConnection.h"
 
-#include "NSocket/NOrgSocketSet.h"
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -10,6 +11,12 @@ uint32_t stNextId() {
   while (id == 0) id = ++counter;
   return id;
 }
+
+// Bytes gathered into one write: many small messages go out in one call to the system.
+constexpr size_t kWriteBytes = 16 * 1024;
+// How often a poster tries a socket that took nothing at the last try: the owner writes as soon as it is
+// writable, so this only covers an owner that is busy, and a stalled peer costs posters few calls.
+constexpr DWORD kRetryWriteMs = 50;
 
 }  // namespace
 
@@ -44,51 +51,100 @@ void QvGConnection::CloseOutbox() {
   prvCloseOutbox();
 }
 
+bool QvGConnection::OutboxClosed() {
+  NCriticalSectionLock lock(&mc_sendLock);
+  return mc_closing || !IsOpen();
+}
+
 void QvGConnection::prvWrite() {
+  if (mc_closing || !IsOpen()) return;
+  mc_full = false;
+  uint8_t gathered[kWriteBytes];
   for (;;) {
     size_t count = 0;
     const uint8_t* bytes = mc_outbox.Head(count);
     if (!bytes) return;
+    // A large message goes as it is; small ones are gathered first.
+    if (count < sizeof(gathered)) {
+      count = mc_outbox.Gather(gathered, sizeof(gathered));
+      bytes = gathered;
+    }
     const int sent = send(mc_socket, reinterpret_cast<const char*>(bytes), static_cast<int>(count), 0);
     if (sent == SOCKET_ERROR) {
-      if (WSAGetLastError() != WSAEWOULDBLOCK) prvBreak();
+      if (WSAGetLastError() == WSAEWOULDBLOCK) {
+        mc_full = true;
+        mc_lastTry = GetTickCount();
+      } else {
+        prvBreak();
+      }
       return;
     }
     mc_outbox.Advance(static_cast<size_t>(sent));
     mc_lastProgress = GetTickCount();
+    if (static_cast<size_t>(sent) < count) {
+      mc_full = true;
+      mc_lastTry = mc_lastProgress;
+      return;
+    }
   }
 }
 
-QvGConnection::PostResult QvGConnection::Post(uint32_t sender, const QvGWire& wire) {
-  if (!wire) return kRefused;
+void QvGConnection::prvWriteSoon() {
+  if (!mc_full || GetTickCount() - mc_lastTry >= kRetryWriteMs) prvWrite();
+}
+
+DWORD QvGConnection::prvStalledMs() const { return mc_outbox.Empty() ? 0 : GetTickCount() - mc_lastProgress; }
+
+QvGConnection::Room QvGConnection::RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs) {
   NCriticalSectionLock lock(&mc_sendLock);
-  if (mc_closing || !IsOpen()) return kRefused;
+  if (mc_closing || !IsOpen() || mc_outbox.Fits(sender, wire)) return kRoom;
+  // The peer may have made room that the owner has not filled yet.
+  prvWriteSoon();
+  if (mc_closing || mc_outbox.Fits(sender, wire)) return kRoom;
+  return prvStalledMs() >= stallMs ? kStalled : kNoRoom;
+}
+
+bool QvGConnection::HasRoom(uint32_t sender) {
+  NCriticalSectionLock lock(&mc_sendLock);
+  if (mc_closing || !IsOpen() || mc_outbox.HasRoom(sender)) return true;
+  prvWriteSoon();
+  return mc_closing || mc_outbox.HasRoom(sender);
+}
+
+bool QvGConnection::Post(uint32_t sender, const QvGWire& wire) {
+  if (!wire) return false;
+  NCriticalSectionLock lock(&mc_sendLock);
+  if (mc_closing || !IsOpen()) return false;
   const bool wasEmpty = mc_outbox.Empty();
-  if (wasEmpty) mc_lastProgress = GetTickCount();
-  if (!mc_outbox.Put(sender, wire)) {
-    // The peer may have made room that the owner has not filled yet.
-    prvWrite();
-    if (!mc_outbox.Put(sender, wire)) return kFull;
+  try {
+    mc_outbox.Put(sender, wire);
+  } catch (const std::bad_alloc&) {
+    return false;  // dropped for this connection alone
   }
-  prvWrite();
-  // The peer has fallen behind: from now on the owner waits for the socket to take the rest. It knew of
-  // nothing waiting before, so it is told; otherwise it already waits.
-  if (wasEmpty && !mc_outbox.Empty()) NOrgWake(mc_ownerWake);
-  return kPosted;
+  if (wasEmpty) mc_lastProgress = GetTickCount();
+  if (NOrgWaker* owner = mc_owner) owner->Wake();
+  return true;
 }
 
-DWORD QvGConnection::StalledMs() {
+bool QvGConnection::WaitsForWritable() {
   NCriticalSectionLock lock(&mc_sendLock);
-  if (!mc_closing && IsOpen()) prvWrite();
-  return mc_outbox.Empty() ? 0 : GetTickCount() - mc_lastProgress;
+  return mc_full && !mc_outbox.Empty() && !mc_closing;
 }
 
-bool QvGConnection::WantsWrite() {
+void QvGConnection::Write(bool writable) {
   NCriticalSectionLock lock(&mc_sendLock);
-  return !mc_outbox.Empty();
+  if (writable || !mc_full) prvWrite();
 }
 
-void QvGConnection::Write() {
-  NCriticalSectionLock lock(&mc_sendLock);
-  if (!mc_closing && IsOpen()) prvWrite();
+bool QvGAllHaveRoom(uint32_t sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets,
+                    DWORD stallMs) {
+  return std::none_of(targets.begin(), targets.end(), [&](const QvGConnectionPtr& target) {
+    return target->RoomFor(sender, wire, stallMs) == QvGConnection::kNoRoom;
+  });
+}
+
+void QvGPostToAll(uint32_t sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets, DWORD stallMs) {
+  for (const QvGConnectionPtr& target : targets) {
+    if (target->RoomFor(sender, wire, stallMs) != QvGConnection::kStalled) target->Post(sender, wire);
+  }
 }

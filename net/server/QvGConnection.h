@@ -1,18 +1,20 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "NSocket/NOrgSocket.h"
+#include "NSocket/NOrgSocketSet.h"
 #include "NSynchro/NCriticalSection.h"
 #include "QvGOutbox.h"
 
 // An accepted connection of the room server. Replies, relayed data and notices come from any service
-// thread; all of them wait in its outbox and go out whole, in order: at once as far as the socket takes
-// them, the rest from the service thread that owns the connection as the peer reads. A message is never
-// cut short, and nothing here ever waits: a sender whose share is full learns so and waits elsewhere.
+// thread; all of them wait in its outbox and go out whole, in order, written by the service thread that owns
+// the connection, many at a time. A message is never cut short, and nothing here ever waits: whoever would
+// post a message that does not fit learns so first and waits elsewhere.
 class QvGConnection : public NOrgSocket {
  public:
-  enum PostResult { kPosted, kFull, kRefused };
+  enum Room { kRoom, kNoRoom, kStalled };
 
   explicit QvGConnection(SOCKET socket);
   ~QvGConnection() override;
@@ -24,31 +26,43 @@ class QvGConnection : public NOrgSocket {
   // The client id: non-zero and not reused while this connection exists.
   uint32_t Id() const { return mc_id; }
 
-  // Puts one message of sender in the outbox: kFull while sender's share is full, kRefused once the outbox
-  // is closed (or the wire is null).
-  PostResult Post(uint32_t sender, const QvGWire& wire);
-  // How long the peer has taken nothing while messages waited for it (ms); 0 when nothing waits. It writes
-  // first, so that a wait of the owner's (not the peer's) is never counted against the peer.
-  DWORD StalledMs();
-  // Whether messages wait for the socket to take them.
-  bool WantsWrite();
-  // Writes what the socket takes now; the owner calls it when the socket is writable.
-  void Write();
-  // The datagram socket (not owned) that wakes the owner: a post that leaves bytes waiting sends to it, so
-  // that the owner waits for the socket to take them.
-  void SetOwnerWake(SOCKET wake) { mc_ownerWake = wake; }
+  // Whether wire of sender fits in the outbox now: kStalled when it does not and the peer has taken nothing
+  // for stallMs while messages waited for it. It writes first (unless a try a moment ago found the socket
+  // full), so that a wait of the owner's, not the peer's, is never counted against the peer. A closed outbox
+  // has room (a post to it is dropped).
+  Room RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs);
+  // Whether sender's share still has room for something.
+  bool HasRoom(uint32_t sender);
+  // Queues one message of sender whatever the limits: the caller has seen it fit (RoomFor), or it is small
+  // and must not be lost. False once the outbox is closed (or the wire is null), or when it cannot be kept
+  // for want of memory: then it is lost for this connection alone. The owner is woken to write.
+  bool Post(uint32_t sender, const QvGWire& wire);
+  // Whether messages wait for the socket to take them while the socket is full (the owner selects for
+  // writing).
+  bool WaitsForWritable();
+  // Writes what the socket takes now, when messages wait and the socket is not known to be full; writable:
+  // select found the socket writable. The owner calls it, and a poster that wants its message on its way at
+  // once.
+  void Write(bool writable);
+  // The owner's waker (not owned): a post wakes it.
+  void SetOwner(NOrgWaker* owner) { mc_owner = owner; }
   // The service is ending or the server stopping: nothing more goes out, and what waits is dropped.
   void CloseOutbox();
+  // Whether the outbox is closed: the service ended or the connection broke.
+  bool OutboxClosed();
 
  private:
   // Writes what the socket takes now; the caller holds the send lock. A socket error breaks the connection.
   void prvWrite();
+  // prvWrite, unless the socket took nothing at a try a moment ago.
+  void prvWriteSoon();
   // CloseOutbox with the send lock held.
   void prvCloseOutbox();
   void prvClose(bool graceful);
   // Closes the outbox and shuts the socket down, so that the peer cannot misread a message cut short; the
   // caller holds the send lock.
   void prvBreak();
+  DWORD prvStalledMs() const;
 
   uint32_t mc_id;
   NCriticalSection mc_sendLock;
@@ -56,9 +70,17 @@ class QvGConnection : public NOrgSocket {
   QvGOutbox mc_outbox;
   DWORD mc_lastProgress = 0;  // when the peer last took bytes, or found nothing waiting
   bool mc_closing = false;
-  std::atomic<SOCKET> mc_ownerWake{INVALID_SOCKET};
+  bool mc_full = false;  // the socket took no more at the last write
+  DWORD mc_lastTry = 0;  // when it did
+  std::atomic<NOrgWaker*> mc_owner{nullptr};
 };
 
-// Connections are shared by their service, the room's member records and the deliveries on their way to
-// them, so that none of these waits for another to let go.
+// Connections are shared by their service and the room's member records, so that neither waits for the
+// other to let go.
 using QvGConnectionPtr = std::shared_ptr<QvGConnection>;
+
+// Whether wire of sender has room at every one of targets, a target that has stalled for stallMs aside.
+bool QvGAllHaveRoom(uint32_t sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets, DWORD stallMs);
+// Posts wire of sender to every one of targets in their order; one that has no room and has stalled for
+// stallMs misses it whole. Called for one common order of messages, by every poster under one lock.
+void QvGPostToAll(uint32_t sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets, DWORD stallMs);

@@ -1,10 +1,17 @@
 #include "QvGOutbox.h"
 
-bool QvGOutbox::Put(uint32_t sender, const QvGWire& wire) {
-  const size_t size = wire->size();
+#include <algorithm>
+#include <cstring>
+
+bool QvGOutbox::Fits(uint32_t sender, const QvGWire& wire) const {
+  const size_t cost = Cost(wire);
+  const size_t share = Share(sender);
+  if (share == 0) return mc_bytes + cost <= kCrowdBytes;
+  return share + cost <= kShareBytes && mc_bytes + cost <= kTotalBytes;
+}
+
+void QvGOutbox::Put(uint32_t sender, const QvGWire& wire) {
   const auto found = mc_shares.find(sender);
-  const size_t share = found == mc_shares.end() ? 0 : found->second;
-  if (share != 0 && (share + size > kShareBytes || mc_bytes + size > kTotalBytes)) return false;
   size_t& slot = found == mc_shares.end() ? mc_shares[sender] : found->second;
   try {
     mc_entries.push_back(Entry{wire, sender});
@@ -12,9 +19,8 @@ bool QvGOutbox::Put(uint32_t sender, const QvGWire& wire) {
     if (slot == 0) mc_shares.erase(sender);
     throw;
   }
-  slot += size;
-  mc_bytes += size;
-  return true;
+  slot += Cost(wire);
+  mc_bytes += Cost(wire);
 }
 
 const uint8_t* QvGOutbox::Head(size_t& count) const {
@@ -27,18 +33,34 @@ const uint8_t* QvGOutbox::Head(size_t& count) const {
   return wire.data() + mc_headSent;
 }
 
+size_t QvGOutbox::Gather(uint8_t* out, size_t size) const {
+  size_t copied = 0;
+  size_t skip = mc_headSent;
+  for (auto entry = mc_entries.begin(); entry != mc_entries.end() && copied < size; ++entry) {
+    const std::vector<uint8_t>& wire = *entry->wire;
+    const size_t part = std::min(wire.size() - skip, size - copied);
+    std::memcpy(out + copied, wire.data() + skip, part);
+    copied += part;
+    skip = 0;
+  }
+  return copied;
+}
+
 void QvGOutbox::Advance(size_t count) {
-  if (mc_entries.empty()) return;
-  const Entry& head = mc_entries.front();
-  mc_headSent += count;
-  if (mc_headSent < head.wire->size()) return;
-  const size_t size = head.wire->size();
-  const auto share = mc_shares.find(head.sender);
-  share->second -= size;
-  if (share->second == 0) mc_shares.erase(share);
-  mc_bytes -= size;
-  mc_headSent = 0;
-  mc_entries.pop_front();
+  while (count > 0 && !mc_entries.empty()) {
+    const Entry& head = mc_entries.front();
+    const size_t part = std::min(count, head.wire->size() - mc_headSent);
+    mc_headSent += part;
+    count -= part;
+    if (mc_headSent < head.wire->size()) return;
+    const size_t cost = Cost(head.wire);
+    const auto share = mc_shares.find(head.sender);
+    share->second -= cost;
+    if (share->second == 0) mc_shares.erase(share);
+    mc_bytes -= cost;
+    mc_headSent = 0;
+    mc_entries.pop_front();
+  }
 }
 
 size_t QvGOutbox::Share(uint32_t sender) const {

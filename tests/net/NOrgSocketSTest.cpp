@@ -27,26 +27,27 @@ QvGWire Wire(const Bytes& payload) {
 }
 
 // The service the tests give the threads: a message comes back to its sender, or goes to every connection
-// that has sent anything when it begins with kToAll; kEnd ends the service. A delivery may wait deliveryMs
-// for a reader that takes nothing.
+// that has sent anything when it begins with kToAll, all of them at once under one lock as the room does;
+// kEnd ends the service. A message is held while a target that has taken nothing for less than deliveryMs
+// has no room for it.
 class TestService : public QvGService {
  public:
   explicit TestService(int deliveryMs = 1000) : mc_deliveryMs(deliveryMs) { mc_gate = CreateEventA(nullptr, TRUE, FALSE, nullptr); }
   ~TestService() override { CloseHandle(mc_gate); }
 
-  bool Serve(const QvGConnectionPtr& connection, const sockaddr_in&, QvGDelivery& delivery) override {
+  QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in&) override {
     const Bytes payload = connection->RecvBuffer();
     std::lock_guard<std::mutex> lock(mc_lock);
     if (std::find(mc_known.begin(), mc_known.end(), connection) == mc_known.end()) mc_known.push_back(connection);
-    if (payload == Bytes{kEnd}) return false;
+    if (payload == Bytes{kEnd}) return QvGServed::kEnd;
     if (payload[0] == kHold) mc_held = connection.get();
-    delivery.sender = connection->Id();
-    delivery.wire = Wire(payload);
-    delivery.timeoutMs = mc_deliveryMs;
-    delivery.targets = payload[0] == kToAll ? mc_known : std::vector<QvGConnectionPtr>{connection};
-    return true;
+    const std::vector<QvGConnectionPtr> targets = payload[0] == kToAll ? mc_known : std::vector<QvGConnectionPtr>{connection};
+    const QvGWire wire = Wire(payload);
+    if (!QvGAllHaveRoom(connection->Id(), wire, targets, mc_deliveryMs)) return QvGServed::kHeld;
+    QvGPostToAll(connection->Id(), wire, targets, mc_deliveryMs);
+    return QvGServed::kDone;
   }
-  void Leave(QvGConnection& connection, QvGDelivery&) override {
+  void Leave(QvGConnection& connection) override {
     {
       std::lock_guard<std::mutex> lock(mc_lock);
       mc_known.erase(std::remove_if(mc_known.begin(), mc_known.end(),
@@ -173,6 +174,56 @@ TEST_F(NOrgSocketSTest, APassClosesAtOnceWhatCanNeverBeServedAndKeepsTheRest) {
   EXPECT_EQ(service.left.load(), kept);
 }
 
+TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestTimeOutAndNoOtherWaits) {
+  // The rest of a begun message may keep a connection for 600 ms after its last byte. A peer that stops
+  // inside a message is closed then; one that stops inside a message's length too; one that sends a byte
+  // now and then is kept and served; a silent one, which has begun nothing, is kept. Meanwhile the others
+  // on every thread are served at once.
+  TestService service;
+  NOrgSocketS server;
+  server.SetRecvRestTimeout(600);
+  const uint16_t port = FreePort();
+  ASSERT_TRUE(server.Create(port));
+  std::thread passes([&] {
+    while (server.Accept(&service) != NOrgSocketS::kStopping) {
+    }
+  });
+  RawSocket stopped, halfLength, trickling, silent;
+  std::vector<std::unique_ptr<RawSocket>> others;
+  for (RawSocket* peer : {&stopped, &halfLength, &trickling, &silent}) ASSERT_TRUE(peer->Connect(port));
+  for (int i = 0; i < NOrgSocketS::kServiceThreads; ++i) {
+    others.push_back(std::make_unique<RawSocket>());
+    ASSERT_TRUE(others.back()->Connect(port));
+  }
+  const Bytes message = Frame({kEcho, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ASSERT_TRUE(stopped.SendRaw(Bytes(message.begin(), message.begin() + 5)));
+  ASSERT_TRUE(halfLength.SendRaw({0x00}));
+  const DWORD start = GetTickCount();
+  size_t trickled = 0;
+  while (GetTickCount() - start < 2000 || trickled < message.size() - 1) {
+    if (trickled < message.size() - 1) {
+      ASSERT_TRUE(trickling.SendRaw({message[trickled++]}));
+    }
+    for (size_t i = 0; i < others.size(); ++i) {
+      Bytes got;
+      const DWORD asked = GetTickCount();
+      ASSERT_TRUE(others[i]->SendMsg({kEcho, static_cast<uint8_t>(i)}));
+      ASSERT_TRUE(others[i]->RecvMessage(got, 5000));
+      EXPECT_LT(GetTickCount() - asked, 300u) << "other " << i;
+    }
+    Sleep(200);
+  }
+  EXPECT_TRUE(stopped.WaitClosed(3000));
+  EXPECT_TRUE(halfLength.WaitClosed(3000));
+  EXPECT_FALSE(silent.WaitReadable(0));
+  ASSERT_TRUE(trickling.SendRaw({message.back()}));
+  Bytes got;
+  ASSERT_TRUE(trickling.RecvMessage(got, 5000));
+  EXPECT_EQ(got, Bytes(message.begin() + 2, message.end()));
+  server.BeginStopping();
+  passes.join();
+}
+
 TEST_F(NOrgSocketSTest, EachServiceThreadServesManyConnectionsAndStoppingEndsThemAll) {
   // More connections than the system's fixed set of sockets holds (64), on every service thread.
   constexpr int kPeers = (NOrgSocketS::kServiceThreads + 1) * 64;
@@ -232,25 +283,24 @@ class HeldSenderTest : public testing::Test {
     for (size_t i = 0; i < others.size(); ++i) EXPECT_TRUE(Echoed(*others[i], {kEcho, round})) << "other " << i;
   }
 
-  // F floods until it is held up: its message went to all but S, and its next request is not read, while
-  // the others are served. Then F's last request waits.
+  // F floods until it is held up: its message reaches nobody while S has no room for it, as every member
+  // gets the messages to all in one order, and its next request is not read, while the others are served.
   void HoldUpF() {
     bool held = false;
     for (uint8_t i = 0; i < 30 && !held; ++i) {
-      Bytes got;
       ASSERT_TRUE(f.SendMsg(flood));
+      held = !f.WaitReadable(1000);
+      if (held) break;
+      Bytes got;
       ASSERT_TRUE(f.RecvMessage(got, 5000) && got == flood) << "message " << int{i};
       for (auto& other : others) {
         ASSERT_TRUE(other->RecvMessage(got, 5000) && got == flood) << "message " << int{i};
       }
-      ASSERT_TRUE(f.SendMsg({kEcho, 0xF0}));
-      ExpectOthersServed(i);
-      held = !f.WaitReadable(1000);
-      if (!held) {
-        ASSERT_TRUE(f.RecvMessage(got, 5000) && got == (Bytes{kEcho, 0xF0}));
-      }
     }
     ASSERT_TRUE(held);
+    for (auto& other : others) EXPECT_FALSE(other->WaitReadable(0));
+    ASSERT_TRUE(f.SendMsg({kEcho, 0xF0}));
+    ExpectOthersServed(0x70);
   }
 
   const Bytes flood = Cat({kToAll}, Bytes(30000, 0x42));
@@ -268,11 +318,17 @@ TEST_F(HeldSenderTest, AReaderThatTakesNothingHoldsUpOnlyTheSenderThatFillsItsSh
   ASSERT_NO_FATAL_FAILURE(HoldUpF());
   for (uint8_t round = 0; round < 3; ++round) ExpectOthersServed(0x80 + round);
   EXPECT_FALSE(f.WaitReadable(300));
-  // Once S is gone, F's message is done with, and F's request that waited is served.
+  // Once S is gone, F's message goes to everyone else, and F's request that waited is served.
   s.Abort();
   Bytes got;
   ASSERT_TRUE(f.RecvMessage(got, 5000));
+  EXPECT_EQ(got, flood);
+  ASSERT_TRUE(f.RecvMessage(got, 5000));
   EXPECT_EQ(got, (Bytes{kEcho, 0xF0}));
+  for (auto& other : others) {
+    ASSERT_TRUE(other->RecvMessage(got, 5000));
+    EXPECT_EQ(got, flood);
+  }
   ExpectOthersServed(0x90);
 }
 

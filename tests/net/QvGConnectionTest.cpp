@@ -1,6 +1,7 @@
 // Who pays for a backlog: a server connection's outbox takes every sender's messages whole and in order;
 // a sender that fills its share is told so, and the time the peer has taken nothing is what decides that
-// its message is dropped; the connection itself is never cut or closed for it.
+// its message is dropped; the connection itself is never cut or closed for it. Posts only queue: the owner,
+// woken once, writes them together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,21 +43,24 @@ class QvGConnectionTest : public testing::Test {
   }
   void TearDown() override { StopOwner(); }
 
-  // Posts flood messages of sender 1 until its share is full; the count that got in.
+  // Posts flood messages of sender 1 while they have room, as a poster does; the count that got in.
   int FillShare() {
     int queued = 0;
-    while (queued < 1000 && connection->Post(1, Wire(FloodPayload(static_cast<uint8_t>(queued)))) ==
-                                QvGConnection::kPosted) {
-      ++queued;
+    for (; queued < 1000; ++queued) {
+      const QvGWire wire = Wire(FloodPayload(static_cast<uint8_t>(queued)));
+      if (connection->RoomFor(1, wire, kNeverStalled) != QvGConnection::kRoom) break;
+      EXPECT_TRUE(connection->Post(1, wire));
     }
     return queued;
   }
+
+  static constexpr DWORD kNeverStalled = 600000;
 
   // Writes what the socket takes every few milliseconds, as the service thread that owns it does.
   void StartOwner() {
     owner = std::thread([this] {
       while (!ownerStop) {
-        connection->Write();
+        connection->Write(true);
         Sleep(5);
       }
     });
@@ -86,24 +90,28 @@ TEST_F(QvGConnectionTest, AFullShareStopsOnlyItsSenderAndThePeerStillGetsEveryth
   const int queued = FillShare();
   ASSERT_LT(queued, 1000);
   ASSERT_GE(queued, 2);
-  // The flooding sender is told at once, however often it asks; the peer, reading nothing, stalls once
-  // the system's buffers on the way are full too.
-  EXPECT_EQ(connection->Post(1, Wire(FloodPayload(0xEE))), QvGConnection::kFull);
-  for (int waited = 0; waited < 10000 && connection->StalledMs() < 300; waited += 50) Sleep(50);
-  EXPECT_GE(connection->StalledMs(), 300u);
-  EXPECT_EQ(connection->Post(1, Wire(FloodPayload(0xEE))), QvGConnection::kFull);
-  // Another sender's message, as large, gets in.
-  EXPECT_EQ(connection->Post(2, Wire(FloodPayload(0xB2))), QvGConnection::kPosted);
-  // The peer receives the flood that was queued, whole and in order, then the other sender's message,
-  // and nothing of what was refused.
+  const QvGWire more = Wire(FloodPayload(0xEE));
+  // The flooding sender is told at once, however often it asks; the peer, reading nothing, counts as stalled
+  // once the system's buffers on the way are full too and it has taken nothing for the time asked.
+  EXPECT_EQ(connection->RoomFor(1, more, kNeverStalled), QvGConnection::kNoRoom);
+  for (int waited = 0; waited < 10000 && connection->RoomFor(1, more, 300) == QvGConnection::kNoRoom; waited += 50) {
+    Sleep(50);
+  }
+  EXPECT_EQ(connection->RoomFor(1, more, 300), QvGConnection::kStalled);
+  // Another sender's message, as large, has room.
+  const QvGWire other = Wire(FloodPayload(0xB2));
+  ASSERT_EQ(connection->RoomFor(2, other, 300), QvGConnection::kRoom);
+  ASSERT_TRUE(connection->Post(2, other));
+  // The peer receives the flood that was queued, whole and in order, then the other sender's message.
   StartOwner();
   const std::vector<Bytes> got = ReadAll(1500);
   ASSERT_EQ(got.size(), static_cast<size_t>(queued) + 1);
   for (int i = 0; i < queued; ++i) EXPECT_EQ(got[i], FloodPayload(static_cast<uint8_t>(i))) << "message " << i;
   EXPECT_EQ(got.back(), FloodPayload(0xB2));
-  EXPECT_EQ(connection->StalledMs(), 0u);
-  // The connection is kept: the flooding sender's next message goes through.
-  ASSERT_EQ(connection->Post(1, Wire({0x99, 0x01})), QvGConnection::kPosted);
+  EXPECT_EQ(connection->RoomFor(1, more, 0), QvGConnection::kRoom);
+  // The connection is kept: the flooding sender has room again.
+  EXPECT_TRUE(connection->HasRoom(1));
+  ASSERT_TRUE(connection->Post(1, Wire({0x99, 0x01})));
   Bytes last;
   ASSERT_TRUE(peer.RecvMessage(last));
   EXPECT_EQ(last, (Bytes{0x99, 0x01}));
@@ -117,38 +125,40 @@ TEST_F(QvGConnectionTest, APeerThatReadsWhileTheOwnerIsLateIsNotCountedAsStalled
   char chunk[4096];
   for (int i = 0; i < 100 && peer.WaitReadable(200); ++i) recv(peer.Handle(), chunk, sizeof(chunk), 0);
   Sleep(1200);
-  EXPECT_LT(connection->StalledMs(), 1000u);
+  EXPECT_EQ(connection->RoomFor(1, Wire(FloodPayload(0xEE)), 1000), QvGConnection::kNoRoom);
 }
 
-TEST_F(QvGConnectionTest, APostThatLeavesBytesWaitingWakesTheOwnerOnce) {
-  const SOCKET wake = NOrgOpenWakeSocket();
-  ASSERT_NE(wake, INVALID_SOCKET);
-  connection->SetOwnerWake(wake);
-  const auto woken = [wake] {
+TEST_F(QvGConnectionTest, PostsWakeTheOwnerOnceUntilItHasLookedAndGoOutTogether) {
+  NOrgWaker owner;
+  ASSERT_TRUE(owner.Open());
+  connection->SetOwner(&owner);
+  const auto woken = [&owner] {
     NOrgSocketSet reading, writing;
-    reading.Add(wake);
-    const bool ready = NOrgSelect(reading, writing, 100) == 1;
-    NOrgDrainWake(wake);
-    return ready;
+    reading.Add(owner.Socket());
+    return NOrgSelect(reading, writing, 100) == 1;
   };
-  struct Case {
-    const char* what;
-    Bytes payload;
-    bool wakes;
-    bool waits;  // bytes wait in the outbox afterwards
-  };
-  const Case cases[] = {
-      {"a message the socket takes whole", {0x99, 0x01}, false, false},
-      {"a message larger than the socket takes", FloodPayload(0x01), true, true},
-      {"another while the first still waits", FloodPayload(0x02), false, true},
-  };
-  for (const Case& c : cases) {
-    ASSERT_EQ(connection->Post(1, Wire(c.payload)), QvGConnection::kPosted) << c.what;
-    EXPECT_EQ(woken(), c.wakes) << c.what;
-    EXPECT_EQ(connection->WantsWrite(), c.waits) << c.what;
+  // Many small messages: one wake, and the owner's one write puts them all on the wire.
+  for (uint8_t i = 0; i < 50; ++i) ASSERT_TRUE(connection->Post(1, Wire({0x99, i})));
+  EXPECT_TRUE(woken());
+  owner.Busy(true);
+  EXPECT_FALSE(woken());
+  // Posts while the owner is busy wake nobody: it looks before it waits.
+  ASSERT_TRUE(connection->Post(2, Wire({0x98})));
+  EXPECT_FALSE(woken());
+  owner.Idle();
+  connection->Write(false);
+  for (uint8_t i = 0; i < 50; ++i) {
+    Bytes got;
+    ASSERT_TRUE(peer.RecvMessage(got, 3000));
+    EXPECT_EQ(got, (Bytes{0x99, i}));
   }
-  connection->SetOwnerWake(INVALID_SOCKET);
-  closesocket(wake);
+  Bytes got;
+  ASSERT_TRUE(peer.RecvMessage(got, 3000));
+  EXPECT_EQ(got, Bytes{0x98});
+  // Idle again: the next post wakes it.
+  ASSERT_TRUE(connection->Post(1, Wire({0x97})));
+  EXPECT_TRUE(woken());
+  connection->SetOwner(nullptr);
 }
 
 TEST_F(QvGConnectionTest, AClosedOutboxDropsEvenAMessagePartlyOutAndTheConnectionThenCloses) {
@@ -156,8 +166,9 @@ TEST_F(QvGConnectionTest, AClosedOutboxDropsEvenAMessagePartlyOutAndTheConnectio
   // are smaller than it), the others wait.
   ASSERT_GE(FillShare(), 2);
   connection->CloseOutbox();
-  EXPECT_EQ(connection->Post(2, Wire({0x99})), QvGConnection::kRefused);
-  EXPECT_FALSE(connection->WantsWrite());
+  EXPECT_FALSE(connection->Post(2, Wire({0x99})));
+  EXPECT_TRUE(connection->OutboxClosed());
+  EXPECT_FALSE(connection->WaitsForWritable());
   connection->Close();
   // The peer gets the start of the first message and then the end of the connection, nothing more.
   Bytes got;

@@ -40,52 +40,80 @@ TEST(QvGOutbox, MakeWireFramesThePayload) {
   EXPECT_FALSE(QvGMakeWire([](NOrgBuffers&) {}));
 }
 
+// Queues wire for sender when it fits, as a poster does.
+bool Offer(QvGOutbox& outbox, uint32_t sender, const QvGWire& wire) {
+  if (!outbox.Fits(sender, wire)) return false;
+  outbox.Put(sender, wire);
+  return true;
+}
+
+constexpr size_t kLargestCost = kLargest + QvGOutbox::kEntryCost;
+
 TEST(QvGOutbox, ASenderFillsOnlyItsOwnShare) {
   QvGOutbox outbox;
   // Sender 1 floods: two of the largest messages fill its share, the third must wait.
-  EXPECT_TRUE(outbox.Put(1, Wire(kLargest, 0x11)));
-  EXPECT_TRUE(outbox.Put(1, Wire(kLargest, 0x12)));
-  EXPECT_FALSE(outbox.Put(1, Wire(10, 0x13)));
+  EXPECT_TRUE(Offer(outbox, 1, Wire(kLargest, 0x11)));
+  EXPECT_TRUE(outbox.HasRoom(1));
+  EXPECT_TRUE(Offer(outbox, 1, Wire(kLargest, 0x12)));
+  EXPECT_FALSE(Offer(outbox, 1, Wire(10, 0x13)));
+  EXPECT_FALSE(outbox.HasRoom(1));
   EXPECT_EQ(outbox.Share(1), QvGOutbox::kShareBytes);
   // Others still get in behind it, each up to its own share.
-  EXPECT_TRUE(outbox.Put(2, Wire(10, 0x21)));
-  EXPECT_TRUE(outbox.Put(3, Wire(kLargest, 0x31)));
-  EXPECT_EQ(outbox.Bytes(), QvGOutbox::kShareBytes + 10 + kLargest);
+  EXPECT_TRUE(Offer(outbox, 2, Wire(10, 0x21)));
+  EXPECT_TRUE(Offer(outbox, 3, Wire(kLargest, 0x31)));
+  EXPECT_EQ(outbox.Bytes(), QvGOutbox::kShareBytes + 10 + kLargestCost + QvGOutbox::kEntryCost);
 }
 
 TEST(QvGOutbox, AShareIsFreedOnlyWhenItsMessageIsWhollyOut) {
   QvGOutbox outbox;
-  ASSERT_TRUE(outbox.Put(1, Wire(kLargest, 0x11)));
-  ASSERT_TRUE(outbox.Put(1, Wire(kLargest, 0x12)));
+  ASSERT_TRUE(Offer(outbox, 1, Wire(kLargest, 0x11)));
+  ASSERT_TRUE(Offer(outbox, 1, Wire(kLargest, 0x12)));
   size_t count = 0;
   outbox.Head(count);
   outbox.Advance(count - 1);
-  EXPECT_FALSE(outbox.Put(1, Wire(10, 0x13)));
+  EXPECT_FALSE(Offer(outbox, 1, Wire(10, 0x13)));
   outbox.Advance(1);
-  EXPECT_EQ(outbox.Share(1), kLargest);
-  EXPECT_TRUE(outbox.Put(1, Wire(10, 0x13)));
+  EXPECT_EQ(outbox.Share(1), kLargestCost);
+  EXPECT_TRUE(Offer(outbox, 1, Wire(10, 0x13)));
 }
 
-TEST(QvGOutbox, ACrowdOfSendersCannotShutAnotherOut) {
+TEST(QvGOutbox, ACrowdOfSendersCannotShutAnotherOutUpToTwiceTheTotal) {
   QvGOutbox outbox;
   // Thirty-two senders with one of the largest messages each fill the outbox to its total.
-  for (uint32_t sender = 1; sender <= 32; ++sender) ASSERT_TRUE(outbox.Put(sender, Wire(kLargest, 1)));
+  for (uint32_t sender = 1; sender <= 32; ++sender) ASSERT_TRUE(Offer(outbox, sender, Wire(kLargest, 1)));
   ASSERT_EQ(outbox.Bytes(), QvGOutbox::kTotalBytes);
   // Past the total a sender with something waiting must wait, though its share has room; one with nothing
-  // waiting gets one message in.
-  EXPECT_FALSE(outbox.Put(1, Wire(10, 2)));
-  EXPECT_TRUE(outbox.Put(1000, Wire(10, 3)));
-  EXPECT_FALSE(outbox.Put(1000, Wire(10, 3)));
+  // waiting gets one message in, until the outbox holds twice the total.
+  EXPECT_FALSE(Offer(outbox, 1, Wire(10, 2)));
+  EXPECT_TRUE(Offer(outbox, 1000, Wire(10, 3)));
+  EXPECT_FALSE(Offer(outbox, 1000, Wire(10, 3)));
+  uint32_t sender = 2000;
+  while (Offer(outbox, sender, Wire(kLargest, 4))) ++sender;
+  EXPECT_EQ(sender, 2000u + 31);
+  EXPECT_LE(outbox.Bytes(), QvGOutbox::kCrowdBytes);
+}
+
+TEST(QvGOutbox, GatherCopiesTheMessagesInOrderAcrossTheirBounds) {
+  QvGOutbox outbox;
+  outbox.Put(1, Wire(5, 0xAA));
+  outbox.Put(2, Wire(4, 0xBB));
+  outbox.Advance(1);
+  uint8_t out[7] = {};
+  ASSERT_EQ(outbox.Gather(out, sizeof(out)), 7u);
+  EXPECT_EQ(Bytes(out, out + 7), (Bytes{0x03, 0xAA, 0xAA, 0xAA, 0x00, 0x02, 0xBB}));
+  outbox.Advance(7);
+  EXPECT_EQ(outbox.Share(1), 0u);
+  EXPECT_EQ(outbox.Share(2), 4 + QvGOutbox::kEntryCost);
 }
 
 TEST(QvGOutbox, MessagesGoOutWholeAndInOrderWhateverTheSteps) {
   for (size_t step : {size_t{1}, size_t{7}, size_t{100000}}) {
     QvGOutbox outbox;
     const QvGWire shared = Wire(5, 0xAA);
-    ASSERT_TRUE(outbox.Put(2, shared));
-    ASSERT_TRUE(outbox.Put(1, Wire(4, 0xBB)));
-    ASSERT_TRUE(outbox.Put(2, Wire(3, 0xCC)));
-    ASSERT_TRUE(outbox.Put(1, shared));
+    ASSERT_TRUE(Offer(outbox, 2, shared));
+    ASSERT_TRUE(Offer(outbox, 1, Wire(4, 0xBB)));
+    ASSERT_TRUE(Offer(outbox, 2, Wire(3, 0xCC)));
+    ASSERT_TRUE(Offer(outbox, 1, shared));
     EXPECT_EQ(Drain(outbox, step), (Bytes{0x00, 0x03, 0xAA, 0xAA, 0xAA, 0x00, 0x02, 0xBB, 0xBB, 0x00, 0x01, 0xCC,
                                           0x00, 0x03, 0xAA, 0xAA, 0xAA}))
         << "step " << step;
@@ -97,11 +125,11 @@ TEST(QvGOutbox, MessagesGoOutWholeAndInOrderWhateverTheSteps) {
 
 TEST(QvGOutbox, ClearDropsEverything) {
   QvGOutbox outbox;
-  ASSERT_TRUE(outbox.Put(1, Wire(kLargest, 0x11)));
-  ASSERT_TRUE(outbox.Put(1, Wire(kLargest, 0x12)));
+  ASSERT_TRUE(Offer(outbox, 1, Wire(kLargest, 0x11)));
+  ASSERT_TRUE(Offer(outbox, 1, Wire(kLargest, 0x12)));
   outbox.Clear();
   size_t count = 1;
   EXPECT_EQ(outbox.Head(count), nullptr);
   EXPECT_EQ(count, 0u);
-  EXPECT_TRUE(outbox.Put(1, Wire(kLargest, 0x13)));
+  EXPECT_TRUE(Offer(outbox, 1, Wire(kLargest, 0x13)));
 }

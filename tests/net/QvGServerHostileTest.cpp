@@ -204,3 +204,50 @@ TEST_F(QvGServerHostileTest, AFlooderIsHeldUpWhileAMemberThatPausesStaysServed) 
     EXPECT_EQ(Bytes(reply.begin(), reply.begin() + std::min<size_t>(4, reply.size())), (Bytes{0x00, 0x54, 0x00, 0x01}));
   }
 }
+
+TEST_F(QvGServerHostileTest, MembersThatReadNothingHoldBoundedMemoryWhateverTheMessageSizes) {
+  // A, B and S read nothing; sixteen strangers (a full outbox's worth of shares) pipeline one-byte relays to
+  // all, each message costing the server far more to keep than its bytes. A member that reads nothing may
+  // hold about twice its outbox's total (some 2 MB) however small the messages are.
+  RoomClient s;
+  ASSERT_TRUE(s.Enter(port, "room", "S", 4096));
+  const SIZE_T before = PrivateBytes();
+  constexpr int kSenders = 16;
+  constexpr int kRelays = 20000;
+  Bytes wire;
+  for (int i = 0; i < kRelays; ++i) wire = Cat(wire, Frame(RoomClient::RelayAll({static_cast<uint8_t>(i)})));
+  std::vector<std::unique_ptr<RoomClient>> senders;
+  std::vector<size_t> sent(kSenders, 0);
+  for (int i = 0; i < kSenders; ++i) {
+    senders.push_back(std::make_unique<RoomClient>());
+    ASSERT_TRUE(senders.back()->Connect(port));
+    u_long nonBlocking = 1;
+    ioctlsocket(senders.back()->Handle(), FIONBIO, &nonBlocking);
+  }
+  // From this thread, in turns, as far as each socket takes bytes (more threads would add their stacks to
+  // the memory measured).
+  const DWORD start = GetTickCount();
+  for (bool more = true; more && GetTickCount() - start < 60000;) {
+    more = false;
+    for (int i = 0; i < kSenders; ++i) {
+      if (sent[i] == wire.size()) continue;
+      more = true;
+      const int n = send(senders[i]->Handle(), reinterpret_cast<const char*>(wire.data() + sent[i]),
+                         static_cast<int>(wire.size() - sent[i]), 0);
+      if (n > 0) sent[i] += static_cast<size_t>(n);
+    }
+    if (more) Sleep(1);
+  }
+  for (int i = 0; i < kSenders; ++i) {
+    ASSERT_EQ(sent[i], wire.size()) << "sender " << i;
+    u_long blocking = 0;
+    ioctlsocket(senders[i]->Handle(), FIONBIO, &blocking);
+  }
+  // Served to the end: the strangers' last requests are taken once the stalled members miss messages.
+  for (auto& sender : senders) {
+    ASSERT_TRUE(sender->SendMsg({0x54, 0x00}));
+    EXPECT_EQ(sender->Next(30000).size(), 8u + 3 * 7);
+  }
+  const SIZE_T after = PrivateBytes();
+  EXPECT_LT(after, before + 16u * 1024 * 1024) << "before " << before << " after " << after;
+}

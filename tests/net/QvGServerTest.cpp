@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QvGServer.h"
@@ -251,4 +252,74 @@ TEST(QvGServer, NamesTooLongForTheirJoinedNoticeAreRefused) {
   RoomClient longest;
   EXPECT_TRUE(longest.Enter(port, "", std::string(32760, 'n').c_str()));
   QVGS_Shutdown();
+}
+
+TEST_F(QvGServerTest, EveryMemberGetsRelaysToAllAndNoticesInOneOrder) {
+  // Two senders pipeline relays to all while a member comes and goes; every member reads all the time, so
+  // nobody stalls, and every member must see one sequence.
+  constexpr int kRelays = 400;
+  constexpr int kRounds = 5;
+  std::vector<std::unique_ptr<RoomClient>> members;
+  for (const char* name : {"A", "B", "C", "D", "E", "F"}) members.push_back(Member(name));
+  // The join notices of the later members.
+  for (size_t i = 0; i < members.size(); ++i) {
+    for (size_t later = i + 1; later < members.size(); ++later) ASSERT_EQ(members[i]->Next().size(), 8u);
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<std::vector<Bytes>> seen(members.size());
+    std::vector<std::thread> readers;
+    const size_t expected = 2 * kRelays + 2;  // the relays and the comer's joined and left notices
+    for (size_t i = 0; i < members.size(); ++i) {
+      readers.emplace_back([&, i] {
+        for (Bytes payload; seen[i].size() < expected && members[i]->RecvMessage(payload, 5000);) seen[i].push_back(payload);
+      });
+    }
+    std::vector<std::thread> senders;
+    for (int s = 0; s < 2; ++s) {
+      senders.emplace_back([&, s] {
+        Bytes wire;
+        for (int i = 0; i < kRelays; ++i) {
+          wire = Cat(wire, Frame(RoomClient::RelayAll({0x99, static_cast<uint8_t>(s), static_cast<uint8_t>(i >> 8),
+                                                        static_cast<uint8_t>(i)})));
+        }
+        members[s]->SendRaw(wire);
+      });
+    }
+    RoomClient comer;
+    ASSERT_TRUE(comer.Connect(port));
+    ASSERT_TRUE(comer.SendMsg(JoinPayload("room", "comer")));
+    comer.Close();
+    for (auto& t : senders) t.join();
+    for (auto& t : readers) t.join();
+    for (size_t i = 0; i < members.size(); ++i) {
+      ASSERT_EQ(seen[i].size(), expected) << "member " << i << " round " << round;
+      EXPECT_EQ(seen[i], seen[0]) << "member " << i << " round " << round;
+    }
+  }
+}
+
+TEST_F(QvGServerTest, ARequesterThatReadsNothingLosesNoReplyAndIsAcceptedBeforeItsNotice) {
+  // Every list reply is nearly the largest message, so that a few fill the requester's share and the
+  // system's buffers on the way; the requester reads nothing for longer than a member is waited for.
+  const std::string longName(30000, 'n');
+  auto a = Member(longName.c_str());
+  constexpr int kLists = 30;
+  RoomClient r;
+  ASSERT_TRUE(r.Connect(port, 4096));
+  Bytes wire;
+  for (int i = 0; i < kLists; ++i) wire = Cat(wire, Frame({0x54, 0x00}));
+  wire = Cat(wire, Frame(JoinPayload("room", "R")));
+  ASSERT_TRUE(r.SendRaw(wire));
+  Sleep(2500);
+  for (int i = 0; i < kLists; ++i) {
+    const Bytes reply = r.Next(5000);
+    ASSERT_EQ(reply.size(), 8u + 4 + 2 + longName.size()) << "list " << i;
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 4), (Bytes{0x00, 0x54, 0x00, 0x01})) << "list " << i;
+  }
+  const Bytes accepted = r.Next();
+  ASSERT_EQ(accepted.size(), 7u);
+  ASSERT_EQ(Bytes(accepted.begin(), accepted.begin() + 3), (Bytes{0x00, 0x7F, 0x01}));
+  const uint32_t id = (uint32_t{accepted[3]} << 24) | (uint32_t{accepted[4]} << 16) | (uint32_t{accepted[5]} << 8) | accepted[6];
+  EXPECT_EQ(r.Next(), RoomClient::Joined(id, "R"));
+  EXPECT_EQ(a->Next(), RoomClient::Joined(id, "R"));
 }

@@ -1,19 +1,21 @@
 // Benchmark of the room server on the loopback address (a program, not a test): messages relayed per
 // second and the round-trip time of a relay there and back, with 2, 16 and 64 clients in the room; the
 // shutdown time of a room of 400 members, settled and (ten times) while its join notices still go out; the
-// longest relay delay while 400 clients join at once; the time to accept and serve 1000 connections; the
-// round trips of two honest members while a third floods the room; and a fresh client's wait for its first
-// reply while hostile peers flood the server with random bytes or with connections that come and go, split
-// into the wait for the connection and the wait for the reply after it, with the hostile openings that took
-// as long as the system's retry of an opening turned away by a full queue. The last two and the accept figure
-// are measured beside a plain thread-per-connection server in this process. Run it on a Wine bench of its
-// own, which no test run stops: tools/wine-bench start build/win64/perf, then
-// QV_BENCH_DIR=build/win64/perf tools/wine-run build/win64/tests/net_bench.exe [case ...], where a case is one
-// of rooms, shutdown, storm, accept, flood, attack (all when none is named).
+// honest round trips while 400 clients join at once (burst); the time to accept and serve 1000 connections;
+// the round trips of two honest members while a third floods the room; a fresh client's wait for its first
+// reply while hostile peers flood the server with random bytes or with connections that come and go (attack);
+// and, under the random-bytes flood of four shapes (hostile), a fresh client's first reply and join during and
+// after it, the honest round trips and the shutdown right after it. The accept, attack, burst and hostile
+// figures are measured beside a plain thread-per-connection server in this process, burst and hostile in
+// three runs each. Run it on a Wine bench of its own, which no test run stops (pinned to two cores as the
+// figures are meant): taskset -c 0,1 tools/wine-bench start build/win64/perf, then
+// QV_BENCH_DIR=build/win64/perf taskset -c 0,1 tools/wine-run build/win64/tests/net_bench.exe [case ...], where
+// a case is one of rooms, shutdown, burst, accept, flood, attack, hostile (all when none is named).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <memory>
 #include <thread>
@@ -94,10 +96,12 @@ bool RunRoom(int clientCount, int relays, int roundTrips) {
 
 using Clients = std::vector<std::unique_ptr<RoomClient>>;
 
-// Joins without expecting its own notice next: in a crowd, others' notices may come first.
-bool JoinInCrowd(RoomClient& client, uint16_t port, const std::string& name) {
+// Joins without expecting its own notice next: in a crowd, others' notices may come first. Without room, any
+// reply counts (the reference server answers every message alike).
+bool JoinInCrowd(RoomClient& client, uint16_t port, const std::string& name, bool room = true) {
   if (!client.Connect(port) || !client.SendMsg(JoinPayload("bench", name.c_str()))) return false;
   for (Bytes payload; client.RecvMessage(payload, 20000);) {
+    if (!room) return true;
     if (payload.size() >= 3 && payload[0] == 0x00 && payload[1] == 0x7F) return payload[2] == 0x01;
   }
   return false;
@@ -120,12 +124,12 @@ bool ShutdownOfAFullRoom(int members) {
 // Members joining from several threads at once; joined and failed count them as they go.
 class JoinStorm {
  public:
-  JoinStorm(uint16_t port, int joiners) : mc_joiners(joiners), mc_crowds(kThreads) {
+  JoinStorm(uint16_t port, int joiners, bool room = true) : mc_joiners(joiners), mc_crowds(kThreads) {
     for (int t = 0; t < kThreads; ++t) {
-      mc_threads.emplace_back([this, port, t] {
+      mc_threads.emplace_back([this, port, t, room] {
         for (int i = t; i < mc_joiners; i += kThreads) {
           mc_crowds[t].push_back(std::make_unique<RoomClient>());
-          if (JoinInCrowd(*mc_crowds[t].back(), port, "j" + std::to_string(i))) ++joined; else ++failed;
+          if (JoinInCrowd(*mc_crowds[t].back(), port, "j" + std::to_string(i), room)) ++joined; else ++failed;
         }
       });
     }
@@ -144,34 +148,6 @@ class JoinStorm {
   std::vector<Clients> mc_crowds;
   std::vector<std::thread> mc_threads;
 };
-
-// A relays to B over and over while joiners storm in; the longest relay is reported.
-bool RelaysDuringAJoinStorm(int joiners) {
-  const uint16_t port = FreePort();
-  if (!QVGS_Create(port, "bench")) return false;
-  RoomClient a, b;
-  if (!a.Enter(port, "bench", "A") || !b.Enter(port, "bench", "B")) return false;
-  JoinStorm storm(port, joiners);
-  double worst = 0;
-  int relays = 0;
-  bool lost = false;
-  while (!storm.Done() && !lost) {
-    const LARGE_INTEGER sent = Now();
-    a.SendMsg(RoomClient::RelayTo(b.id, {0x99}));
-    Bytes payload;
-    do {
-      lost = !b.RecvMessage(payload, 20000);
-    } while (!lost && payload != Bytes{0x99});
-    worst = std::max(worst, Seconds(sent, Now()));
-    ++relays;
-    Sleep(5);
-  }
-  storm.Wait();
-  std::printf("join storm of %d (%d joined): longest relay delay %.1f ms over %d relays%s\n", joiners,
-              storm.joined.load(), worst * 1e3, relays, lost ? ", a relay was lost" : "");
-  QVGS_Shutdown();
-  return !lost && storm.failed == 0;
-}
 
 // The room is shut down as soon as the last of a storm of joiners is accepted, while the notices of the
 // later joins are still on their way to the crowd (each join tells every member); ten rooms one after another.
@@ -354,31 +330,30 @@ bool HonestRoundTripsUnderAFlood(int seconds, int hitchMs) {
   return true;
 }
 
-// Hostile peers on several threads for the given time: each connects and, for random bytes, sends
-// seeded random chunks until the server closes it or 64 KB have gone; for churn, closes again at once.
-class Attack {
+// Peers on threads of their own until the given time is up: each connects again and again, hands every
+// connection to visit (which closes it) and counts it.
+class HostilePeers {
  public:
-  enum Kind { kRandomBytes, kChurn };
-  static constexpr uint32_t kSeed = 46;
+  using Visit = std::function<void(RawSocket& peer, NRandom& random, DWORD end)>;
 
-  Attack(uint16_t port, Kind kind, int seconds) {
+  // Peer t draws from NRandom(firstSeed + t).
+  HostilePeers(uint16_t port, int peers, uint32_t firstSeed, int seconds, Visit visit) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
-    for (int t = 0; t < kThreads; ++t) {
-      mc_threads.emplace_back([this, port, kind, end, t] {
-        NRandom random(kSeed + static_cast<uint32_t>(t));
+    for (int t = 0; t < peers; ++t) {
+      mc_threads.emplace_back([this, port, end, firstSeed, t, visit] {
+        NRandom random(firstSeed + static_cast<uint32_t>(t));
         while (static_cast<int32_t>(end - GetTickCount()) > 0) {
           RawSocket peer;
           const DWORD opening = GetTickCount();
           if (!peer.Connect(port)) continue;
           ++connections;
           if (GetTickCount() - opening >= kRetryMs) ++retried;
-          if (kind == kRandomBytes) prvSendRandom(peer, random);
-          peer.Abort();
+          visit(peer, random, end);
         }
       });
     }
   }
-  ~Attack() { Wait(); }
+  ~HostilePeers() { Wait(); }
   void Wait() {
     for (auto& thread : mc_threads) thread.join();
     mc_threads.clear();
@@ -389,10 +364,26 @@ class Attack {
   std::atomic<int> retried{0};
 
  private:
-  static constexpr int kThreads = 16;
   // The system retries an opening that found the queue full after a second at the earliest.
   static constexpr DWORD kRetryMs = 900;
 
+  std::vector<std::thread> mc_threads;
+};
+
+// Hostile peers on sixteen threads for the given time: each connects and, for random bytes, sends seeded
+// random chunks until the server closes it or 64 KB have gone; for churn, closes again at once.
+class Attack : public HostilePeers {
+ public:
+  enum Kind { kRandomBytes, kChurn };
+  static constexpr uint32_t kSeed = 46;
+
+  Attack(uint16_t port, Kind kind, int seconds)
+      : HostilePeers(port, 16, kSeed, seconds, [kind](RawSocket& peer, NRandom& random, DWORD) {
+          if (kind == kRandomBytes) prvSendRandom(peer, random);
+          peer.Abort();
+        }) {}
+
+ private:
   static void prvSendRandom(RawSocket& peer, NRandom& random) {
     u_long nonBlocking = 1;
     ioctlsocket(peer.Handle(), FIONBIO, &nonBlocking);
@@ -406,8 +397,6 @@ class Attack {
       }
     }
   }
-
-  std::vector<std::thread> mc_threads;
 };
 
 // A fresh client's wait for its first reply, in two parts: until its connection was made (a connection
@@ -478,6 +467,334 @@ bool FirstRepliesUnderAttacks(int seconds) {
   return true;
 }
 
+// Round trips of an honest pair while something else goes on: B sends back every mark A sends it, and A
+// times each mark until it is back. On the room server the mark is relayed A to B and back; on the
+// reference, which relays nothing, a request is answered by the server itself.
+class HonestPair {
+ public:
+  // The room server: A and B join port's room.
+  bool EnterRoom(uint16_t port) {
+    mc_room = true;
+    return mc_a.Enter(port, "bench", "honest A") && mc_b.Enter(port, "bench", "honest B");
+  }
+  bool EnterReference(uint16_t port) { return mc_a.Connect(port); }
+
+  void Start() {
+    if (mc_room) mc_echo = std::thread([this] { prvEcho(); });
+    mc_timer = std::thread([this] { prvTime(); });
+  }
+  // Stops and returns the round trips (s); failed counts the marks not back within 5 s.
+  std::vector<double> Stop(int& failed) {
+    mc_stop = true;
+    for (std::thread* t : {&mc_timer, &mc_echo}) {
+      if (t->joinable()) t->join();
+    }
+    failed = mc_failed;
+    return mc_trips;
+  }
+
+ private:
+  static constexpr uint8_t kPing = 0x98, kPong = 0x97;
+  static constexpr uint32_t kMagic = 0x51764D6B;
+
+  Bytes prvMark(uint8_t kind, uint32_t mark) const { return Cat(Cat({kind}, Be32(kMagic)), Be32(mark)); }
+
+  void prvEcho() {
+    for (Bytes payload; !mc_stop;) {
+      if (!mc_b.WaitReadable(100)) continue;
+      if (!mc_b.RecvMessage(payload, 5000)) return;
+      if (payload.size() == 9 && payload[0] == kPing && Bytes(payload.begin() + 1, payload.begin() + 5) == Be32(kMagic)) {
+        payload[0] = kPong;
+        mc_b.SendMsg(RoomClient::RelayTo(mc_a.id, payload));
+      }
+    }
+  }
+
+  void prvTime() {
+    for (uint32_t mark = 0; !mc_stop; ++mark) {
+      const LARGE_INTEGER sent = Now();
+      const Bytes pong = prvMark(kPong, mark);
+      if (!mc_a.SendMsg(mc_room ? RoomClient::RelayTo(mc_b.id, prvMark(kPing, mark)) : Bytes{0x54, 0x00})) return;
+      bool back = false;
+      Bytes payload;
+      while (!back && Seconds(sent, Now()) < 5) {
+        if (!mc_a.WaitReadable(100)) continue;
+        if (!mc_a.RecvMessage(payload, 5000)) return;
+        back = mc_room ? payload == pong : !payload.empty();
+      }
+      if (back) {
+        mc_trips.push_back(Seconds(sent, Now()));
+      } else {
+        ++mc_failed;
+      }
+      Sleep(20);
+    }
+  }
+
+  RoomClient mc_a, mc_b;
+  bool mc_room = false;
+  std::atomic<bool> mc_stop{false};
+  std::thread mc_timer, mc_echo;
+  std::vector<double> mc_trips;
+  int mc_failed = 0;
+};
+
+// The peers of the random-bytes flood: each repeats connecting, picking one of four shapes and sending 1 to
+// 200 writes of it as fast as it can, reading what comes without waiting, and closing. The shapes: raw noise
+// of 1 to 4096 bytes; framed messages of 1 to 3000 random bytes; framed messages that begin with a real
+// request code followed by 0 to 200 random bytes; a random two-byte length followed by 0 to 63 bytes.
+class RandomFlood : public HostilePeers {
+ public:
+  static constexpr int kPeers = 8;
+
+  RandomFlood(uint16_t port, uint32_t seed, int seconds)
+      : HostilePeers(port, kPeers, seed * 131, seconds, [](RawSocket& peer, NRandom& random, DWORD end) {
+          prvSend(peer, random, end);
+          peer.Close();
+        }) {}
+
+ private:
+  static uint32_t Draw(NRandom& random, uint32_t from, uint32_t to) { return from + (random.Next() >> 4) % (to - from + 1); }
+  static Bytes Noise(NRandom& random, uint32_t count) {
+    Bytes bytes(count);
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random.Next() >> 11);
+    return bytes;
+  }
+
+  static Bytes Write(int shape, NRandom& random) {
+    static const uint8_t kCodes[] = {0x01, 0x50, 0x54, 0x7F, 0x7E};
+    switch (shape) {
+      case 0:
+        return Noise(random, Draw(random, 1, 4096));
+      case 1:
+        return Frame(Noise(random, Draw(random, 1, 3000)));
+      case 2:
+        return Frame(Cat({kCodes[Draw(random, 0, 4)]}, Noise(random, Draw(random, 0, 200))));
+      default:
+        return Noise(random, 2 + Draw(random, 0, 63));
+    }
+  }
+
+  static void prvSend(RawSocket& peer, NRandom& random, DWORD end) {
+    u_long nonBlocking = 1;
+    ioctlsocket(peer.Handle(), FIONBIO, &nonBlocking);
+    const int shape = static_cast<int>(Draw(random, 0, 3));
+    const uint32_t writes = Draw(random, 1, 200);
+    char scratch[4096];
+    for (uint32_t i = 0; i < writes && static_cast<int32_t>(end - GetTickCount()) > 0; ++i) {
+      const Bytes bytes = Write(shape, random);
+      for (size_t at = 0; at < bytes.size();) {
+        const int n = send(peer.Handle(), reinterpret_cast<const char*>(bytes.data() + at),
+                           static_cast<int>(bytes.size() - at), 0);
+        if (n > 0) {
+          at += static_cast<size_t>(n);
+          continue;
+        }
+        if (WSAGetLastError() != WSAEWOULDBLOCK) return;
+        // The server reads no more of it for now: given a moment, then given up.
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(peer.Handle(), &set);
+        timeval wait = {0, 200000};
+        if (select(0, nullptr, &set, nullptr, &wait) != 1) return;
+      }
+      while (recv(peer.Handle(), scratch, sizeof(scratch), 0) > 0) {
+      }
+    }
+  }
+};
+
+// A fresh client's first reply (to a list request) and then its join, both timed from its connecting.
+struct FreshClient {
+  double reply = -1;
+  double join = -1;
+};
+
+FreshClient AskAsFreshClient(uint16_t port, bool room, int number) {
+  FreshClient times;
+  const LARGE_INTEGER start = Now();
+  RoomClient client;
+  if (!client.Connect(port) || !client.SendMsg({0x54, 0x00}) || client.Next(20000).empty()) return times;
+  times.reply = Seconds(start, Now());
+  const std::string name = "fresh" + std::to_string(number);
+  if (!client.SendMsg(JoinPayload("bench", name.c_str()))) return times;
+  for (Bytes payload; client.RecvMessage(payload, 20000);) {
+    // The reference answers anything; the room server's acceptance is picked out of the notices.
+    if (!room || (payload.size() >= 3 && payload[0] == 0x00 && payload[1] == 0x7F && payload[2] == 0x01)) {
+      times.join = Seconds(start, Now());
+      break;
+    }
+  }
+  return times;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double Worst(const std::vector<double>& values) {
+  return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
+}
+
+// Figures of one run, each named; a figure below 0 was not measured (or never came).
+using Figures = std::vector<std::pair<std::string, double>>;
+
+// Fresh clients, one a second until end, each tried once; a client never answered counts as 20 s.
+void AskFreshClients(uint16_t port, bool room, DWORD end, const char* when, Figures& figures) {
+  std::vector<double> replies, joins;
+  static int number = 0;
+  while (static_cast<int32_t>(end - GetTickCount()) > 0) {
+    const DWORD probe = GetTickCount();
+    const FreshClient times = AskAsFreshClient(port, room, number++);
+    replies.push_back(times.reply < 0 ? 20 : times.reply);
+    joins.push_back(times.join < 0 ? 20 : times.join);
+    const int32_t rest = static_cast<int32_t>(probe + 1000 - GetTickCount());
+    if (rest > 0) Sleep(static_cast<DWORD>(rest));
+  }
+  figures.emplace_back(std::string("fresh client's first reply ") + when + ", median (s)", Median(replies));
+  figures.emplace_back(std::string("fresh client's first reply ") + when + ", worst (s)", Worst(replies));
+  figures.emplace_back(std::string("fresh client's join ") + when + ", median (s)", Median(joins));
+  figures.emplace_back(std::string("fresh client's join ") + when + ", worst (s)", Worst(joins));
+}
+
+void AddRoundTrips(HonestPair& pair, Figures& figures) {
+  int failed = 0;
+  const std::vector<double> trips = pair.Stop(failed);
+  figures.emplace_back("honest round trip, median (ms)", Median(trips) * 1e3);
+  figures.emplace_back("honest round trip, worst (ms)", Worst(trips) * 1e3);
+  figures.emplace_back("honest round trips not back within 5 s", failed);
+}
+
+// Figures printed with three runs of the room server beside three of the reference.
+void PrintFigures(const char* title, const std::vector<Figures>& room, const std::vector<Figures>& reference) {
+  std::printf("%s\n  %-52s %-26s %s\n", title, "figure", "room server (3 runs)", "thread-per-connection reference");
+  for (size_t i = 0; i < room.front().size(); ++i) {
+    const std::string& name = room.front()[i].first;
+    std::string line;
+    for (const Figures& run : room) {
+      char figure[16];
+      std::snprintf(figure, sizeof(figure), " %7.3f", run[i].second);
+      line += figure;
+    }
+    line += "    ";
+    for (const Figures& run : reference) {
+      const auto found = std::find_if(run.begin(), run.end(), [&](const auto& f) { return f.first == name; });
+      char figure[16];
+      if (found == run.end() || found->second < 0) {
+        std::snprintf(figure, sizeof(figure), " %7s", "-");
+      } else {
+        std::snprintf(figure, sizeof(figure), " %7.3f", found->second);
+      }
+      line += figure;
+    }
+    std::printf("  %-52s%s\n", name.c_str(), line.c_str());
+  }
+}
+
+// The room server or the reference, for one run.
+class ServerUnderTest {
+ public:
+  explicit ServerUnderTest(bool room) : mc_room(room) {
+    if (room) {
+      mc_port = FreePort();
+      mc_up = QVGS_Create(mc_port, "bench");
+    } else {
+      mc_plain = std::make_unique<PlainServer>();
+      mc_port = mc_plain->Port();
+      mc_up = true;
+    }
+  }
+  ~ServerUnderTest() { Shutdown(); }
+  bool Up() const { return mc_up; }
+  uint16_t Port() const { return mc_port; }
+  bool Room() const { return mc_room; }
+  // The time the server takes to stop (s).
+  double Shutdown() {
+    const LARGE_INTEGER start = Now();
+    if (mc_room && mc_up) QVGS_Shutdown();
+    mc_plain.reset();
+    mc_up = false;
+    return Seconds(start, Now());
+  }
+
+ private:
+  bool mc_room;
+  bool mc_up = false;
+  uint16_t mc_port = 0;
+  std::unique_ptr<PlainServer> mc_plain;
+};
+
+constexpr int kFloodSeconds = 20;
+constexpr int kAfterFloodSeconds = 10;
+constexpr int kFloodBeforeShutdownSeconds = 8;
+
+// One run of the random-bytes flood: the honest pair's round trips and fresh clients during it, fresh clients
+// for a while after it, then a second flood and the shutdown right after it.
+bool RandomFloodRun(bool room, uint32_t seed, Figures& figures) {
+  ServerUnderTest server(room);
+  HonestPair pair;
+  if (!server.Up() || !(room ? pair.EnterRoom(server.Port()) : pair.EnterReference(server.Port()))) return false;
+  pair.Start();
+  int connections = 0;
+  {
+    RandomFlood flood(server.Port(), seed, kFloodSeconds);
+    AskFreshClients(server.Port(), room, GetTickCount() + kFloodSeconds * 1000, "during the flood", figures);
+    flood.Wait();
+    connections = flood.connections;
+  }
+  AddRoundTrips(pair, figures);
+  AskFreshClients(server.Port(), room, GetTickCount() + kAfterFloodSeconds * 1000, "after it", figures);
+  {
+    RandomFlood flood(server.Port(), seed + 1000, kFloodBeforeShutdownSeconds);
+    flood.Wait();
+  }
+  figures.emplace_back("shutdown right after a flood (s)", server.Shutdown());
+  figures.emplace_back("hostile connections in the first flood", connections);
+  return true;
+}
+
+bool RandomFloods() {
+  std::vector<Figures> room(3), reference(3);
+  for (int run = 0; run < 3; ++run) {
+    if (!RandomFloodRun(true, 54 + run, room[run]) || !RandomFloodRun(false, 54 + run, reference[run])) return false;
+  }
+  char title[160];
+  std::snprintf(title, sizeof(title), "random-bytes flood: %d peers for %d s, seeds 54 to 56 (then %d s after it, and "
+                "a flood of %d s before the shutdown)", RandomFlood::kPeers, kFloodSeconds, kAfterFloodSeconds,
+                kFloodBeforeShutdownSeconds);
+  PrintFigures(title, room, reference);
+  return true;
+}
+
+// One run of a join burst: the honest pair's round trips while joiners come in at once (on the reference,
+// clients that connect and send one request each).
+bool JoinBurstRun(bool room, int joiners, Figures& figures) {
+  ServerUnderTest server(room);
+  HonestPair pair;
+  if (!server.Up() || !(room ? pair.EnterRoom(server.Port()) : pair.EnterReference(server.Port()))) return false;
+  pair.Start();
+  const LARGE_INTEGER start = Now();
+  JoinStorm storm(server.Port(), joiners, room);
+  storm.Wait();
+  figures.emplace_back("time until every joiner was answered (s)", Seconds(start, Now()));
+  AddRoundTrips(pair, figures);
+  figures.emplace_back("joiners not answered", storm.failed);
+  return true;
+}
+
+bool JoinBursts(int joiners) {
+  std::vector<Figures> room(3), reference(3);
+  for (int run = 0; run < 3; ++run) {
+    if (!JoinBurstRun(true, joiners, room[run]) || !JoinBurstRun(false, joiners, reference[run])) return false;
+  }
+  char title[96];
+  std::snprintf(title, sizeof(title), "join burst of %d", joiners);
+  PrintFigures(title, room, reference);
+  return true;
+}
+
 bool Wanted(int argc, char** argv, const char* name) {
   if (argc < 2) return true;
   for (int i = 1; i < argc; ++i) {
@@ -506,10 +823,11 @@ int main(int argc, char** argv) {
   const Case cases[] = {
       {"rooms", RunRooms},
       {"shutdown", [] { return ShutdownOfAFullRoom(400) && ShutdownDuringAJoinStorm(400, 10); }},
-      {"storm", [] { return RelaysDuringAJoinStorm(400); }},
+      {"burst", [] { return JoinBursts(400); }},
       {"accept", [] { return AcceptLikeThePlainServer(1000); }},
       {"flood", [] { return HonestRoundTripsUnderAFlood(10, 0) && HonestRoundTripsUnderAFlood(10, 1500); }},
       {"attack", [] { return FirstRepliesUnderAttacks(20); }},
+      {"hostile", RandomFloods},
   };
   for (const Case& c : cases) {
     if (Wanted(argc, argv, c.name) && !c.run()) {
