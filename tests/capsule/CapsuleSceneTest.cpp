@@ -2,6 +2,7 @@
 // switches (a key for the normal ones), their treasures come out and are taken, the visit is stored into
 // the stage record, and a stage built again starts its emptied capsules open. Treasures wait in closed
 // capsules however long the stage runs. A capsule that cannot be built leaves its stage item as it was.
+// Friends walked into are rescued by the player's pick-up pass, and what their rescue opens follows.
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "StageImages.h"
 #include "StageInfo.h"
 #include "StagePlayState.h"
+#include "StageSelectMap.h"
 
 namespace {
 const int32_t kGroup = RESOURCE_GROUP_STAGE;
@@ -41,11 +43,16 @@ class CapsuleSceneTest : public SceneBench {
     ASSERT_TRUE(items.Init());
   }
   void TearDown() override {
+    Leave();
+    SceneBench::TearDown();
+  }
+  // The stage left: its capsules store the visit, and its objects and friend images go.
+  void Leave() {
+    capsules.StoreOpenedFlags(&items);
     capsules.Release();
     items.Clear();
     players.ReleaseAll();
     ReleaseFriendImages(&stage);
-    SceneBench::TearDown();
   }
 
   StageRecord& Record() { return record->stages[stage.stageIndex]; }
@@ -69,8 +76,8 @@ class CapsuleSceneTest : public SceneBench {
     ASSERT_EQ(Pose(), PLAYER_POSE_STAND);
   }
   // One frame in the stage's order: the player side, items and capsules step, the camera follows, all is
-  // placed and animated.
-  void Step() {
+  // placed and animated; with pickUp, the player takes what it touches.
+  void Step(bool pickUp = false) {
     SetGameSoundLogFrame(++frame);
     players.Update(nullptr, enemies, KeyStateTable, &map);
     items.FrameMove();
@@ -79,6 +86,7 @@ class CapsuleSceneTest : public SceneBench {
     if (players.GetPlayerPos(pos)) map.UpdateCamera(pos);
     const float* at = map.GetScroll();
     const float scroll[2] = {at[0], at[1]};
+    if (pickUp) players.PickUpItems(&items, nullptr, scroll);
     players.UpdateScreenPosAll(scroll);
     items.Draw(scroll);
     capsules.Draw(scroll);
@@ -135,6 +143,24 @@ class CapsuleSceneTest : public SceneBench {
     EXPECT_GT(frames, 1) << "the front plays its opening first";
     EXPECT_FALSE(sprites->IsVisible(capsule.frontSprite));
     return treasure;
+  }
+
+  // Opens a friend's capsule with a key and walks the player from its switch into it, the pick-up pass
+  // running every frame, until the friend is taken: it fades out. The frames the walk took.
+  int RescueFriendOf(A_Capsule& capsule) {
+    A_Item_TreBase* person = OpenWithKey(capsule, int16_t(capsule.stageItem->y));
+    if (person == nullptr) return -1;
+    HoldKey(PLAYER_KEY_LEFT, true);
+    int frames = 0;
+    while (person->GetState() != ITEM_TAKEN && frames < 60) {
+      Step(true);
+      ++frames;
+    }
+    HoldKey(PLAYER_KEY_LEFT, false);
+    EXPECT_EQ(person->GetState(), ITEM_TAKEN) << "friend " << int(capsule.stageItem->value);
+    for (int i = 0; i < 30; ++i) Step(true);
+    EXPECT_EQ(items.Find(capsule.treasureId), nullptr) << "faded out";
+    return frames;
   }
 
   std::unique_ptr<CommParamType> record{new CommParamType()};
@@ -298,5 +324,48 @@ TEST_F(CapsuleSceneTest, PictureCapsuleOpensOnlyWithEnoughRescuedFriends) {
   EXPECT_EQ(stage.keys, 3) << "no key spent";
   EXPECT_EQ(picture.state, A_Capsule::STATE_OPENING);
   EXPECT_EQ(CountVoice(picture, 0), 1);
+}
+
+// Friends rescued as a player rescues them, with the shipped friend images: each capsule opened with a key
+// and the friend taken by the pick-up pass as the player walks into it. The fifth rescue opens the picture
+// capsule that asks for five friends, and on the stage select a cleared stage whose friends are all
+// rescued ranks one above its clear alone.
+TEST_F(CapsuleSceneTest, FriendsTakenByThePickUpPassOpenThePictureCapsuleAndRaiseTheirStagesRanks) {
+  // Stages 0, 1 and 2 hold one, two and three friends; stage 2 holds picture 0, which asks for five.
+  for (int32_t stageIndex : {0, 1}) {
+    Enter(stageIndex);
+    for (size_t k = 0; k < Record().lists[kListFriends].size(); ++k) {
+      EXPECT_GT(RescueFriendOf(*capsules.GetCapsule(kFirstFriend + int32_t(k))), 0) << stageIndex << " " << k;
+    }
+    Leave();
+  }
+  ASSERT_EQ(CountRescuedFriends(record.get()), 3);
+  Enter(2);
+  A_Capsule& picture = *capsules.GetCapsule(capsules.GetCount() - 1);
+  ASSERT_TRUE(picture.IsPicture());
+  ASSERT_EQ(GetRequiredFriendCount(int8_t(picture.stageItem->value)), 5);
+  EXPECT_GT(RescueFriendOf(*capsules.GetCapsule(kFirstFriend)), 0);
+  EXPECT_EQ(CountRescuedFriends(record.get()), 4);
+  StandAt(int16_t(picture.stageItem->x) + 1, int16_t(picture.stageItem->y));
+  EXPECT_FALSE(TryOpen(false)) << "four friends rescued";
+  EXPECT_EQ(picture.state, A_Capsule::STATE_CLOSED);
+  EXPECT_GT(RescueFriendOf(*capsules.GetCapsule(kFirstFriend + 1)), 0);
+  EXPECT_EQ(CountRescuedFriends(record.get()), 5);
+  StandAt(int16_t(picture.stageItem->x) + 1, int16_t(picture.stageItem->y));
+  EXPECT_TRUE(TryOpen(false)) << "five friends rescued";
+  EXPECT_EQ(picture.state, A_Capsule::STATE_OPENING);
+  Leave();
+
+  // The three stages cleared: the first two with all their friends rescued rank 2, the third, one friend
+  // still in its capsule, ranks 1.
+  for (int32_t position = 0; position < 3; ++position) {
+    ASSERT_EQ(GetStageIndexOfMapPos(position), position);
+    record->stages[position].lists[kListExit].at(0).flag = 1;
+  }
+  StageMenuRecord menu[45];
+  BuildStageMenuRecords(menu, *record, FindFirstUnclearedMapPos(record.get()));
+  EXPECT_EQ(menu[0].rank, 2);
+  EXPECT_EQ(menu[1].rank, 2);
+  EXPECT_EQ(menu[2].rank, 1);
 }
 }  // namespace

@@ -1,16 +1,19 @@
 // A new game's first stage played through the shipped module with real keys, as a new player plays it:
-// nothing is known of its dance marks. At each dance capsule the player stands at its switch and strikes
-// the frog penned right of it until the key it drops shows, fetches the key, opens the capsule with it
-// and takes the mark from inside, which then shows in the HUD's ring. The marks are read off the ring,
-// the player runs to the exit door, enters them on the dance panel and the stage is cleared within its
-// time limit. The player is steered closed-loop, one frame looked at after another: its place on the
-// stage comes from its blue body and, once the camera follows it, the gaps in the ground and the capsules'
-// switch signs, whose places on the stage are known; a key is held only until the place read says to let
-// go, every step starts from a standstill at a place read anew, a gap is jumped with a run-up and left
-// behind only once the player is seen standing beyond it, a frog back in its pen on the way is struck
-// down before the player passes it, and the HUD's HP gauge turns a hurt player back. The screenshots of
-// each step are kept in the test folder's first-stage/; on a failure the test says what it was doing,
-// where and when, and keeps that frame.
+// nothing is known of its dance marks. At each dance capsule the player stands at its switch and strikes the
+// frog penned right of it until the key it drops shows, fetches the key, opens the capsule with it and takes
+// the mark from inside, which then shows in the HUD's ring. A key from the HP capsule's frog opens the
+// friend's capsule beyond the step, and the player walks into it: the friend fades out with its thanks, the
+// HUD's face shows it rescued and the pause window counts it (no friend at the start). The marks are read off
+// the ring, the player runs to the exit door, enters them on the dance panel and the stage is cleared within
+// its time limit: the save keeps the friend rescued and its level points, and the stage menu shows its face
+// and the rank its rescue adds. The player is steered closed-loop, one frame looked at after another: its
+// place on the stage comes from its blue body and, once the camera follows it, the gaps in the ground and the
+// capsules' switch signs, whose places on the stage are known; a key is held only until the place read says
+// to let go, every step starts from a standstill at a place read anew, a gap is jumped with a run-up and left
+// behind only once the player is seen standing beyond it, a frog back in its pen on the way is struck down
+// before the player passes it, and the HUD's HP gauge turns a hurt player back. The screenshots of each step
+// are kept in the test folder's first-stage/; on a failure the test says what it was doing, where and when,
+// and keeps that frame.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +63,57 @@ const int kLowHp = 400;
 const int kBlindFrames = 20;
 // The HUD's HP gauge: its green runs right from x 84 on row 20, 174 pixels when full.
 const int kHpGaugeLeft = 84, kHpGaugeRow = 20, kHpGaugeWidth = 174;
+// The HUD's face of the stage's one friend, and the skin of a face in colour: a friend not rescued shows
+// grey and half see-through.
+const ShotRect kHudFace = {464, 16, 500, 52};
+const uint32_t kFaceSkin = 0xF0C8A0;
+// Inside an open capsule's pod, the dark it shows where no treasure stands.
+const uint32_t kPodInside = 0x101828;
+
+int CountPixels(const ShotPixels& p, const ShotRect& r, const std::function<bool(uint32_t)>& pass) {
+  int n = 0;
+  for (int y = std::max(0, r.y0); y < std::min(480, r.y1); ++y)
+    for (int x = std::max(0, r.x0); x < std::min(640, r.x1); ++x) n += pass(p(x, y));
+  return n;
+}
+bool White(uint32_t c) { return Red(c) >= 0xF0 && Green(c) >= 0xF0 && Blue(c) >= 0xF0; }
+// The pixels of a face's skin in colour within the rectangle.
+int FaceSkin(const ShotPixels& p, const ShotRect& r) {
+  return CountPixels(p, r, [](uint32_t c) { return NearColour(c, kFaceSkin); });
+}
+
+// The number the pause window's friends box shows, when it is 0 or 1 (-1 otherwise): the 5 x 7 font's dots
+// of the digit drawn dark at four fifths of its width, its middle at (379, 84), the tens left blank.
+int FriendsCounted(const ShotPixels& p) {
+  static const uint8_t kGlyphs[2][7] = {{0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
+                                        {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}};
+  auto dark = [&p](int x, int y) { return Red(p(x, y)) < 0x80; };
+  for (int x = 360; x < 372; ++x)
+    for (int y = 76; y < 93; ++y)
+      if (dark(x, y)) return -1;  // a tens digit
+  for (int digit = 0; digit < 2; ++digit) {
+    int wrong = 0;
+    for (int gy = 0; gy < 7; ++gy)
+      for (int gx = 0; gx < 5; ++gx) {
+        const bool dot = kGlyphs[digit][gy] >> (4 - gx) & 1;
+        wrong += dot != dark(int(std::lround(379 + (2 * gx - 4) * 0.8)), 84 + 2 * gy - 6);
+      }
+    if (wrong <= 3) return digit;
+  }
+  return -1;
+}
+
+// The pause window opened (escape) and the number its friends box shows read, then play resumed (its
+// cursor opens on "RESUME").
+int PauseAndCountFriends(Play& p, const char* keep) {
+  p.Press(VK_ESCAPE);
+  p.Run(40);
+  const ShotPixels menu = p.Keep(keep);
+  const int counted = ShowsPauseMenu(menu, 1) ? FriendsCounted(menu) : -2;
+  p.Press(VK_RETURN);
+  p.Run(30);
+  return counted;
+}
 
 // A frog stands in the pen whose middle is at column x of the screen: its silver over the floor.
 bool FrogShows(const ShotPixels& p, int x) {
@@ -142,6 +197,7 @@ class Stage {
   // and the latest of them is taken.
   void Look() {
     shot = p.Frame();
+    if (watch) watch(shot);
     view = ::Look(shot);
     const int shown = HpShown(shot);
     if (shown >= 0) hp = shown;
@@ -287,6 +343,7 @@ class Stage {
   int groundY = -1;                   // the body's middle on screen, standing on the floor
   int hp = 1000;                      // the HP shown last, in thousandths of the full
   std::string doing = "starting";
+  std::function<void(const ShotPixels&)> watch;  // told every frame looked at
 
  private:
   // A frog shows in a pen a chip or two ahead, within the sword's reach, that the walk to target passes.
@@ -312,31 +369,39 @@ class Stage {
   std::vector<int> pens;                    // the middles of the frogs' pens
 };
 
-// At a dance capsule until its mark shows in slot k of the ring: from its switch the frog is struck until
-// its key shows on the ground (or, after a kill, until it is back and struck again), the key fetched, the
-// capsule opened at its switch and its treasure taken. The mark read, -1 if it never showed.
+// From a capsule's switch its frog is struck until its key shows on the ground (or, after a kill, until
+// it is back and struck again), and the key fetched. False if the switch was not reached; whether the key
+// was seen in *dropped.
+bool FetchTheKeyOf(Stage& s, const StageItem& capsule, const std::string& at, bool* dropped) {
+  s.doing = "walking to the switch of " + at;
+  if (!s.WalkTo(StandOf(capsule), 6)) return false;
+  // The player and the camera stand still while it swings; hurt, the player steps back from the pen.
+  s.doing = "striking the frog of " + at;
+  *dropped = false;
+  for (int swing = 0, hp = s.hp; swing < kSwingsAtAFrog && !*dropped; ++swing) {
+    s.SwingRight();
+    s.Look();
+    *dropped = ItemLiesAt(s.shot, FrogOf(capsule) - s.scroll, true);
+    if (s.hp < hp) {
+      std::printf("hurt at the switch%s\n", s.Where(false).c_str());
+      s.WalkTo(StandOf(capsule) - kChip / 2, 6, false);
+    }
+    hp = s.hp;
+  }
+  // Without a key seen the frog's place is walked over all the same: a key may lie there unseen.
+  s.doing = "fetching the key of " + at;
+  s.WalkTo(FrogOf(capsule), 8);
+  s.p.Run(20);
+  return true;
+}
+
+// At a dance capsule until its mark shows in slot k of the ring: its frog's key fetched, the capsule
+// opened at its switch and its treasure taken. The mark read, -1 if it never showed.
 int OpenForItsMark(Stage& s, const StageItem& capsule, int k) {
   const std::string at = "capsule " + std::to_string(k) + " at column " + std::to_string(capsule.x);
   for (int round = 0; round < kRoundsAtACapsule; ++round) {
-    s.doing = "walking to the switch of " + at;
-    if (!s.WalkTo(StandOf(capsule), 6)) continue;
-    // The player and the camera stand still while it swings; hurt, the player steps back from the pen.
-    s.doing = "striking the frog of " + at;
     bool dropped = false;
-    for (int swing = 0, hp = s.hp; swing < kSwingsAtAFrog && !dropped; ++swing) {
-      s.SwingRight();
-      s.Look();
-      dropped = ItemLiesAt(s.shot, FrogOf(capsule) - s.scroll, true);
-      if (s.hp < hp) {
-        std::printf("hurt at the switch%s\n", s.Where(false).c_str());
-        s.WalkTo(StandOf(capsule) - kChip / 2, 6, false);
-      }
-      hp = s.hp;
-    }
-    // Without a key seen the frog's place is walked over all the same: a key may lie there unseen.
-    s.doing = "fetching the key of " + at;
-    s.WalkTo(FrogOf(capsule), 8);
-    s.p.Run(20);
+    if (!FetchTheKeyOf(s, capsule, at, &dropped)) continue;
     s.doing = "opening " + at;
     if (!s.WalkTo(StandOf(capsule), 6)) continue;
     s.p.Press(VK_UP);
@@ -354,6 +419,86 @@ int OpenForItsMark(Stage& s, const StageItem& capsule, int k) {
     s.p.Keep(("04-capsule-" + std::to_string(k) + "-round-" + std::to_string(round) + ".bmp").c_str());
   }
   return -1;
+}
+
+// What the screen shows of a friend's capsule by the stage's right end, with the camera resting there: how
+// much of its pod's left half, within the shell and over the pedestal, is something other than the dark
+// inside (the friend, or the glass of the closed capsule), and the white of the thanks over it.
+struct FriendWatch {
+  explicit FriendWatch(const StageItem& capsule, int groundTop) {
+    const int left = capsule.x * kChip - 24 - kRightEndScroll;
+    pod = {left, groundTop - 76, left + 22, groundTop - 20};
+    const int middle = TreasureOf(capsule) - kRightEndScroll;
+    thanks = {middle - 64, groundTop - 72, middle + 64, groundTop - 24};
+  }
+  // The sum of the pod's pixels' distances from its dark inside: 0 when empty.
+  int64_t Shown(const ShotPixels& p) const {
+    int64_t sum = 0;
+    for (int y = pod.y0; y < pod.y1; ++y)
+      for (int x = pod.x0; x < pod.x1; ++x) {
+        const uint32_t c = p(x, y);
+        sum += std::abs(Red(c) - Red(kPodInside)) + std::abs(Green(c) - Green(kPodInside)) +
+               std::abs(Blue(c) - Blue(kPodInside));
+      }
+    return sum;
+  }
+  int Thanks(const ShotPixels& p) const { return CountPixels(p, thanks, White); }
+  ShotRect pod, thanks;
+};
+
+// The friend's capsule beyond the step, opened with a key from the HP capsule's frog, and the friend taken
+// by walking into it, watched frame by frame: it fades out over several frames (no cut) with the thanks
+// over it, and the HUD's face shows it rescued. Rounds until the capsule opens; false if it never does or
+// no thanks shows.
+bool RescueTheFriend(Stage& s, const StageItem& hpCapsule, const StageItem& friendCapsule) {
+  const std::string at = "the friend's capsule at column " + std::to_string(friendCapsule.x);
+  const int switchAt = SwitchOf(friendCapsule);
+  for (int round = 0; round < kRoundsAtACapsule; ++round) {
+    bool dropped = false;
+    if (!FetchTheKeyOf(s, hpCapsule, "the HP capsule", &dropped)) continue;
+    s.doing = "running over the step to the stage's end";
+    if (!RunToTheStageEnd(s.p)) continue;
+    s.doing = "opening " + at;
+    if (!s.WalkTo(switchAt, 6)) continue;
+    const ShotPixels closed = s.p.Frame();
+    s.p.Press(VK_UP);
+    s.p.Run(40);  // the capsule opens
+    const ShotPixels open = s.p.Keep("05-friend-capsule-open.bmp");
+    int groundTop = 479;
+    while (groundTop > 200 && IsEarthColour(open(switchAt - kRightEndScroll, groundTop - 1))) --groundTop;
+    groundTop -= kChip;
+    const FriendWatch w(friendCapsule, groundTop);
+    const int64_t shownOpen = w.Shown(open);
+    // Opened, the glass is gone and the friend stands in the dark of the pod.
+    const bool opened = CountPixels(open, w.pod, [](uint32_t c) { return NearColour(c, kPodInside); }) >
+                        CountPixels(closed, w.pod, [](uint32_t c) { return NearColour(c, kPodInside); }) + 100;
+    std::printf("%s: %s (key %s) at frame %d, its pod showing %lld\n", at.c_str(), opened ? "open" : "closed",
+                dropped ? "seen" : "not seen", s.p.framesRun, static_cast<long long>(shownOpen));
+    if (!opened) continue;
+
+    // Into the capsule from its switch: the player stops short of the pod's left half, which it watches.
+    std::vector<int64_t> shown;
+    int thanks = 0;
+    const int thanksBefore = w.Thanks(open);
+    s.watch = [&](const ShotPixels& p) {
+      shown.push_back(w.Shown(p));
+      thanks = std::max(thanks, w.Thanks(p));
+    };
+    s.doing = "walking into " + at;
+    s.WalkTo(TreasureOf(friendCapsule) + 24, 5);
+    for (int f = 0; f < 40; ++f) s.Look();
+    s.watch = nullptr;
+    const ShotPixels after = s.p.Keep("05-friend-rescued.bmp");
+    int fading = 0;
+    for (int64_t v : shown) fading += v > shownOpen / 8 && v < shownOpen * 7 / 8;
+    const bool gone = !shown.empty() && shown.back() < shownOpen / 20;
+    std::printf("the friend: pod %lld at the end, %d frames fading, thanks %d white (before %d)\n",
+                static_cast<long long>(shown.empty() ? -1 : shown.back()), fading, thanks, thanksBefore);
+    EXPECT_TRUE(gone && fading >= 3) << "the friend fades out over frames";
+    EXPECT_GT(FaceSkin(after, kHudFace), 20) << "the HUD's face shows the friend rescued";
+    return thanks > thanksBefore + 100;
+  }
+  return false;
 }
 
 }  // namespace
@@ -378,6 +523,8 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   const ShotPixels start = p.Keep("03-stage-start.bmp");
   ASSERT_TRUE(ShowsStage(start));
   for (int k = 0; k < kDanceCapsules; ++k) EXPECT_EQ(ArrowAt(start, kRingSlots[k][0], kRingSlots[k][1]), -1) << k;
+  EXPECT_EQ(FaceSkin(start, kHudFace), 0) << "the HUD's face shows the friend not rescued";
+  EXPECT_EQ(PauseAndCountFriends(p, "03-pause-no-friend.bmp"), 0) << "no friend rescued yet";
   const int begun = p.framesRun;
 
   Stage s(p, stage);
@@ -407,8 +554,11 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   // Each mark was read off its slot as it came; the full ring's icons overlap their neighbours.
   p.Keep("04-ring-full.bmp");
 
-  s.doing = "running to the stage's end";
-  ASSERT_TRUE(RunToTheStageEnd(p)) << "the player reaches the stage's right end" << s.Where();
+  const StageItem& friendCapsule = stage.lists[kListFriends].at(0);
+  ASSERT_TRUE(RescueTheFriend(s, stage.lists[kListHpCapsules].at(0), friendCapsule))
+      << "the friend rescued" << s.Where();
+  EXPECT_EQ(PauseAndCountFriends(p, "05-pause-one-friend.bmp"), 1) << "the pause window counts the friend";
+
   s.doing = "walking to the door";
   ASSERT_TRUE(WalkToTheDoor(p)) << s.Where();
   p.Keep("05-at-the-door.bmp");
@@ -417,12 +567,27 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   EXPECT_LT(played, int(stage.timeLimit) * 60);
   s.doing = "dancing at the door";
   ASSERT_TRUE(DanceToTheClear(p, marks)) << "the clear writes the save" << s.Where();
+  // The stage menu shows the played row's changes one after another: the friend's face coming to colour,
+  // then the rank the rescue adds to the clear's, silver (2) in place of bronze (1).
+  const ShotRect firstRow = {0, 118, 640, 146};
+  auto medal = [&firstRow](const ShotPixels& shot, uint32_t metal) {
+    return CountPixels(shot, firstRow, [metal](uint32_t c) { return NearColour(c, metal); });
+  };
+  const uint32_t kSilver = 0xC8D0D8, kBronze = 0xC07838;
+  for (int f = 0; f < 600 && medal(p.Frame(), kSilver) < 20; f += 10) p.Run(9);
   const ShotPixels map = p.Keep("08-stage-select-after-clear.bmp");
   EXPECT_TRUE(ShowsStageMenu(map) && ShowsStageRow(map, 1)) << "the stage menu opens with the second stage's row";
+  EXPECT_GT(FaceSkin(map, firstRow), 20) << "the first stage's row shows its friend rescued";
+  EXPECT_GT(medal(map, kSilver), 20) << "the first stage's rank is 2, the silver medal";
+  EXPECT_EQ(medal(map, kBronze), 0) << "not the bronze medal of a clear alone";
   EXPECT_EQ(run.watcher.Seen().size(), 1u) << "no message during the run";
 
   CommParamType record;
   ASSERT_TRUE(ReadTheSave(run.bench.Folder(), &record));
   EXPECT_EQ(record.stages[0].lists[kListExit].at(0).flag, 1) << "the first stage is cleared";
   for (const StageItem& capsule : record.stages[0].lists[kListDance]) EXPECT_EQ(capsule.flag, 1) << "every mark taken";
+  EXPECT_EQ(record.stages[0].lists[kListFriends].at(0).flag, 1) << "the friend rescued";
+  EXPECT_EQ(record.progress.level, 0u);
+  EXPECT_EQ(record.progress.levelPoints, uint32_t(GetFriendRescuePoints(friendCapsule.value)))
+      << "the rescue's level points";
 }

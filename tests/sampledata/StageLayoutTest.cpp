@@ -1,5 +1,6 @@
-// The builder's check of the enemies that never leave their column against the capsules' switches, on a
-// small stage of one capsule on the ground, and on every sample stage.
+// The builder's checks of the capsules: the enemies that never leave their column against the capsules'
+// switches, and solid cells and other capsules crossing a capsule, on a small stage of one capsule on the
+// ground, and on every sample stage.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -21,27 +22,46 @@ struct PenCase {
   const char* refusal;  // a part of the check's failure, or null when the stage passes
 };
 
-// The check's failure for a ground capsule at kCapsuleColumn and the enemy of the case; empty if it passes.
-std::string Refusal(const PenCase& c) {
+// A stage of solid ground with one dance capsule standing on it at kCapsuleColumn.
+struct GroundStage {
+  GroundStage() {
+    map.width = kColumns;
+    map.height = kRows;
+    map.layers.assign(5, std::vector<uint16_t>(size_t(kColumns) * kRows, 0));
+    for (uint32_t r = kFloorRow; r < kRows; ++r)
+      for (uint32_t col = 0; col < kColumns; ++col) At(4, col, r) = 1;
+    stage.lists[kListDance].push_back({0, 0, kCapsuleColumn, uint16_t(kFloorRow - 1)});
+  }
+  uint16_t& At(int layer, uint32_t column, uint32_t row) { return map.layers[size_t(layer)][row * kColumns + column]; }
   NmpcImage map;
-  map.width = kColumns;
-  map.height = kRows;
-  map.layers.assign(5, std::vector<uint16_t>(size_t(kColumns) * kRows, 0));
-  auto at = [&map](int layer, uint32_t column, uint32_t row) -> uint16_t& {
-    return map.layers[size_t(layer)][row * kColumns + column];
-  };
-  for (uint32_t r = kFloorRow; r < kRows; ++r)
-    for (uint32_t col = 0; col < kColumns; ++col) at(4, col, r) = 1;
-  at(2, c.column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + c.kind);
-  if (c.walled) at(4, c.column - 1, kFloorRow - 1) = at(4, c.column + 1, kFloorRow - 1) = 2;
   StageRecord stage;
-  stage.lists[kListDance].push_back({0, 0, kCapsuleColumn, uint16_t(kFloorRow - 1)});
+};
+
+// The check's failure; empty if it passes.
+template <typename Check>
+std::string Refusal(Check check) {
   try {
-    CheckPensClearOfSwitches(0, stage, map);
+    check();
   } catch (const std::runtime_error& e) {
     return e.what();
   }
   return {};
+}
+
+// The pen check's failure for the ground capsule and the enemy of the case.
+std::string Refusal(const PenCase& c) {
+  GroundStage g;
+  g.At(2, c.column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + c.kind);
+  if (c.walled) g.At(4, c.column - 1, kFloorRow - 1) = g.At(4, c.column + 1, kFloorRow - 1) = 2;
+  return Refusal([&g] { CheckPensClearOfSwitches(0, g.stage, g.map); });
+}
+
+void ExpectRefusal(const std::string& refusal, const char* expected, const char* what) {
+  if (expected) {
+    EXPECT_NE(refusal.find(expected), std::string::npos) << what << ": " << refusal;
+  } else {
+    EXPECT_EQ(refusal, "") << what;
+  }
 }
 }  // namespace
 
@@ -56,18 +76,59 @@ TEST(SampleStageLayout, AnEnemyKeptInItsColumnStandsOutOfReachOfASwitchAndWithin
       {"a stalk standing a column further", kStalk, kCapsuleColumn + 4, false, nullptr},
       {"a stalk behind the capsule", kStalk, kCapsuleColumn - 2, false, nullptr},
   };
-  for (const PenCase& c : cases) {
-    const std::string refusal = Refusal(c);
-    if (c.refusal) {
-      EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.what << ": " << refusal;
-    } else {
-      EXPECT_EQ(refusal, "") << c.what;
-    }
+  for (const PenCase& c : cases) ExpectRefusal(Refusal(c), c.refusal, c.what);
+}
+
+// The capsule's pod fills its column and the one left of it, its switch the one right of it, from its row
+// up three more: a solid cell there, or another capsule's, hides what the player comes for.
+TEST(SampleStageLayout, NoSolidCellOrOtherCapsuleCrossesACapsule) {
+  const int32_t row = kFloorRow - 1;
+  struct CellCase {
+    const char* what;
+    int32_t column, row;  // a solid cell, relative to the capsule's cell
+    const char* refusal;
+  };
+  const CellCase cells[] = {
+      {"a block in the capsule's cell", 0, 0, "crossed by the solid cell"},
+      {"a ledge through the pod's dome", -1, -3, "crossed by the solid cell"},
+      {"a block on the switch", 1, -1, "crossed by the solid cell"},
+      {"a ledge just over the dome", 0, -4, nullptr},
+      {"a wall beside the pod's pedestal", -2, 0, nullptr},
+      {"a wall right of the switch", 2, 0, nullptr},
+  };
+  for (const CellCase& c : cells) {
+    GroundStage g;
+    g.At(4, uint32_t(kCapsuleColumn + c.column), uint32_t(row + c.row)) = 1;
+    ExpectRefusal(Refusal([&g] { CheckCapsulesClear(0, g.stage, g.map); }), c.refusal, c.what);
+  }
+  // Enemy-only walls are not drawn.
+  GroundStage pen;
+  pen.At(4, kCapsuleColumn + 1, row) = 2;
+  EXPECT_EQ(Refusal([&pen] { CheckCapsulesClear(0, pen.stage, pen.map); }), "");
+
+  struct NeighbourCase {
+    const char* what;
+    int32_t column, row;  // a friend capsule, relative to the capsule
+    const char* refusal;
+  };
+  const NeighbourCase neighbours[] = {
+      {"a friend capsule on the switch's column", 2, 0, "stands in another capsule"},
+      {"a friend capsule two rows up, in the pod", 0, 2, "stands in another capsule"},
+      {"a friend capsule a column beyond the switch", 3, 0, nullptr},
+  };
+  for (const NeighbourCase& c : neighbours) {
+    GroundStage g;
+    g.stage.lists[kListFriends].push_back({0, 0, uint16_t(kCapsuleColumn + c.column), uint16_t(row - c.row)});
+    ExpectRefusal(Refusal([&g] { CheckCapsulesClear(0, g.stage, g.map); }), c.refusal, c.what);
   }
 }
 
-TEST(SampleStageLayout, EverySampleStageKeepsItsPensClearOfItsSwitches) {
+TEST(SampleStageLayout, EverySampleStageKeepsItsCapsulesClearAndWithinReach) {
   for (int i = 0; i < kStageRecordCount; ++i) {
-    EXPECT_NO_THROW(CheckPensClearOfSwitches(i, MakeSampleStage(i), MakeSampleMap(i))) << "stage " << i;
+    const StageRecord stage = MakeSampleStage(i);
+    const NmpcImage map = MakeSampleMap(i);
+    EXPECT_NO_THROW(CheckPensClearOfSwitches(i, stage, map)) << "stage " << i;
+    EXPECT_NO_THROW(CheckCapsulesClear(i, stage, map)) << "stage " << i;
+    EXPECT_NO_THROW(CheckCapsulesReachable(i, stage, map)) << "stage " << i;
   }
 }

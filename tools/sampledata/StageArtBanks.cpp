@@ -107,13 +107,15 @@ BuiltBank BuildEventImageBank() {
 
 // Friend id's body animation and body image at entries 2 id and 2 id + 1, its face (icon and shaded
 // frame) at kFriendBankFaceBase + id, and the stage select's sheet of all faces (rescued and not, two
-// frames per friend) at kFriendFaceIndex.
+// frames per friend) at kFriendFaceIndex. A friend waiting in its capsule is a pick-up like any item: the
+// player takes it by the "ATCK" box of its body's cell.
 BuiltBank BuildFriendBank() {
   BuiltBank bank{"frd.nbn", size_t(kFriendFaceIndex + 1), {}};
   for (int32_t id = 0; id < kFriendCount; ++id) {
     std::string body;
     MakeFriendImageName(&body, id, true);
-    const SpriteArt art = DrawnBy(Animated(body, 64, 64, {{2, 10, true}, {2, 8, true}}), DrawFriendBody);
+    const SpriteArt art =
+        DrawnBy(Animated(body, 64, 64, {{2, 10, true}, {2, 8, true}}, HitBoxes::Attack), DrawFriendBody);
     bank.entries.push_back(MakeAnimationEntry(art));
     bank.entries.push_back(MakeImageEntry(art));
   }

@@ -46,18 +46,25 @@ const EnemyPlace kEnemyPlaces[] = {
 
 // The first stage of each world has all its capsules on the ground, where a new player meets them running
 // right: three dance capsules on the first stretch, one on the second, two more and the HP capsule on the
-// third, the friends beyond its step (a third friend, where a stage has one, at the end of the first
-// stretch). Each of the dance and HP capsules is followed by its switch, a free column where the player
+// third. Each of the dance and HP capsules is followed by its switch, a free column where the player
 // stands and strikes, and the pen of a frog that always drops a key, walled on both sides by walls only
 // enemies meet: the frog never leaves its column, so its key lies in reach and it comes back there, and
 // the next capsule stands five columns on. The save point stands before the stalk, clear of the capsule.
+// A picture capsule stands on a ledge over the save point. The other stages raise their dance capsules
+// on ledges, with their HP capsule on the ground of the third stretch and their picture capsule on a
+// ledge after the start.
 const uint16_t kGroundDanceColumns[kDanceCapsules] = {4, 9, 14, 30, 38, 43};
-const uint16_t kGroundFriendColumns[3] = {54, 61, 19};
-const uint16_t kGroundHpCapsuleColumn = 48;
 const uint16_t kGroundSavePointColumn = 25;
 const uint16_t kPenAfterCapsule = 3;  // columns from a capsule to its frog's pen
+const uint16_t kHpCapsuleColumn = 48;
+const uint16_t kGroundPictureColumn = 26, kRaisedPictureColumn = 4, kPictureRow = 9;
+// Every stage's friends stand on the ground, where no ledge crosses them: beyond the step and by the far
+// wall, and a third, where a stage has one, at the end of the first stretch.
+const uint16_t kFriendColumns[3] = {54, 61, 20};
 
 StageItem Cell(int column, int row, uint8_t value = 0) { return {value, 0, uint16_t(column), uint16_t(row)}; }
+
+const int kCapsuleLists[] = {kListDance, kListFriends, kListHpCapsules, kListPictures};
 
 bool IsBoss(int index) { return index >= 40; }
 
@@ -102,10 +109,9 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
     d.At(4, pit - 1, kFloorRow - 1) = d.At(4, pit + 2, kFloorRow - 1) = 2;
   }
   d.Fill(kStepColumn, kFloorRow - 2, 1, 2);
-  // A platform of three chips under every raised dance and picture capsule; from below it is a ceiling.
-  // One higher than a jump from the ground reaches gets a step of two chips at a jump's height, two
-  // columns before it.
-  for (int list : {kListDance, kListPictures}) {
+  // A platform of three chips under every raised capsule; from below it is a ceiling. One higher than a
+  // jump from the ground reaches gets a step of two chips at a jump's height, two columns before it.
+  for (int list : kCapsuleLists) {
     for (const StageItem& capsule : stage.lists[list]) {
       if (capsule.y + 1u >= kFloorRow) continue;
       d.Fill(capsule.x - 1u, capsule.y + 1u, 3, 1);
@@ -173,7 +179,7 @@ StageRecord MakeSampleStage(int index) {
   const int friendCount = 1 + index % 3;
   for (int k = 0; k < friendCount; ++k) {
     const uint8_t id = uint8_t((index * 3 + k) % 24);
-    friends.push_back(onGround ? Cell(kGroundFriendColumns[k], row, id) : Cell(12 + 14 * k, row - 1, id));
+    friends.push_back(Cell(kFriendColumns[k], row, id));
   }
   if (stage == 3 && world < 4) friends[0].value = uint8_t(40 + world);
   for (int k = 0; k < 1 + index % 2; ++k) {
@@ -181,8 +187,11 @@ StageRecord MakeSampleStage(int index) {
     s.lists[kListSpUp].push_back(Cell(42 + 2 * k, 5));
   }
   // +1000, +2000 or full HP
-  s.lists[kListHpCapsules].push_back(Cell(onGround ? kGroundHpCapsuleColumn : 45, row, uint8_t(3 + index % 3)));
-  if (index % 3 == 2 && index / 3 < kGalleryPictures) s.lists[kListPictures].push_back(Cell(50, 8, uint8_t(index / 3)));
+  s.lists[kListHpCapsules].push_back(Cell(kHpCapsuleColumn, row, uint8_t(3 + index % 3)));
+  if (index % 3 == 2 && index / 3 < kGalleryPictures) {
+    s.lists[kListPictures].push_back(
+        Cell(onGround ? kGroundPictureColumn : kRaisedPictureColumn, kPictureRow, uint8_t(index / 3)));
+  }
   return s;
 }
 
@@ -253,7 +262,7 @@ void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage
       }
     }
   }
-  for (int list : {kListDance, kListPictures}) {
+  for (int list : kCapsuleLists) {
     for (const StageItem& capsule : stage.lists[list]) {
       const std::pair<int32_t, int32_t> floor = {int16_t(capsule.x), int16_t(capsule.y) + 1};
       const auto at = std::find(footholds.begin(), footholds.end(), floor);
@@ -261,6 +270,47 @@ void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage
         Fail("stage " + std::to_string(index) + ": the capsule at (" + std::to_string(floor.first) + ", " +
              std::to_string(floor.second - 1) + ") stands where no jump from the start reaches");
       }
+    }
+  }
+}
+
+namespace {
+// The cells a capsule's pictures fill: the pod, with the treasure waiting in it, the capsule's column and
+// the one left of it, the switch the one right of it, all from the capsule's row up three more (the pod's
+// dome reaches into the third). Only the ends of the pod's pedestal reach a few pixels further left.
+struct CapsuleCells {
+  int32_t left, right, top, bottom;
+  bool Holds(int32_t column, int32_t row) const {
+    return column >= left && column <= right && row >= top && row <= bottom;
+  }
+  bool Meets(const CapsuleCells& o) const {
+    return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+  }
+};
+CapsuleCells CellsOf(const StageItem& capsule) {
+  const int32_t column = int16_t(capsule.x), row = int16_t(capsule.y);
+  return {column - 1, column + 1, row - 3, row};
+}
+}  // namespace
+
+void CheckCapsulesClear(int index, const StageRecord& stage, const NmpcImage& map) {
+  if (IsBoss(index)) return;
+  std::vector<CapsuleCells> placed;
+  for (int list : kCapsuleLists) {
+    for (const StageItem& capsule : stage.lists[list]) {
+      const CapsuleCells cells = CellsOf(capsule);
+      const std::string where = "stage " + std::to_string(index) + ": the capsule at (" +
+                                std::to_string(int16_t(capsule.x)) + ", " + std::to_string(int16_t(capsule.y)) + ")";
+      for (uint32_t r = 0; r < map.height; ++r) {
+        for (uint32_t c = 0; c < map.width; ++c) {
+          if (map.layers[4][r * map.width + c] == 1 && cells.Holds(int32_t(c), int32_t(r))) {
+            Fail(where + " is crossed by the solid cell (" + std::to_string(c) + ", " + std::to_string(r) + ")");
+          }
+        }
+      }
+      for (const CapsuleCells& other : placed)
+        if (cells.Meets(other)) Fail(where + " stands in another capsule");
+      placed.push_back(cells);
     }
   }
 }

@@ -23,9 +23,12 @@ const uint32_t kChipSheetSize = 256;
 
 // Fail()s unless every item of the record lies inside the map and the map has exactly one start cell.
 void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map);
-// Fail()s when a dance or picture capsule of a normal stage stands where no run of walks and held jumps
-// from the start cell reaches (boss stages have no capsules).
+// Fail()s when a capsule of a normal stage stands where no run of walks and held jumps from the start cell
+// reaches (boss stages have no capsules).
 void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage& map);
+// Fail()s when a solid cell or another capsule crosses a capsule of a normal stage: the pod, the treasure
+// in it or the switch would stand behind a wall or a ledge.
+void CheckCapsulesClear(int index, const StageRecord& stage, const NmpcImage& map);
 // Fail()s when an enemy that never leaves its column (standing still, or walled in on both sides) can touch
 // a player standing where a ground capsule's switch works or sliding on a little past it, or when such an
 // enemy just right of a switch stands anywhere beyond the sword's reach from it.

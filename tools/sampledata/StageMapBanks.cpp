@@ -19,6 +19,7 @@ BuiltBank BuildStageMapBank() {
     const NmpcImage map = MakeSampleMap(i);
     CheckStageFitsMap(i, MakeSampleStage(i), map);
     CheckCapsulesReachable(i, MakeSampleStage(i), map);
+    CheckCapsulesClear(i, MakeSampleStage(i), map);
     CheckPensClearOfSwitches(i, MakeSampleStage(i), map);
     CheckStageEnemiesHaveImages(i, map);
     BankEntry e(EntryKind::Map, "MAP_" + std::to_string(i));
