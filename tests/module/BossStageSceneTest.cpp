@@ -2,8 +2,9 @@
 // where its stage places it and shows there, speaks its bubble while it stands still, fights (Pemsa drops
 // its beams, Zelko throws its bombs, both seen on screen), and, struck by the player's sword until its HP
 // is gone, dies in explosions and white flashes and does not come back, the normal enemies beside it
-// forced out; the stage is cleared, saved, and the stage select asked for. A screenshot of each bubble
-// and missile is kept in scene_shots/.
+// forced out; the stage is cleared, saved, and the stage select asked for. Pemsa's two helpers walk the
+// floor of its arena, hurt on touch and fall to the sword. A screenshot of each bubble and missile is kept
+// in scene_shots/.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +99,70 @@ class BossStageSceneTest : public SceneBench, public ::testing::WithParamInterfa
     bool flip = false;
     GetWorldSpriteCtrl()->GetFlipX(&flip, o->GetSprite());
     return flip;
+  }
+  // The normal enemy of a kind that the stage places once, or null.
+  static A_Obj_EnemyBase* PlacedEnemy(int32_t kind) {
+    for (A_ObjCtrl_EnemyBase* ctrl : Scene()->enemyCtrls)
+      if (!ctrl->IsBoss() && ctrl->GetFirstKind() == kind && ctrl->GetMainCount() == 1) return ctrl->GetEnemy(0);
+    return nullptr;
+  }
+  // Pemsa's helpers walk the floor of the arena, each on its own stretch, so that neither comes near the
+  // player's start: the small one between the enemy walls at x 160-192 and 736-768, the tall one, which no
+  // jump clears, beyond. Both hurt a player they touch; the sword beats the small one.
+  void CheckPemsaHelpers(A_Obj_Player* player) {
+    A_Obj_EnemyBase* helpers[2] = {PlacedEnemy(36), PlacedEnemy(37)};
+    ASSERT_TRUE(helpers[0] && helpers[1]) << "both helpers are placed";
+    const float stretches[2][2] = {{192.0f, 736.0f}, {768.0f, 992.0f}};
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (int i = 0; i < 900; ++i) {
+      ASSERT_TRUE(FightFrame());
+      for (int k = 0; k < 2; ++k) {
+        if (helpers[k]->GetLifeState() != ENEMY_ACTIVE) continue;
+        float pos[2];
+        helpers[k]->GetPos(pos);
+        lo[k] = std::min(lo[k], pos[0]);
+        hi[k] = std::max(hi[k], pos[0]);
+      }
+    }
+    const int shown = ShownPixels(helpers[0], 48);
+    std::printf("the small helper: %d pixels\n", shown);
+    EXPECT_GT(shown, 20 * 20) << "the small helper's pixels on the first screen";
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k == 0 ? "the small helper" : "the tall helper");
+      std::printf("helper %d walked x %.1f-%.1f\n", 36 + k, lo[k], hi[k]);
+      EXPECT_GT(hi[k] - lo[k], 32.0f) << "walks";
+      EXPECT_GE(lo[k], stretches[k][0]);
+      EXPECT_LE(hi[k], stretches[k][1]);
+      // Touched, the player is hurt (once the blink of any earlier hit has passed).
+      const uint32_t id = Scene()->playerCtrl->GetPlayerId();
+      for (int i = 0; i < 300 && ObjectRegistry::IsBlinking(id); ++i) ASSERT_TRUE(FightFrame());
+      ASSERT_FALSE(ObjectRegistry::IsBlinking(id));
+      const PlayerStatus& status = player->GetStatus();
+      player->AddHp(status.hpMax - status.hp, false, nullptr);
+      for (int i = 0; i < 2; ++i) {  // each controller's attacks are tested every second frame
+        float at[2];
+        helpers[k]->GetPos(at);
+        player->SetPos(at);
+        ASSERT_TRUE(Frame());
+      }
+      EXPECT_LT(status.hp, status.hpMax) << "hurts on touch";
+    }
+    A_Obj_EnemyBase* small = helpers[0];
+    int strikes = 0;
+    for (int i = 0; i < 2000 && small->GetLifeState() == ENEMY_ACTIVE; ++i) {
+      float pos[2];
+      small->GetPos(pos);
+      const float beside[2] = {pos[0] - 40.0f, pos[1]};
+      player->SetPos(beside);
+      ObjectRegistry::SetFacing(Scene()->playerCtrl->GetPlayerId(), 1);
+      if (i % 2 == 0) PushKey(PLAYER_KEY_ATTACK);
+      const int32_t hp = small->GetHp();
+      ASSERT_TRUE(FightFrame());
+      strikes += small->GetHp() < hp;
+    }
+    std::printf("the small helper: %d strikes\n", strikes);
+    EXPECT_GT(strikes, 0);
+    EXPECT_LE(small->GetHp(), 0) << "beaten by the sword";
   }
   // One frame of play with the player kept alive, so that a long fight never ends in a miss.
   bool FightFrame() {
@@ -203,6 +268,11 @@ TEST_P(BossStageSceneTest, TheBossShowsSpeaksFightsIsStruckDownInExplosionsAndTh
       ASSERT_TRUE(FightFrame());
       EXPECT_EQ(Mirrored(boss), side < 0.0f) << "faces the player";
     }
+  }
+
+  if (c.kind == OBJ_BOSS_PEMSA) {
+    CheckPemsaHelpers(player);
+    if (HasFatalFailure()) return;
   }
 
   // Normal enemies beside the boss: a trap, active at once, and a frog waiting to appear.

@@ -3,7 +3,8 @@
 // One start of the module serves all five: each stage is left through the pause menu's quit to the title,
 // whose continue leads back to the map. Each boss is checked by screenshots during its entrance: its body,
 // by the main colour of its figure, stands where its stage places it, and its speech bubble, a large white
-// oval, shows and is gone once the fight starts. Screenshots of each are kept in the test folder's bosses/.
+// oval, shows and is gone once the fight starts; on Pemsa's stage its small helper walks the floor in sight.
+// Screenshots of each are kept in the test folder's bosses/.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -24,17 +25,19 @@ namespace {
 // robe, the swordsman's tunic), the tile column its stage places it in and the middle row of those pixels on
 // the arena's first screen, which shows it unscrolled: near the tile's bottom edge for the bodies that fill
 // their pictures, higher for Zelko (its body fills the top 72 of its 96 rows) and Ardun (which stands on its
-// own floor line, its body the top 144 of 200 rows).
+// own floor line, its body the top 144 of 200 rows). Pemsa's small helper, a bird of its own colour, walks
+// the floor (its feathers above the floor's top at y 416) on the first screen; the tall one stands beyond it.
 struct BossCase {
   const char* name;
   uint32_t tint;
   int column, y;
+  uint32_t helperTint;  // 0: no helper
 };
-const BossCase kBosses[] = {{"Tovel", 0xA84A24, 16, 300},
-                            {"Pemsa", 0x20A8A8, 14, 230},
-                            {"Lurra", 0xC8B8F0, 14, 386},
-                            {"Zelko", 0x5A3AA0, 14, 246},
-                            {"Ardun", 0x6A2AA8, 14, 321}};
+const BossCase kBosses[] = {{"Tovel", 0xA84A24, 16, 300, 0},
+                            {"Pemsa", 0x20A8A8, 14, 230, 0x7A9A2A},
+                            {"Lurra", 0xC8B8F0, 14, 386, 0},
+                            {"Zelko", 0x5A3AA0, 14, 246, 0},
+                            {"Ardun", 0x6A2AA8, 14, 321, 0}};
 
 // A save of a game with every stage cleared and every world opened.
 bool SaveAllCleared(const TempFolder& folder) {
@@ -138,6 +141,19 @@ TEST(KorvamoBossStages, EachBossStageShowsItsBossWhereItStandsAndItsSpeechBubble
     EXPECT_GT(body.count, 1000) << "its body's pixels";
     EXPECT_NEAR(body.x, 32 * c.column + 16, 12) << "where it stands";
     EXPECT_NEAR(body.y, c.y, 12) << "where it stands";
+    if (c.helperTint != 0) {
+      // The small helper comes out of its smoke some 6 to 9 seconds into the stage.
+      Blob helper;
+      for (int frame = 0; frame < 720 && helper.count <= 300; frame += 8) {
+        const ShotPixels shot = p.Frame();
+        p.Run(7);
+        if (ShowsBossStage(shot)) helper = BlobOf(shot, c.helperTint);
+      }
+      p.Keep((std::string(c.name) + "-helper.bmp").c_str());
+      std::printf("%s's helper: %d pixels at (%d, %d)\n", c.name, helper.count, helper.x, helper.y);
+      EXPECT_GT(helper.count, 300) << "its helper's pixels";
+      EXPECT_TRUE(helper.y > 340 && helper.y < 416) << "its helper on the floor";
+    }
 
     // Quit to the title: escape, the first row, its confirmation's "YES".
     p.Press(VK_ESCAPE);

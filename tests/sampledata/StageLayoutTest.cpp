@@ -1,6 +1,7 @@
 // The builder's checks of the capsules: the enemies that never leave their column against the capsules'
 // switches, and solid cells and other capsules crossing a capsule, on a small stage of one capsule on the
-// ground, and on every sample stage.
+// ground, and on every sample stage; and the check that every enemy a stage places has its images loaded
+// there, which admits Pemsa's helpers on Pemsa's stage only.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -130,5 +131,24 @@ TEST(SampleStageLayout, EverySampleStageKeepsItsCapsulesClearAndWithinReach) {
     EXPECT_NO_THROW(CheckPensClearOfSwitches(i, stage, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckCapsulesClear(i, stage, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckCapsulesReachable(i, stage, map)) << "stage " << i;
+  }
+}
+
+TEST(SampleStageLayout, AnEnemyStandsOnlyOnStagesThatLoadItsImagesPemsasHelpersOnPemsasStage) {
+  struct ImageCase {
+    int stage;
+    int kind;
+    const char* refusal;
+  };
+  const ImageCase cases[] = {
+      {0, kKeyFrog, nullptr},  {41, kKeyFrog, nullptr},          {41, 36, nullptr},
+      {41, 37, nullptr},       {40, 36, "GM_BOSS_PEMSAWING_Z1"}, {0, 37, "GM_BOSS_PEMSAWING_Z2"},
+      {42, 37, "no asset table"},
+  };
+  for (const ImageCase& c : cases) {
+    GroundStage g;
+    g.At(2, 10, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + c.kind);
+    const std::string what = "kind " + std::to_string(c.kind) + " on stage " + std::to_string(c.stage);
+    ExpectRefusal(Refusal([&] { CheckStageEnemiesHaveImages(c.stage, g.map); }), c.refusal, what.c_str());
   }
 }

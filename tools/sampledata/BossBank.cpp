@@ -52,7 +52,7 @@ std::vector<AnimationArt> Cycles(size_t n, std::initializer_list<size_t> once) {
 
 // Each body at its sprite size with the animations its behaviour plays: Tovel idle, start, attack, five
 // more and dying; Pemsa hover, glide, unused, the beam run's wind-up and dying, its beam falling and ending,
-// its helpers resting and walking; Lurra idle and dying; Zelko idle, start, its two volleys, three of
+// its helpers resting and walking (walkers that hurt on touch, as the frogs do); Lurra idle and dying; Zelko idle, start, its two volleys, three of
 // healing and dying, its bomb's three flights and explosion; Ardun standing, crouching, jumping, running,
 // striking, five more and dying.
 std::vector<SpriteArt> BossArt() {
@@ -69,8 +69,8 @@ std::vector<SpriteArt> BossArt() {
           Bubble("GM_BOSS_TALK_TOVEL_1", "I AM TOVEL!"),
           Actor("GM_BOSS_PEMSAWING", Boss::Pemsa, 80, 80, 80, dying4, HitBoxes::Both),
           Actor("GM_BOSS_PEMSAWING_BEAM", Boss::PemsaBeam, 128, 32, 32, Cycles(2, {1}), HitBoxes::Attack),
-          Actor("GM_BOSS_PEMSAWING_Z1", Boss::PemsaHelper, 64, 80, 72, Cycles(5, {}), HitBoxes::Damage),
-          Actor("GM_BOSS_PEMSAWING_Z2", Boss::PemsaHelper, 88, 216, 216, Cycles(5, {}), HitBoxes::Damage),
+          Actor("GM_BOSS_PEMSAWING_Z1", Boss::PemsaHelper, 64, 80, 72, Cycles(5, {}), HitBoxes::Both),
+          Actor("GM_BOSS_PEMSAWING_Z2", Boss::PemsaHelper, 88, 216, 216, Cycles(5, {}), HitBoxes::Both),
           Bubble("GM_BOSS_TALK_PEMSAWING_1", "I AM PEMSA!"),
           Actor("GM_BOSS_LURRA_00", Boss::Lurra, 64, 64, 64, dying4, HitBoxes::Both),
           Bubble("GM_BOSS_TALK_LURRA_1", "I AM LURRA!"),

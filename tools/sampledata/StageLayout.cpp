@@ -26,6 +26,12 @@ struct BossPlace {
   uint16_t kind, column, row;
 };
 const BossPlace kBossPlaces[5] = {{34, 16, 8}, {35, 14, 6}, {60, 14, 11}, {61, 14, 7}, {62, 14, 12}};
+// Pemsa's two helpers walk the floor of its arena, each on a stretch of its own between walls only enemies
+// meet: the small one the middle, where the player fights, clear of the start; the tall one, which no jump
+// clears and which is back the moment it is beaten, by the far wall, out of the fight's way.
+const int kPemsaWorld = 1;
+const BossPlace kPemsaHelpers[2] = {{36, 12, kFloorRow - 1}, {37, 27, kFloorRow - 1}};
+const uint32_t kPemsaHelperWalls[2] = {5, 23};
 
 // The enemies of a normal stage, all on the ground, by the stage's place in its world. From the second
 // stage on, stalks stand on the first stretch, fewer as the world goes on, the frogs that always drop a
@@ -149,6 +155,11 @@ NmpcImage MakeBossMap(int index) {
   d.At(2, 2, kFloorRow - 1) = kSampleStartCell;
   const BossPlace& boss = kBossPlaces[index - 40];
   d.At(2, boss.column, boss.row) = uint16_t(kSampleFirstEnemyCell + boss.kind);
+  if (index - 40 == kPemsaWorld) {
+    for (const BossPlace& helper : kPemsaHelpers)
+      d.At(2, helper.column, helper.row) = uint16_t(kSampleFirstEnemyCell + helper.kind);
+    for (uint32_t wall : kPemsaHelperWalls) d.At(4, wall, kFloorRow - 1) = 2;
+  }
   return d.map;
 }
 }  // namespace
@@ -409,21 +420,26 @@ const char* EnemyImageOfKind(int32_t kind) {
   }
 }
 
-template <size_t N>
-bool TableLoadsImage(const AssetNameEntry (&table)[N], const std::string& name) {
-  for (const AssetNameEntry& e : table)
-    if (e.type == ASSET_IMAGE && name == e.name) return true;
+bool TableLoadsImage(AssetTable table, const std::string& name) {
+  for (int32_t k = 0; k < table.count; ++k)
+    if (table.rows[k].type == ASSET_IMAGE && name == table.rows[k].name) return true;
   return false;
+}
+template <size_t N>
+AssetTable Whole(const AssetNameEntry (&table)[N]) {
+  return AssetTable{table, int32_t(N)};
 }
 }  // namespace
 
 void CheckStageEnemiesHaveImages(int index, const NmpcImage& map) {
+  // A boss stage loads its boss's rows too (Pemsa's include its helpers); other stages load none of them.
+  const AssetTable boss = IsBoss(index) ? GetBossImageTable(index - 40) : AssetTable{nullptr, 0};
   for (uint16_t v : map.layers[2]) {
     if (v < kSampleFirstEnemyCell || v >= kSampleFirstEnemyCell + kObjectKindCount) continue;
     const int32_t kind = v - kSampleFirstEnemyCell;
     const char* image = EnemyImageOfKind(kind);
-    if (image && !TableLoadsImage(kCommBankTable, image) && !TableLoadsImage(kStageTable0, image) &&
-        !TableLoadsImage(kStageTable1, image)) {
+    if (image && !TableLoadsImage(Whole(kCommBankTable), image) && !TableLoadsImage(Whole(kStageTable0), image) &&
+        !TableLoadsImage(Whole(kStageTable1), image) && !TableLoadsImage(boss, image)) {
       Fail("stage " + std::to_string(index) + ": enemy kind " + std::to_string(kind) + " draws with " + image +
            ", which no asset table loads");
     }

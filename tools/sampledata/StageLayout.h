@@ -33,5 +33,6 @@ void CheckCapsulesClear(int index, const StageRecord& stage, const NmpcImage& ma
 // a player standing where a ground capsule's switch works or sliding on a little past it, or when such an
 // enemy just right of a switch stands anywhere beyond the sword's reach from it.
 void CheckPensClearOfSwitches(int index, const StageRecord& stage, const NmpcImage& map);
-// Fail()s when the map places a normal enemy whose images no asset table of the game loads.
+// Fail()s when the map places a normal enemy whose images no asset table that the stage loads holds (a boss
+// stage also loads its boss's rows, Pemsa's with its helpers).
 void CheckStageEnemiesHaveImages(int index, const NmpcImage& map);
