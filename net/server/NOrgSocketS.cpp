@@ -28,6 +28,9 @@ constexpr int kRetryMs = 10;
 // Messages of one connection served in one pass at most, so that a connection that sends without pause
 // holds up the others on its thread for no longer than that.
 constexpr int kMessagesPerPass = 8;
+// How long a connection whose service has left is kept while its peer takes nothing of what still waits for
+// it: the time any receiver is waited for.
+constexpr DWORD kLeavingStallMs = 1000;
 
 // Whether a connection just accepted needs no service: its peer has already closed or reset it, or the
 // first bytes it sent cannot begin a message, so that nothing it sends could ever be read. It is asked without
@@ -58,7 +61,7 @@ bool NThreadFuncClass::Take(const QvGConnectionPtr& connection, const sockaddr_i
   NCriticalSectionLock lock(&mc_arrivalsLock);
   if (mc_ended) return false;
   try {
-    mc_arrivals.push_back(Client{connection, peer, service, true, false, false, false, false});
+    mc_arrivals.push_back(Client{connection, peer, service, true, false, false, false, false, false, false});
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -93,7 +96,7 @@ bool NThreadFuncClass::Run() {
       const SOCKET socket = client.connection->Socket();
       if (client.held) {
         waitMs = std::min(waitMs, kRetryMs);
-      } else {
+      } else if (!client.leaving) {
         mc_reading.Add(socket);
       }
       if (client.more) waitMs = 0;
@@ -114,6 +117,7 @@ bool NThreadFuncClass::Run() {
   mc_waker.Busy(mc_reading.Has(mc_waker.Socket()));
   const DWORD restMs = static_cast<DWORD>(mc_server->RecvRestTimeout());
   for (Client& client : mc_clients) {
+    if (client.leaving) continue;
     if (!client.held && mc_reading.Has(client.connection->Socket())) client.readable = true;
     if (client.held || client.readable || client.more) {
       prvServe(client);
@@ -124,13 +128,12 @@ bool NThreadFuncClass::Run() {
   }
   mc_waker.Idle();
   for (Client& client : mc_clients) {
-    if (client.ended) {
-      prvEnd(client);
-    } else {
-      client.connection->Write(mc_writing.Has(client.connection->Socket()));
-    }
+    // Replies to what the peer sent before it ended still go out: a peer may end right after its requests.
+    if (client.ended && !client.leaving) prvLeave(client, false);
+    client.connection->Write(mc_writing.Has(client.connection->Socket()));
+    if (client.leaving && client.connection->Drained(kLeavingStallMs)) prvClose(client);
   }
-  mc_clients.erase(std::remove_if(mc_clients.begin(), mc_clients.end(), [](const Client& client) { return client.ended; }),
+  mc_clients.erase(std::remove_if(mc_clients.begin(), mc_clients.end(), [](const Client& client) { return client.closed; }),
                    mc_clients.end());
   return true;
 }
@@ -167,19 +170,29 @@ void NThreadFuncClass::prvServe(Client& client) {
   client.more = true;
 }
 
-void NThreadFuncClass::prvEnd(Client& client) {
+void NThreadFuncClass::prvLeave(Client& client, bool dropQueued) {
   // First, so that nothing more is posted to this connection.
-  client.connection->CloseOutbox();
+  if (dropQueued) {
+    client.connection->CloseOutbox();
+  } else {
+    client.connection->SealOutbox();
+  }
   try {
     client.service->Leave(*client.connection);
   } catch (const std::bad_alloc&) {
     // The others are not told for want of memory.
   }
+  client.leaving = true;
+}
+
+void NThreadFuncClass::prvClose(Client& client) {
+  if (!client.leaving) prvLeave(client, true);
   if (client.gone) {
     client.connection->CloseAtOnce();
   } else {
     client.connection->Close();
   }
+  client.closed = true;
   --mc_load;
 }
 
@@ -189,7 +202,7 @@ void NThreadFuncClass::End() {
     mc_ended = true;
   }
   prvTakeArrivals();
-  for (Client& client : mc_clients) prvEnd(client);
+  for (Client& client : mc_clients) prvClose(client);
   mc_clients.clear();
 }
 

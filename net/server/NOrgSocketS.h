@@ -40,13 +40,17 @@ class NThreadFuncClass : public NThreadFuncBase {
     bool readable;  // its socket may hold bytes not read yet
     bool held;      // its message in hand waits for room
     bool more;      // messages read already may wait: it is served again in the next pass
-    bool ended;
+    bool ended;     // its service ends
+    bool leaving;   // its service has left: nothing is read, what waits for it goes out, then it closes
+    bool closed;
     bool gone;  // ended as its peer closed or reset the connection, or sent what cannot be framed
   };
 
   void prvTakeArrivals();
   void prvServe(Client& client);
-  void prvEnd(Client& client);
+  // The service of client leaves; dropQueued: what waits for it is dropped rather than written.
+  void prvLeave(Client& client, bool dropQueued);
+  void prvClose(Client& client);
 
   NOrgSocketS* mc_server;
   SOCKET mc_stopWake = INVALID_SOCKET;

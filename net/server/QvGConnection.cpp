@@ -51,6 +51,16 @@ void QvGConnection::CloseOutbox() {
   prvCloseOutbox();
 }
 
+void QvGConnection::SealOutbox() {
+  NCriticalSectionLock lock(&mc_sendLock);
+  mc_sealed = true;
+}
+
+bool QvGConnection::Drained(DWORD stallMs) {
+  NCriticalSectionLock lock(&mc_sendLock);
+  return mc_closing || !IsOpen() || mc_outbox.Empty() || prvStalledMs() >= stallMs;
+}
+
 bool QvGConnection::OutboxClosed() {
   NCriticalSectionLock lock(&mc_sendLock);
   return mc_closing || !IsOpen();
@@ -97,24 +107,24 @@ DWORD QvGConnection::prvStalledMs() const { return mc_outbox.Empty() ? 0 : GetTi
 
 QvGConnection::Room QvGConnection::RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs) {
   NCriticalSectionLock lock(&mc_sendLock);
-  if (mc_closing || !IsOpen() || mc_outbox.Fits(sender, wire)) return kRoom;
+  if (!prvTakesPosts() || mc_outbox.Fits(sender, wire)) return kRoom;
   // The peer may have made room that the owner has not filled yet.
   prvWriteSoon();
-  if (mc_closing || mc_outbox.Fits(sender, wire)) return kRoom;
+  if (!prvTakesPosts() || mc_outbox.Fits(sender, wire)) return kRoom;
   return prvStalledMs() >= stallMs ? kStalled : kNoRoom;
 }
 
 bool QvGConnection::HasRoom(uint32_t sender) {
   NCriticalSectionLock lock(&mc_sendLock);
-  if (mc_closing || !IsOpen() || mc_outbox.HasRoom(sender)) return true;
+  if (!prvTakesPosts() || mc_outbox.HasRoom(sender)) return true;
   prvWriteSoon();
-  return mc_closing || mc_outbox.HasRoom(sender);
+  return !prvTakesPosts() || mc_outbox.HasRoom(sender);
 }
 
 bool QvGConnection::Post(uint32_t sender, const QvGWire& wire) {
   if (!wire) return false;
   NCriticalSectionLock lock(&mc_sendLock);
-  if (mc_closing || !IsOpen()) return false;
+  if (!prvTakesPosts()) return false;
   const bool wasEmpty = mc_outbox.Empty();
   try {
     mc_outbox.Put(sender, wire);

@@ -28,8 +28,8 @@ class QvGConnection : public NOrgSocket {
 
   // Whether wire of sender fits in the outbox now: kStalled when it does not and the peer has taken nothing
   // for stallMs while messages waited for it. It writes first (unless a try a moment ago found the socket
-  // full), so that a wait of the owner's, not the peer's, is never counted against the peer. A closed outbox
-  // has room (a post to it is dropped).
+  // full), so that a wait of the owner's, not the peer's, is never counted against the peer. A sealed or
+  // closed outbox has room (a post to it is dropped).
   Room RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs);
   // Whether sender's share still has room for something.
   bool HasRoom(uint32_t sender);
@@ -46,7 +46,11 @@ class QvGConnection : public NOrgSocket {
   void Write(bool writable);
   // The owner's waker (not owned): a post wakes it.
   void SetOwner(NOrgWaker* owner) { mc_owner = owner; }
-  // The service is ending or the server stopping: nothing more goes out, and what waits is dropped.
+  // The service is ending: nothing more is posted, and what waits still goes out as the peer takes it.
+  void SealOutbox();
+  // Whether nothing is left to go out, or the peer has taken nothing for stallMs while something waited.
+  bool Drained(DWORD stallMs);
+  // The server is stopping: nothing more goes out, and what waits is dropped.
   void CloseOutbox();
   // Whether the outbox is closed: the service ended or the connection broke.
   bool OutboxClosed();
@@ -63,6 +67,8 @@ class QvGConnection : public NOrgSocket {
   // caller holds the send lock.
   void prvBreak();
   DWORD prvStalledMs() const;
+  // Whether a post is taken: the outbox is neither sealed nor closed.
+  bool prvTakesPosts() const { return !mc_sealed && !mc_closing && IsOpen(); }
 
   uint32_t mc_id;
   NCriticalSection mc_sendLock;
@@ -70,6 +76,7 @@ class QvGConnection : public NOrgSocket {
   QvGOutbox mc_outbox;
   DWORD mc_lastProgress = 0;  // when the peer last took bytes, or found nothing waiting
   bool mc_closing = false;
+  bool mc_sealed = false;
   bool mc_full = false;  // the socket took no more at the last write
   DWORD mc_lastTry = 0;  // when it did
   std::atomic<NOrgWaker*> mc_owner{nullptr};

@@ -23,6 +23,6 @@ class QvGService {
   virtual ~QvGService() = default;
   // Serves the message in connection's receive buffer (from its start).
   virtual QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) = 0;
-  // The service of connection ends (its outbox is closed already).
+  // The service of connection ends (nothing more is posted to it already).
   virtual void Leave(QvGConnection& connection) = 0;
 };

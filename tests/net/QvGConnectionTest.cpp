@@ -185,3 +185,22 @@ TEST_F(QvGConnectionTest, AClosedOutboxDropsEvenAMessagePartlyOutAndTheConnectio
   ASSERT_LT(got.size(), first.size());
   EXPECT_TRUE(std::equal(got.begin(), got.end(), first.begin()));
 }
+
+TEST_F(QvGConnectionTest, ASealedOutboxTakesNoPostButWhatWaitsStillGoesOutWhole) {
+  // The service has left: posts are dropped (and cost the poster no wait), while the messages queued
+  // before go out whole as the peer reads; a peer that reads nothing counts as drained once stalled.
+  const int queued = FillShare();
+  ASSERT_GE(queued, 2);
+  connection->SealOutbox();
+  const QvGWire late = Wire(FloodPayload(0xEE));
+  EXPECT_EQ(connection->RoomFor(2, late, kNeverStalled), QvGConnection::kRoom);
+  EXPECT_FALSE(connection->Post(2, late));
+  EXPECT_FALSE(connection->Drained(kNeverStalled));
+  for (int waited = 0; waited < 10000 && !connection->Drained(300); waited += 50) Sleep(50);
+  EXPECT_TRUE(connection->Drained(300));
+  StartOwner();
+  const std::vector<Bytes> got = ReadAll(1500);
+  ASSERT_EQ(got.size(), static_cast<size_t>(queued));
+  for (int i = 0; i < queued; ++i) EXPECT_EQ(got[i], FloodPayload(static_cast<uint8_t>(i))) << "message " << i;
+  EXPECT_TRUE(connection->Drained(kNeverStalled));
+}

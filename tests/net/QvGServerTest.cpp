@@ -323,3 +323,41 @@ TEST_F(QvGServerTest, ARequesterThatReadsNothingLosesNoReplyAndIsAcceptedBeforeI
   EXPECT_EQ(r.Next(), RoomClient::Joined(id, "R"));
   EXPECT_EQ(a->Next(), RoomClient::Joined(id, "R"));
 }
+
+TEST_F(QvGServerTest, RepliesToRequestsSentBeforeThePeerEndsReachItWhole) {
+  // A peer that sends its requests and then ends, with the end request or by closing its sending half,
+  // still reads: every reply to what it sent before comes whole, then the connection closes. The long
+  // name makes each list reply nearly the largest message, more than the system's buffers on the way hold.
+  const std::string longName(30000, 'n');
+  auto a = Member(longName.c_str());
+  const Bytes kListRequest = {0x54, 0x00};
+  const size_t kListReply = 8 + 4 + 2 + longName.size();
+  struct Case {
+    const char* what;
+    Bytes request;
+    size_t replySize;
+    int count;
+    bool halfClose;  // else the end request follows
+  };
+  const Case cases[] = {
+      {"a version request and the end request", kVersionRequest, kVersionReply.size(), 1, false},
+      {"list requests and the end request", kListRequest, kListReply, 12, false},
+      {"version requests, then the sending half closed", kVersionRequest, kVersionReply.size(), 20, true},
+      {"list requests, then the sending half closed", kListRequest, kListReply, 12, true},
+  };
+  for (const Case& c : cases) {
+    RawSocket peer;
+    ASSERT_TRUE(peer.Connect(port, 4096)) << c.what;
+    Bytes wire;
+    for (int i = 0; i < c.count; ++i) wire = Cat(wire, Frame(c.request));
+    if (!c.halfClose) wire = Cat(wire, Frame({0x7E}));
+    ASSERT_TRUE(peer.SendRaw(wire)) << c.what;
+    if (c.halfClose) shutdown(peer.Handle(), 1);
+    for (int i = 0; i < c.count; ++i) {
+      Bytes reply;
+      ASSERT_TRUE(peer.RecvMessage(reply, 5000)) << c.what << ": reply " << i;
+      EXPECT_EQ(reply.size(), c.replySize) << c.what << ": reply " << i;
+    }
+    EXPECT_TRUE(peer.WaitClosed(5000)) << c.what;
+  }
+}
