@@ -369,7 +369,8 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   Play& p = run.play;
   p.Keep("01-title.bmp");
   p.Press(VK_RETURN);  // new game
-  p.Run(700);          // the start jingle, the game start, the map opening
+  ASSERT_TRUE(p.RunUntil(ShowsStageMap)) << "the start jingle and the game start lead to the map";
+  p.Run(60);  // the map's opening
   ASSERT_TRUE(ShowsStageMap(p.Keep("02-stage-select.bmp")));
   p.Press(VK_RETURN);  // the stage menu
   p.Run(60);
