@@ -66,19 +66,16 @@ function(qv_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  # GoogleTest (and windows.h) are most of what a test source costs to compile: the first test program
-  # precompiles them, and every later one, compiled with the same flags, takes that header. The product's
-  # own code is compiled without it.
+  # GoogleTest is most of what a test source costs to compile: the first test program precompiles it with
+  # the standard headers most tests include, and every later one, compiled with the same flags, takes that
+  # header. Not windows.h: its macros (LoadImage, far, ...) would rename the tests' calls of the product's
+  # own functions. The product's own code is compiled without it.
   get_property(pch_donor GLOBAL PROPERTY QV_TEST_PCH_DONOR)
   if(pch_donor)
     target_precompile_headers(${name} REUSE_FROM ${pch_donor})
   else()
-    set(headers <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstring> <filesystem> <functional> <memory>
-      <string> <vector>)
-    if(QV_WINDOWS)
-      list(PREPEND headers <windows.h>)
-    endif()
-    target_precompile_headers(${name} PRIVATE ${headers})
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstring>
+      <filesystem> <functional> <memory> <string> <vector>)
     set_property(GLOBAL PROPERTY QV_TEST_PCH_DONOR ${name})
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
