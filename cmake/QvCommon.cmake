@@ -48,7 +48,8 @@ function(qv_deliverable target)
 endfunction()
 
 # qv_test(name SOURCES ... [LIBS ...] [WINE_ONLY] [TIMEOUT s]): one GoogleTest program, one ctest entry.
-# Windows tests run under the Wine bench (tools/wine-bench), which ctest starts and stops around them.
+# Windows tests run on a Wine bench (tools/wine-bench) that ctest hands them, one test per bench at a time;
+# ctest starts and stops the benches around them (tests/CMakeLists.txt).
 function(qv_test name)
   if(NOT QV_BUILD_TESTS)
     return()
@@ -65,6 +66,18 @@ function(qv_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  # GoogleTest is most of what a test source costs to compile: the first test program precompiles it with
+  # the standard headers most tests include, and every later one, compiled with the same flags, takes that
+  # header. Not windows.h: its macros (LoadImage, far, ...) would rename the tests' calls of the product's
+  # own functions. The product's own code is compiled without it.
+  get_property(pch_donor GLOBAL PROPERTY QV_TEST_PCH_DONOR)
+  if(pch_donor)
+    target_precompile_headers(${name} REUSE_FROM ${pch_donor})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstring>
+      <filesystem> <functional> <memory> <string> <vector>)
+    set_property(GLOBAL PROPERTY QV_TEST_PCH_DONOR ${name})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT A_TIMEOUT)
@@ -72,7 +85,7 @@ function(qv_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT})
   if(QV_WINDOWS)
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_bench
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_bench RESOURCE_GROUPS winebench:1
       ENVIRONMENT "QV_BENCH_DIR=${CMAKE_BINARY_DIR}/bench;QV_RUN_TIMEOUT=${A_TIMEOUT}")
     # tools/wine-run starts it through the launcher beside it.
     add_dependencies(${name} wine_launch)
@@ -83,8 +96,9 @@ endfunction()
 # (tests/support/SceneBench.h). The program carries the version block the start-up asks of a module.
 function(qv_scene_test name)
   cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  # A limit for a hang, not for speed: the test shares the machine with another on the next bench.
   if(NOT A_TIMEOUT)
-    set(A_TIMEOUT 300)
+    set(A_TIMEOUT 600)
   endif()
   qv_test(${name} WINE_ONLY TIMEOUT ${A_TIMEOUT} SOURCES ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/SceneBench.rc
     LIBS qv_scenebench ${A_LIBS})

@@ -14,12 +14,12 @@ for preset in native win64 win32; do
 done
 
 status=0
-# The native tests (and fuzz targets) are independent of each other; the Windows tests share one Wine bench
-# (display, focus, prefix) and run one at a time.
+# The native tests (and fuzz targets) are independent of each other; each Windows test needs a Wine bench
+# (display, focus, prefix) to itself, and runs side by side with as many others as there are benches.
 echo "== test native"
 ctest --preset native -j "$(nproc)" || status=1
 echo "== test win64"
-ctest --preset win64 || status=1
+ctest --preset win64 -j "$(nproc)" || status=1
 echo "== check shipped files"
 bash tools/check-dist.sh || status=1
 exit $status

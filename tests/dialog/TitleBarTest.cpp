@@ -101,11 +101,6 @@ TEST(TitleBar, TheCloseButtonShowsItsCross) {
   ASSERT_NE(window, nullptr);
   SetForegroundWindow(window);
   RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  MSG msg;
-  for (int i = 0; i < 20; ++i) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    Sleep(20);
-  }
 
   // The close button: the last button width of the caption, inside the frame.
   RECT frame;
@@ -114,7 +109,19 @@ TEST(TitleBar, TheCloseButtonShowsItsCross) {
   const int buttonWidth = GetSystemMetrics(SM_CXSIZE), captionHeight = GetSystemMetrics(SM_CYCAPTION);
   const RECT button = {frame.right - border - buttonWidth, frame.top + GetSystemMetrics(SM_CYFRAME),
                        frame.right - border, frame.top + GetSystemMetrics(SM_CYFRAME) + captionHeight};
-  const Glyph glyph(ScreenPixels(button), button.right - button.left, button.bottom - button.top);
+  const int width = button.right - button.left, height = button.bottom - button.top;
+  // It is read once the frame is drawn: the window's messages are handled until a glyph shows there and
+  // stays the same from one look to the next.
+  std::vector<uint32_t> shown = ScreenPixels(button), before;
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(20);
+    before.swap(shown);
+    shown = ScreenPixels(button);
+    if (shown == before && Glyph(shown, width, height).count > 8) break;
+  }
+  const Glyph glyph(shown, width, height);
   DestroyWindow(window);
   UnregisterClassA(cls.lpszClassName, cls.hInstance);
 

@@ -470,21 +470,22 @@ std::string InFront(HWND game) {
                                        << InFront(game);
 }
 
-// Presses a key in the game window until the screen shows its first effect. Each press is held for fewer
-// frames than the game's key repeat takes to start (16 at 60 a second), and pressed again when nothing
-// showed: a frame did not see it, or the scene was still opening and let it pass. The last picture is
-// kept as WaitShows keeps it. A failure says where the focus was at each press that went unseen.
+// Presses a key in the game window until the screen shows its first effect. Each press is held until the
+// effect shows, but never for as many frames as the game's key repeat takes to start (16 at 60 a second),
+// and pressed again when nothing showed: a frame did not see it, or the scene was still opening and let it
+// pass. The last picture is kept as WaitShows keeps it. A failure says where the focus was at each press
+// that went unseen.
 ::testing::AssertionResult PressUntil(HWND game, WORD key, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
-  const DWORD holdMs = 150, start = GetTickCount();
+  const DWORD holdLimitMs = 150, start = GetTickCount();
   std::string unseen;
   for (int press = 1;; ++press) {
     SetForegroundWindow(game);
     const std::string atPress = InFront(game);
     const bool down = SendKey(key, true);
-    Sleep(holdMs);
+    const bool seenHeld = down && WaitShows(game, shows, keepAs, holdLimitMs);
     if (!down || !SendKey(key, false))
       return ::testing::AssertionFailure() << "the system did not take key " << key << " at press " << press;
-    if (WaitShows(game, shows, keepAs, 5000)) return ::testing::AssertionSuccess();
+    if (seenHeld || WaitShows(game, shows, keepAs, 5000)) return ::testing::AssertionSuccess();
     unseen += "\n  press " + std::to_string(press) + " at " + std::to_string(GetTickCount() - start) +
               " ms: in front at the press was " + atPress + ", after it " + InFront(game);
     if (GetTickCount() - start >= timeoutMs)

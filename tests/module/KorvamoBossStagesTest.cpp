@@ -96,7 +96,8 @@ TEST(KorvamoBossStages, EachBossStageShowsItsBossWhereItStandsAndItsSpeechBubble
     const BossCase& c = kBosses[world];
     SCOPED_TRACE(c.name);
     p.Press(VK_RETURN);  // continue
-    p.Run(700);
+    ASSERT_TRUE(p.RunUntil(ShowsStageMap)) << "the start jingle and the game start lead to the map";
+    p.Run(60);  // the map's opening
     for (int w = 0; w < world; ++w) {
       p.Press(VK_RIGHT);
       p.Run(90);

@@ -514,7 +514,8 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   Play& p = run.play;
   p.Keep("01-title.bmp");
   p.Press(VK_RETURN);  // new game
-  p.Run(700);          // the start jingle, the game start, the map opening
+  ASSERT_TRUE(p.RunUntil(ShowsStageMap)) << "the start jingle and the game start lead to the map";
+  p.Run(60);  // the map's opening
   ASSERT_TRUE(ShowsStageMap(p.Keep("02-stage-select.bmp")));
   p.Press(VK_RETURN);  // the stage menu
   p.Run(60);
@@ -574,7 +575,9 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
     return CountPixels(shot, firstRow, [metal](uint32_t c) { return NearColour(c, metal); });
   };
   const uint32_t kSilver = 0xC8D0D8, kBronze = 0xC07838;
-  for (int f = 0; f < 600 && medal(p.Frame(), kSilver) < 20; f += 10) p.Run(9);
+  // Frames are not paced, and the clear's jingle plays in real time: the wait is bounded by the clock.
+  for (const DWORD start = GetTickCount(); medal(p.Frame(), kSilver) < 20 && GetTickCount() - start < 30000;)
+    p.Run(9);
   const ShotPixels map = p.Keep("08-stage-select-after-clear.bmp");
   EXPECT_TRUE(ShowsStageMenu(map) && ShowsStageRow(map, 1)) << "the stage menu opens with the second stage's row";
   EXPECT_GT(FaceSkin(map, firstRow), 20) << "the first stage's row shows its friend rescued";

@@ -158,18 +158,28 @@ TEST_F(StartedModule, FadesIntoTheTitleAndQuitsFromItsMenu) {
 
 // A new game from the title, as a player starts one: the game start, the stage select, its stage menu and
 // the first stage, where the right key runs the player right. The stage's pause menu quits to the title, whose quit row ends the run: the run can only
-// end so if every scene on the way came and went. Frames are paced so that the start jingle can end.
+// end so if every scene on the way came and went. The start jingle plays in real time however fast the frames
+// run: until it has ended and the map shows, a frame in ten is looked at.
 TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle) {
   auto run = [&](int frames) {
-    for (int i = 0; i < frames; ++i) {
-      ASSERT_EQ(bench.RunToEnd(1), -1) << i;
-      Sleep(3);
-    }
+    for (int i = 0; i < frames; ++i) ASSERT_EQ(bench.RunToEnd(1), -1) << i;
   };
   EXPECT_EQ(bench.RunToEnd(kTitleReady), -1);
   bench.Activate();
   PressKey(bench, VK_RETURN);  // new game
-  run(700);                    // the start jingle, the game start, the map opening
+  // The module numbers its screenshots one after another; those looked at while waiting are removed.
+  int looks = 0;
+  bool map = false;
+  for (const DWORD start = GetTickCount(); !map && GetTickCount() - start < 60000; ++looks) {
+    run(9);
+    bench.ScreenShot();
+    // A frame in which a scene is being set up draws nothing; the shot waits for the next that does.
+    for (int frame = 0; frame < 6 && !std::filesystem::exists(Shot(bench, looks)); ++frame) run(1);
+    map = ShowsStageMap(ShotPixels(Shot(bench, looks)));
+    std::filesystem::remove(Shot(bench, looks));
+  }
+  ASSERT_TRUE(map) << "the start jingle and the game start lead to the map";
+  run(60);  // the map's opening
   bench.ScreenShot();
   PressKey(bench, VK_RETURN);  // the stage menu
   run(60);
@@ -182,7 +192,8 @@ TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle
   ASSERT_TRUE(SendKey(VK_RIGHT, false));
   bench.ScreenShot();
   run(1);
-  const int before = PlayerColumn(ShotPixels(Shot(bench, 2))), after = PlayerColumn(ShotPixels(Shot(bench, 3)));
+  const int before = PlayerColumn(ShotPixels(Shot(bench, looks + 2)));
+  const int after = PlayerColumn(ShotPixels(Shot(bench, looks + 3)));
   EXPECT_GE(before, 0);
   EXPECT_GT(after, before + 16) << "the player ran right";
   PressKey(bench, VK_ESCAPE);  // pause
@@ -197,8 +208,7 @@ TEST_F(StartedModule, ANewGameReachesTheFirstStageAndItsPauseMenuQuitsToTheTitle
   PressKey(bench, VK_RETURN);
   EXPECT_GE(bench.RunToEnd(400), 0) << "the title's quit row ends the run";
   // The map, the open stage menu and the stage before and after the run.
-  for (const char* name : {"SS_00000.bmp", "SS_00001.bmp", "SS_00002.bmp", "SS_00003.bmp"})
-    EXPECT_TRUE(std::filesystem::exists(bench.Folder().File((std::string("ScreenShot/") + name).c_str()))) << name;
+  for (int shot = looks; shot < looks + 4; ++shot) EXPECT_TRUE(std::filesystem::exists(Shot(bench, shot))) << shot;
   EXPECT_EQ(watcher.Seen().size(), 1u) << "no message during the run";
 }
 

@@ -108,7 +108,8 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
     Play& p = run.play;
     p.Keep("01-title.bmp");
     p.Press(VK_RETURN);  // continue
-    p.Run(700);          // the start jingle, the game start, the map opening
+    EXPECT_TRUE(p.RunUntil(ShowsStageMap)) << "the start jingle and the game start lead to the map";
+    p.Run(60);  // the map's opening
     firstMap = p.Keep("02-stage-select.bmp");
     p.Press(VK_RETURN);  // the stage menu
     p.Run(60);
@@ -153,7 +154,8 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
   Play& p = run.play;
   p.Keep("09-title-again.bmp");
   p.Press(VK_RETURN);
-  p.Run(700);
+  ASSERT_TRUE(p.RunUntil(ShowsStageMap)) << "the start jingle and the game start lead to the map";
+  p.Run(60);
   const ShotPixels map = p.Keep("10-stage-select-continued.bmp");
   // All as the first time but the coin panel, which shows the coins taken.
   EXPECT_FALSE(map.Differs(firstMap, 0, 0, kCoinPanel.x0, 480) ||

@@ -117,7 +117,8 @@ TEST(KorvamoScreens, TheReadyWordThePauseMenuAndTheDancePanelShowWholeAndReadabl
   ASSERT_TRUE(run.Start());
   Play& p = run.play;
   p.Press(VK_RETURN);  // continue
-  p.Run(700);
+  ASSERT_TRUE(p.RunUntil(ShowsStageMap)) << "the start jingle and the game start lead to the map";
+  p.Run(60);  // the map's opening
   p.Press(VK_RETURN);  // the stage menu, its rows coming in
   p.Run(120);
   p.Press(VK_RETURN);  // the first stage

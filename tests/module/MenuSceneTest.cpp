@@ -41,10 +41,7 @@ TEST_F(MenuSceneTest, GameStartWaitsForTheStartJingle) {
   EXPECT_EQ(CurrentScene(), SCENE_GAMESTART);
   EXPECT_NE(DirectXPac->GetTextureCtrl()->FindByName("GS_BACK"), nullptr);
   FadeOutStream(DirectXPac->GetSoundStream(), "JIN_GAMESTART", 30);
-  for (int i = 0; i < 200 && requests.empty(); ++i) {
-    Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  for (int i = 0; i < kJingleFrames && requests.empty(); ++i) Frame();
   EXPECT_EQ(LastRequest(), SCENE_STAGESELECT);
 }
 
@@ -77,9 +74,14 @@ TEST_F(MenuSceneTest, GameOverEnterCutsTheJingleShort) {
   ASSERT_EQ(CountSounds("JIN_GAMEOVER"), 1);
   EXPECT_EQ(Sounds("JIN_GAMEOVER")[0].kind, GameSoundRequest::MUSIC_FADE);
   // The looped jingle fades out over a second instead of playing on.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-  DirectXPac->UpdateSound();
-  EXPECT_TRUE(DirectXPac->GetSoundStream()->IsStopped("JIN_GAMEOVER", false));
+  const auto start = std::chrono::steady_clock::now();
+  bool stopped = false;
+  while (!stopped && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    DirectXPac->UpdateSound();
+    stopped = DirectXPac->GetSoundStream()->IsStopped("JIN_GAMEOVER", false);
+  }
+  EXPECT_TRUE(stopped);
 }
 
 TEST_F(MenuSceneTest, GameOverWaitsForEnterOnTheBenchKeys) {

@@ -91,8 +91,15 @@ void Play::Run(int frames) {
   for (int i = 0; i < frames; ++i) {
     ASSERT_EQ(bench.RunToEnd(1), -1);
     ++framesRun;
-    Sleep(2);
   }
+}
+
+bool Play::RunUntil(bool (*shows)(const ShotPixels&), DWORD limitMs) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < limitMs;) {
+    if (shows(Frame())) return true;
+    Run(9);
+  }
+  return false;
 }
 
 void Play::Press(WORD key) {
@@ -175,7 +182,7 @@ bool DanceToTheClear(Play& p, const std::vector<uint8_t>& marks) {
     p.Run(2);
   }
   p.Keep("07-dance-entered.bmp");
-  for (int i = 0; i < 3000 && written() == before; ++i) p.Run(1);
+  for (const DWORD start = GetTickCount(); written() == before && GetTickCount() - start < 60000;) p.Run(1);
   if (written() == before) return false;
   p.Run(400);  // back on the map
   return true;

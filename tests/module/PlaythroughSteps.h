@@ -40,13 +40,15 @@ bool ItemLiesAt(const ShotPixels& p, int x, bool goldOnly = false);
 // A folder beside the test program for the screenshots a test keeps.
 std::filesystem::path ArtefactFolder(const char* name);
 
-// A module run driven frame by frame. Frames are paced a little, so that jingles (streamed in real time)
-// can end while the scenes wait for them.
+// A module run driven frame by frame, as fast as the frames run.
 class Play {
  public:
   // artefacts: the folder (ArtefactFolder) that Keep writes into.
   Play(ModuleBench& b, const char* artefacts) : bench(b), folder(ArtefactFolder(artefacts)) {}
   void Run(int frames);
+  // Frames until the screen shows what shows asks for, a frame in ten looked at: for a scene that waits for
+  // a jingle, which plays in real time however fast the frames run. False if it did not show in limitMs.
+  bool RunUntil(bool (*shows)(const ShotPixels&), DWORD limitMs = 60000);
   void Press(WORD key);
   // One frame with the game's screenshot of it (a few more while the game draws nothing); the file's path.
   std::string Shot();

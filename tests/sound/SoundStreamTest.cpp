@@ -191,8 +191,12 @@ TEST_F(SoundStream, FadeOutFollowsTheCurveToSilence) {
 TEST_F(SoundStream, PlayWhileFadingRestartsAtFullVolume) {
   ASSERT_TRUE(m_player.Play("BGM_RAMP", true, true, true, 0));
   m_player.FadeOut("BGM_RAMP", 5000);
-  Sleep(100);
-  m_player.FrameMove();
+  // Restarted once the fade has turned it down.
+  EXPECT_GE(RunFramesUntil(2000, [&] {
+              m_player.FrameMove();
+              return VolumeOf(m_player.Find("BGM_RAMP")) < 0;
+            }),
+            0);
   EXPECT_EQ(m_player.Find("BGM_RAMP")->GetState(), NDXS_FADING);
   ASSERT_TRUE(m_player.Play("BGM_RAMP", true, true, true, 0));
   EXPECT_EQ(m_player.Find("BGM_RAMP")->GetState(), NDXS_PLAYING);
@@ -227,8 +231,8 @@ TEST_F(SoundStream, ReleaseWhilePlayingEndsEveryThread) {
   m_player.Play("BGM_RAMP", true, true, true, 0);
   m_player.Play("BGM_OGG", true, true, true, THREAD_PRIORITY_HIGHEST);
   m_player.Play("JG_CLEAR", true, false, true, 0);
-  Sleep(300);
-  EXPECT_GT(CountOwnThreads(), idle) << "the pieces refill from threads of their own";
+  EXPECT_GE(RunFramesUntil(2000, [&] { return CountOwnThreads() > idle; }), 0)
+      << "the pieces refill from threads of their own";
   m_player.Release();
   EXPECT_TRUE(ThreadsBackTo(idle));
   EXPECT_EQ(m_player.Find("BGM_RAMP"), nullptr);
