@@ -14,9 +14,11 @@ TEST(SampleStages, EveryMapLoadsAndHoldsItsStage) {
   ASSERT_TRUE(LoadStageInfo(*record, QV_SAMPLE_GAMEDATA));
   SetBankDataDir(QV_SAMPLE_GAMEDATA);
   // Frogs, the stalk, the iron ball and the worm; each world's boss (Tovel, Pemsa, Lurra, Zelko, Ardun) on
-  // its own stage.
+  // its own stage, Pemsa's two helpers beside it, whose images only its stage loads.
   const std::set<uint16_t> drawnKinds = {0, 1, 2, 3, 6, 7};
   const uint16_t bossKinds[5] = {34, 35, 60, 61, 62};
+  const std::set<uint16_t> pemsaHelpers = {36, 37};
+  const int32_t pemsaStage = 41;
   for (int32_t i = 0; i < kStageRecordCount; ++i) {
     StageMapGrid map;
     ASSERT_TRUE(map.LoadFromBank("stgd0.nbn", i, i >= 40)) << i;
@@ -41,7 +43,8 @@ TEST(SampleStages, EveryMapLoadsAndHoldsItsStage) {
       if (i >= 40 && v == 16 + bossKinds[i - 40]) {
         ++bosses;
       } else if (v >= 16) {
-        EXPECT_TRUE(drawnKinds.count(uint16_t(v - 16))) << i << ": kind " << v - 16;
+        const uint16_t kind = uint16_t(v - 16);
+        EXPECT_TRUE(drawnKinds.count(kind) || (i == pemsaStage && pemsaHelpers.count(kind))) << i << ": kind " << kind;
       }
     }
     EXPECT_EQ(starts, 1) << i;
