@@ -5,12 +5,13 @@
 // the round trips of two honest members while a third floods the room; a fresh client's wait for its first
 // reply while hostile peers flood the server with random bytes or with connections that come and go (attack);
 // and, under the random-bytes flood of four shapes (hostile), a fresh client's first reply and join during and
-// after it, the honest round trips and the shutdown right after it. The accept, attack, burst and hostile
-// figures are measured beside a plain thread-per-connection server in this process, burst and hostile in
+// after it, the honest round trips and the shutdown right after it; and how long 16 large relays to all and a
+// join take while one member takes a trickle (trickle). The accept, attack, burst and hostile figures are
+// measured beside a plain thread-per-connection server in this process; burst, hostile and trickle come in
 // three runs each. Run it on a Wine bench of its own, which no test run stops (pinned to two cores as the
 // figures are meant): taskset -c 0,1 tools/wine-bench start build/win64/perf, then
 // QV_BENCH_DIR=build/win64/perf taskset -c 0,1 tools/wine-run build/win64/tests/net_bench.exe [case ...], where
-// a case is one of rooms, shutdown, burst, accept, flood, attack, hostile (all when none is named).
+// a case is one of rooms, shutdown, burst, accept, flood, attack, hostile, trickle (all when none is named).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -667,9 +668,10 @@ void AddRoundTrips(HonestPair& pair, Figures& figures) {
   figures.emplace_back("honest round trips not back within 5 s", failed);
 }
 
-// Figures printed with three runs of the room server beside three of the reference.
-void PrintFigures(const char* title, const std::vector<Figures>& room, const std::vector<Figures>& reference) {
-  std::printf("%s\n  %-52s %-26s %s\n", title, "figure", "room server (3 runs)", "thread-per-connection reference");
+// Figures printed with three runs of the room server beside three of the reference, when there is one.
+void PrintFigures(const char* title, const std::vector<Figures>& room, const std::vector<Figures>& reference = {}) {
+  std::printf("%s\n  %-52s %-26s %s\n", title, "figure", "room server (3 runs)",
+              reference.empty() ? "" : "thread-per-connection reference");
   for (size_t i = 0; i < room.front().size(); ++i) {
     const std::string& name = room.front()[i].first;
     std::string line;
@@ -795,6 +797,70 @@ bool JoinBursts(int joiners) {
   return true;
 }
 
+// One run of a room with a member T that takes 4 KB every periodMs through a 4 KB receive buffer, so that it
+// is never silent for long but takes a 30 KB relay in only over seconds, and a member R that reads as steadily
+// through as small a buffer, 4 KB every 10 ms: A pipelines 16 relays of 30 KB to all, B reads at full speed,
+// and C joins as soon as the first relay has reached B.
+bool TrickleRun(int periodMs, Figures& figures) {
+  const uint16_t port = FreePort();
+  if (!QVGS_Create(port, "bench")) return false;
+  RoomClient a, b, t, r, c;
+  if (!a.Enter(port, "bench", "A") || !b.Enter(port, "bench", "B") || !t.Enter(port, "bench", "T", 4096) ||
+      !r.Enter(port, "bench", "R", 4096)) {
+    return false;
+  }
+  // The notices of the later members.
+  for (RoomClient* member : {&a, &a, &b, &b, &t}) {
+    if (member->Next().empty()) return false;
+  }
+  constexpr int kRelays = 16;
+  const auto relay = [](int i) { return Cat({0x99, static_cast<uint8_t>(i)}, Bytes(30000, 0x42)); };
+  Bytes wire;
+  for (int i = 0; i < kRelays; ++i) wire = Cat(wire, Frame(RoomClient::RelayAll(relay(i))));
+  PacedReader trickle(t, 4096, periodMs), steady(r, 4096, 10);
+  const LARGE_INTEGER start = Now();
+  std::thread sender([&] { a.SendRaw(wire); });
+  std::thread own([&] {
+    for (Bytes payload; a.RecvMessage(payload, 60000) && payload != relay(kRelays - 1);) {
+    }
+  });
+  double join = -1, atB = -1, atR = -1;
+  size_t atT = 0;
+  int relaysAtB = 0;
+  Bytes payload;
+  if (b.RecvMessage(payload, 60000)) {
+    relaysAtB = 1;
+    const LARGE_INTEGER joining = Now();
+    if (c.Enter(port, "bench", "C")) join = Seconds(joining, Now());
+    while (relaysAtB < kRelays && b.RecvMessage(payload, 60000)) relaysAtB += payload[0] == 0x99;
+    if (relaysAtB == kRelays) atB = Seconds(start, Now());
+    atT = trickle.Count();
+    // Its relays and C's notice.
+    if (steady.WaitFor(kRelays + 1, 60000)) atR = Seconds(start, Now());
+  }
+  sender.join();
+  own.join();
+  QVGS_Shutdown();
+  figures.emplace_back("every relay at B (s)", atB);
+  figures.emplace_back("every relay and C's notice at R (s)", atR);
+  figures.emplace_back("C's join (s)", join);
+  figures.emplace_back("messages T had taken whole by then", static_cast<double>(atT));
+  return true;
+}
+
+bool Trickles() {
+  for (int periodMs : {300, 800}) {
+    std::vector<Figures> room(3);
+    for (Figures& run : room) {
+      if (!TrickleRun(periodMs, run)) return false;
+    }
+    char title[128];
+    std::snprintf(title, sizeof(title), "16 relays of 30 KB to all, a member taking 4 KB every %d ms", periodMs);
+    PrintFigures(title, room);
+  }
+  return true;
+}
+
 bool Wanted(int argc, char** argv, const char* name) {
   if (argc < 2) return true;
   for (int i = 1; i < argc; ++i) {
@@ -828,6 +894,7 @@ int main(int argc, char** argv) {
       {"flood", [] { return HonestRoundTripsUnderAFlood(10, 0) && HonestRoundTripsUnderAFlood(10, 1500); }},
       {"attack", [] { return FirstRepliesUnderAttacks(20); }},
       {"hostile", RandomFloods},
+      {"trickle", Trickles},
   };
   for (const Case& c : cases) {
     if (Wanted(argc, argv, c.name) && !c.run()) {
