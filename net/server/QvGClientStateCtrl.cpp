@@ -9,7 +9,8 @@
 
 namespace {
 
-// How long a message may wait for a member that takes nothing before it is dropped for that member.
+// How long a message may wait for room at a member before it is dropped for that member, whether the member
+// takes nothing or takes too little.
 constexpr DWORD kSendTimeoutMs = 1000;
 constexpr uint8_t kAdded = 0xFF;
 constexpr uint8_t kHeldBack = 0xFE;
@@ -94,7 +95,7 @@ QvGServed QvGClientStateCtrl::prvRelay(const QvGConnectionPtr& connection, const
       if (!found) mc_targets.clear();
     }
     // Handed to every target at once under the lock, so that every member sees one order of messages.
-    if (!QvGAllHaveRoom(connection->Id(), wire, mc_targets, kSendTimeoutMs)) return QvGServed::kHeld;
+    if (!QvGAllHaveRoom(*connection, wire, mc_targets, kSendTimeoutMs)) return QvGServed::kHeld;
     QvGPostToAll(connection->Id(), wire, mc_targets, kSendTimeoutMs);
     if (request.mode == 0 && !mc_targets.empty()) one = mc_targets.front();
   }
@@ -165,7 +166,7 @@ uint8_t QvGClientStateCtrl::prvAdd(const QvGConnectionPtr& connection, const soc
     mc_targets.insert(std::upper_bound(mc_targets.begin(), mc_targets.end(), id,
                                        [](uint32_t key, const QvGConnectionPtr& target) { return key < target->Id(); }),
                       connection);
-    if (!QvGAllHaveRoom(id, joined, mc_targets, kSendTimeoutMs)) return kHeldBack;
+    if (!QvGAllHaveRoom(*connection, joined, mc_targets, kSendTimeoutMs)) return kHeldBack;
     mc_members.emplace(id, record.get());
   } catch (const std::bad_alloc&) {
     return kQvGRefuseOther;

@@ -34,7 +34,8 @@ class QvGClientStateCtrl : public QvGService {
   void Release();
 
   // One request; the end request ends the service. A request is held while a reply to the requester has no
-  // room in its own share, or while what it sends to members has no room at one that has not stalled.
+  // room in its own share, or while what it sends to members has no room at one that has not stalled, for 1 s
+  // at most: a member that has no room for it then misses it.
   QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) override;
   // A member is removed and the others are told.
   void Leave(QvGConnection& connection) override;

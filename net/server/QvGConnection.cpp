@@ -1,6 +1,5 @@
 #include "QvGConnection.h"
 
-#include <algorithm>
 #include <new>
 
 namespace {
@@ -73,7 +72,10 @@ void QvGConnection::prvWrite() {
   for (;;) {
     size_t count = 0;
     const uint8_t* bytes = mc_outbox.Head(count);
-    if (!bytes) return;
+    if (!bytes) {
+      mc_behind = false;  // caught up
+      return;
+    }
     // A large message goes as it is; small ones are gathered first.
     if (count < sizeof(gathered)) {
       count = mc_outbox.Gather(gathered, sizeof(gathered));
@@ -105,13 +107,30 @@ void QvGConnection::prvWriteSoon() {
 
 DWORD QvGConnection::prvStalledMs() const { return mc_outbox.Empty() ? 0 : GetTickCount() - mc_lastProgress; }
 
+bool QvGConnection::prvStalled(DWORD stallMs) const {
+  return !mc_outbox.Empty() && (mc_behind || prvStalledMs() >= stallMs);
+}
+
+void QvGConnection::FallBehind() {
+  NCriticalSectionLock lock(&mc_sendLock);
+  if (!mc_outbox.Empty()) mc_behind = true;
+}
+
+DWORD QvGConnection::WaitedMs() {
+  if (!mc_waiting) {
+    mc_waiting = true;
+    mc_waitingSince = GetTickCount();
+  }
+  return GetTickCount() - mc_waitingSince;
+}
+
 QvGConnection::Room QvGConnection::RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs) {
   NCriticalSectionLock lock(&mc_sendLock);
   if (!prvTakesPosts() || mc_outbox.Fits(sender, wire)) return kRoom;
   // The peer may have made room that the owner has not filled yet.
   prvWriteSoon();
   if (!prvTakesPosts() || mc_outbox.Fits(sender, wire)) return kRoom;
-  return prvStalledMs() >= stallMs ? kStalled : kNoRoom;
+  return prvStalled(stallMs) ? kStalled : kNoRoom;
 }
 
 bool QvGConnection::HasRoom(uint32_t sender) {
@@ -146,15 +165,25 @@ void QvGConnection::Write(bool writable) {
   if (writable || !mc_full) prvWrite();
 }
 
-bool QvGAllHaveRoom(uint32_t sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets,
+bool QvGAllHaveRoom(QvGConnection& sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets,
                     DWORD stallMs) {
-  return std::none_of(targets.begin(), targets.end(), [&](const QvGConnectionPtr& target) {
-    return target->RoomFor(sender, wire, stallMs) == QvGConnection::kNoRoom;
-  });
+  // A peer that takes a few bytes now and then never counts as taking nothing, yet may take seconds to make
+  // room for one large message: past its time the message is missed there, not waited for.
+  const bool late = sender.WaitedMs() >= stallMs;
+  for (const QvGConnectionPtr& target : targets) {
+    if (target->RoomFor(sender.Id(), wire, stallMs) != QvGConnection::kNoRoom) continue;
+    if (!late) return false;
+    target->FallBehind();
+  }
+  return true;
 }
 
 void QvGPostToAll(uint32_t sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets, DWORD stallMs) {
   for (const QvGConnectionPtr& target : targets) {
-    if (target->RoomFor(sender, wire, stallMs) != QvGConnection::kStalled) target->Post(sender, wire);
+    if (target->RoomFor(sender, wire, stallMs) == QvGConnection::kStalled) {
+      target->FallBehind();
+    } else {
+      target->Post(sender, wire);
+    }
   }
 }

@@ -26,11 +26,20 @@ class QvGConnection : public NOrgSocket {
   // The client id: non-zero and not reused while this connection exists.
   uint32_t Id() const { return mc_id; }
 
-  // Whether wire of sender fits in the outbox now: kStalled when it does not and the peer has taken nothing
-  // for stallMs while messages waited for it. It writes first (unless a try a moment ago found the socket
+  // How long the message in hand of this connection has waited for room at its targets: 0 at the first ask,
+  // counted from then until EndWait. Only the thread that serves the connection's messages calls them.
+  DWORD WaitedMs();
+  void EndWait() { mc_waiting = false; }
+
+  // Whether wire of sender fits in the outbox now: kStalled when it does not and the peer counts as stalled,
+  // as it has taken nothing for stallMs while messages waited for it, or has missed a message (FallBehind)
+  // and not yet taken everything waiting for it. It writes first (unless a try a moment ago found the socket
   // full), so that a wait of the owner's, not the peer's, is never counted against the peer. A sealed or
   // closed outbox has room (a post to it is dropped).
   Room RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs);
+  // A message to this connection was missed for want of room: the peer counts as stalled until its outbox is
+  // empty, so that a peer that reads, but too slowly for the room, is not waited for again and again.
+  void FallBehind();
   // Whether sender's share still has room for something.
   bool HasRoom(uint32_t sender);
   // Queues one message of sender whatever the limits: the caller has seen it fit (RoomFor), or it is small
@@ -67,6 +76,8 @@ class QvGConnection : public NOrgSocket {
   // caller holds the send lock.
   void prvBreak();
   DWORD prvStalledMs() const;
+  // Whether the peer counts as stalled: it has taken nothing for stallMs, or it has fallen behind.
+  bool prvStalled(DWORD stallMs) const;
   // Whether a post is taken: the outbox is neither sealed nor closed.
   bool prvTakesPosts() const { return !mc_sealed && !mc_closing && IsOpen(); }
 
@@ -79,15 +90,24 @@ class QvGConnection : public NOrgSocket {
   bool mc_sealed = false;
   bool mc_full = false;  // the socket took no more at the last write
   DWORD mc_lastTry = 0;  // when it did
+  bool mc_behind = false;  // a message was missed since the outbox was last empty
   std::atomic<NOrgWaker*> mc_owner{nullptr};
+  // The serving thread's own.
+  bool mc_waiting = false;
+  DWORD mc_waitingSince = 0;
 };
 
 // Connections are shared by their service and the room's member records, so that neither waits for the
 // other to let go.
 using QvGConnectionPtr = std::shared_ptr<QvGConnection>;
 
-// Whether wire of sender has room at every one of targets, a target that has stalled for stallMs aside.
-bool QvGAllHaveRoom(uint32_t sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets, DWORD stallMs);
-// Posts wire of sender to every one of targets in their order; one that has no room and has stalled for
-// stallMs misses it whole. Called for one common order of messages, by every poster under one lock.
+// Whether wire, the message in hand of sender, has room at every one of targets, a target that counts as
+// stalled (stallMs) aside. A message waits for room at most stallMs: after that, every target that still has
+// none misses it whole and falls behind, so that one peer that reads too slowly holds the room up for no
+// longer than a peer that reads nothing.
+bool QvGAllHaveRoom(QvGConnection& sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets,
+                    DWORD stallMs);
+// Posts wire of sender to every one of targets in their order; one that has no room and counts as stalled
+// (stallMs) misses it whole and falls behind. Called for one common order of messages, by every poster under
+// one lock.
 void QvGPostToAll(uint32_t sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets, DWORD stallMs);

@@ -28,8 +28,8 @@ QvGWire Wire(const Bytes& payload) {
 
 // The service the tests give the threads: a message comes back to its sender, or goes to every connection
 // that has sent anything when it begins with kToAll, all of them at once under one lock as the room does;
-// kEnd ends the service. A message is held while a target that has taken nothing for less than deliveryMs
-// has no room for it.
+// kEnd ends the service. A message is held while a target that does not count as stalled has no room for
+// it, for deliveryMs at most.
 class TestService : public QvGService {
  public:
   explicit TestService(int deliveryMs = 1000) : mc_deliveryMs(deliveryMs) { mc_gate = CreateEventA(nullptr, TRUE, FALSE, nullptr); }
@@ -43,7 +43,7 @@ class TestService : public QvGService {
     if (payload[0] == kHold) mc_held = connection.get();
     const std::vector<QvGConnectionPtr> targets = payload[0] == kToAll ? mc_known : std::vector<QvGConnectionPtr>{connection};
     const QvGWire wire = Wire(payload);
-    if (!QvGAllHaveRoom(connection->Id(), wire, targets, mc_deliveryMs)) return QvGServed::kHeld;
+    if (!QvGAllHaveRoom(*connection, wire, targets, mc_deliveryMs)) return QvGServed::kHeld;
     QvGPostToAll(connection->Id(), wire, targets, mc_deliveryMs);
     return QvGServed::kDone;
   }

@@ -1,7 +1,7 @@
 // Who pays for a backlog: a server connection's outbox takes every sender's messages whole and in order;
-// a sender that fills its share is told so, and the time the peer has taken nothing is what decides that
-// its message is dropped; the connection itself is never cut or closed for it. Posts only queue: the owner,
-// woken once, writes them together.
+// a sender that fills its share is told so, and the time the peer has taken nothing, or a message it has
+// missed already, is what decides that its message is dropped; the connection itself is never cut or closed
+// for it. Posts only queue: the owner, woken once, writes them together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +126,30 @@ TEST_F(QvGConnectionTest, APeerThatReadsWhileTheOwnerIsLateIsNotCountedAsStalled
   for (int i = 0; i < 100 && peer.WaitReadable(200); ++i) recv(peer.Handle(), chunk, sizeof(chunk), 0);
   Sleep(1200);
   EXPECT_EQ(connection->RoomFor(1, Wire(FloodPayload(0xEE)), 1000), QvGConnection::kNoRoom);
+}
+
+TEST_F(QvGConnectionTest, APeerThatMissedAMessageIsNotWaitedForUntilItHasTakenEverything) {
+  // The share is full and the peer has just taken bytes: it is waited for. Once a message has been missed
+  // there, it counts as stalled however recently it took bytes, until everything that waits for it has gone
+  // out; then it is waited for again.
+  const int queued = FillShare();
+  ASSERT_GE(queued, 2);
+  const QvGWire more = Wire(FloodPayload(0xEE));
+  EXPECT_EQ(connection->RoomFor(1, more, kNeverStalled), QvGConnection::kNoRoom);
+  connection->FallBehind();
+  EXPECT_EQ(connection->RoomFor(1, more, kNeverStalled), QvGConnection::kStalled);
+  // Taking some of it is not enough.
+  Bytes part;
+  ASSERT_TRUE(peer.RecvExact(part, 4096, 3000));
+  connection->Write(true);
+  EXPECT_EQ(connection->RoomFor(1, more, kNeverStalled), QvGConnection::kStalled);
+  StartOwner();
+  Bytes rest;
+  ASSERT_TRUE(peer.RecvExact(rest, Frame(FloodPayload(0)).size() - part.size(), 3000));
+  EXPECT_EQ(ReadAll(1500).size(), static_cast<size_t>(queued) - 1);
+  StopOwner();
+  ASSERT_GE(FillShare(), 2);
+  EXPECT_EQ(connection->RoomFor(1, more, kNeverStalled), QvGConnection::kNoRoom);
 }
 
 TEST_F(QvGConnectionTest, PostsWakeTheOwnerOnceUntilItHasLookedAndGoOutTogether) {

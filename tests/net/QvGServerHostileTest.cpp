@@ -2,7 +2,9 @@
 // memory bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -250,4 +252,77 @@ TEST_F(QvGServerHostileTest, MembersThatReadNothingHoldBoundedMemoryWhateverTheM
   }
   const SIZE_T after = PrivateBytes();
   EXPECT_LT(after, before + 16u * 1024 * 1024) << "before " << before << " after " << after;
+}
+
+TEST_F(QvGServerHostileTest, AMemberThatTakesATrickleHoldsTheRoomUpOnlyForAMoment) {
+  // T takes 4 KB every 300 ms through a 4 KB buffer: it is never silent for the second a member is waited
+  // for, yet takes a 30 KB relay in only over seconds. R reads as steadily through the same small buffer,
+  // 4 KB every 10 ms. A pipelines 16 relays of 30 KB to all while C joins: B and R get every relay, whole and
+  // in one order with C's notice, soon after T has kept a relay waiting for that second; T misses relays
+  // whole, never sees them out of order, is never cut off, and is still sent the room's messages.
+  RoomClient t, r, c;
+  ASSERT_TRUE(t.Enter(port, "room", "T", 4096));
+  ASSERT_TRUE(r.Enter(port, "room", "R", 4096));
+  for (RoomClient* member : {&a, &b}) {
+    ASSERT_EQ(member->Next(), RoomClient::Joined(t.id, "T"));
+    ASSERT_EQ(member->Next(), RoomClient::Joined(r.id, "R"));
+  }
+  ASSERT_EQ(t.Next(), RoomClient::Joined(r.id, "R"));
+  constexpr int kRelays = 16;
+  const auto relay = [](int i) { return Cat({0x99, static_cast<uint8_t>(i)}, Bytes(30000, 0x42)); };
+  Bytes wire;
+  for (int i = 0; i < kRelays; ++i) wire = Cat(wire, Frame(RoomClient::RelayAll(relay(i))));
+  PacedReader trickle(t, 4096, 300), steady(r, 4096, 10);
+  std::thread sender([&] { a.SendRaw(wire); });
+  std::thread own([&] {
+    for (Bytes payload; a.RecvMessage(payload, 20000) && payload != relay(kRelays - 1);) {
+    }
+  });
+  const DWORD start = GetTickCount();
+  // C joins once the relays are on their way.
+  std::vector<Bytes> atB;
+  const auto readB = [&] {
+    Bytes payload;
+    if (!b.RecvMessage(payload, 30000)) return false;
+    atB.push_back(payload);
+    return true;
+  };
+  ASSERT_TRUE(readB());
+  const DWORD joining = GetTickCount();
+  ASSERT_TRUE(c.Enter(port, "room", "C"));
+  const DWORD joinMs = GetTickCount() - joining;
+  while (atB.size() < kRelays + 1u && readB()) {
+  }
+  const DWORD relaysMs = GetTickCount() - start;
+  const bool steadyGotAll = steady.WaitFor(kRelays + 1, 30000);
+  sender.join();
+  own.join();
+  EXPECT_LT(joinMs, 2000u);
+  EXPECT_LT(relaysMs, 10000u);
+  ASSERT_EQ(atB.size(), kRelays + 1u);
+  EXPECT_TRUE(steadyGotAll);
+  bool closed = true;
+  EXPECT_EQ(steady.Finish(0, closed), atB);
+  EXPECT_FALSE(closed);
+  int next = 0;
+  for (const Bytes& payload : atB) {
+    if (payload[0] == 0x99) {
+      EXPECT_EQ(payload, relay(next++));
+    }
+  }
+  EXPECT_NE(std::find(atB.begin(), atB.end(), RoomClient::Joined(c.id, "C")), atB.end());
+  // T got the first relays whole, and later ones only in their order.
+  const std::vector<Bytes> atT = trickle.Finish(1500, closed);
+  EXPECT_FALSE(closed);
+  std::vector<Bytes> relaysAtT;
+  std::copy_if(atT.begin(), atT.end(), std::back_inserter(relaysAtT), [](const Bytes& p) { return p[0] == 0x99; });
+  ASSERT_FALSE(relaysAtT.empty());
+  EXPECT_LT(relaysAtT.size(), static_cast<size_t>(kRelays));
+  EXPECT_EQ(relaysAtT.front(), relay(0));
+  for (size_t i = 1; i < relaysAtT.size(); ++i) {
+    EXPECT_GT(relaysAtT[i][1], relaysAtT[i - 1][1]) << "relay " << i;
+    EXPECT_EQ(relaysAtT[i], relay(relaysAtT[i][1])) << "relay " << i;
+  }
+  ASSERT_TRUE(a.SendMsg(RoomClient::RelayAll({0x98})));
+  EXPECT_EQ(t.Next(), (Bytes{0x98}));
 }
