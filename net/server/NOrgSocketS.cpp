@@ -162,6 +162,7 @@ void NThreadFuncClass::prvServe(Client& client) {
     }
     client.held = served == QvGServed::kHeld;
     if (client.held) return;
+    // The next message's wait for room starts afresh.
     connection.EndWait();
     if (served == QvGServed::kEnd) {
       client.ended = true;

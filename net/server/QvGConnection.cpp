@@ -168,11 +168,12 @@ void QvGConnection::Write(bool writable) {
 bool QvGAllHaveRoom(QvGConnection& sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets,
                     DWORD stallMs) {
   // A peer that takes a few bytes now and then never counts as taking nothing, yet may take seconds to make
-  // room for one large message: past its time the message is missed there, not waited for.
+  // room for one large message: past its time the message is missed there, not waited for. The sender's own
+  // connection is waited for as long as it takes something: that holds up nobody but the sender.
   const bool late = sender.WaitedMs() >= stallMs;
   for (const QvGConnectionPtr& target : targets) {
     if (target->RoomFor(sender.Id(), wire, stallMs) != QvGConnection::kNoRoom) continue;
-    if (!late) return false;
+    if (!late || target.get() == &sender) return false;
     target->FallBehind();
   }
   return true;

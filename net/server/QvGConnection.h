@@ -104,7 +104,8 @@ using QvGConnectionPtr = std::shared_ptr<QvGConnection>;
 // Whether wire, the message in hand of sender, has room at every one of targets, a target that counts as
 // stalled (stallMs) aside. A message waits for room at most stallMs: after that, every target that still has
 // none misses it whole and falls behind, so that one peer that reads too slowly holds the room up for no
-// longer than a peer that reads nothing.
+// longer than a peer that reads nothing; only the sender's own connection is waited for as long as it takes
+// something.
 bool QvGAllHaveRoom(QvGConnection& sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets,
                     DWORD stallMs);
 // Posts wire of sender to every one of targets in their order; one that has no room and counts as stalled

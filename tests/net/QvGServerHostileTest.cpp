@@ -326,3 +326,32 @@ TEST_F(QvGServerHostileTest, AMemberThatTakesATrickleHoldsTheRoomUpOnlyForAMomen
   ASSERT_TRUE(a.SendMsg(RoomClient::RelayAll({0x98})));
   EXPECT_EQ(t.Next(), (Bytes{0x98}));
 }
+
+TEST_F(QvGServerHostileTest, ASenderThatTakesATrickleHoldsUpOnlyItselfAndMissesNoneOfItsOwnRelays) {
+  // T pipelines eight relays of 30 KB to all and takes its own at 4 KB every 300 ms, so that a relay waits for
+  // room at T far longer than a member is waited for. T is not left out of its own relays: they wait for
+  // it, holding up nobody but T, and once T reads at full speed every one of them reaches T and B.
+  RoomClient t;
+  ASSERT_TRUE(t.Enter(port, "room", "T", 4096));
+  for (RoomClient* member : {&a, &b}) ASSERT_EQ(member->Next(), RoomClient::Joined(t.id, "T"));
+  constexpr int kRelays = 8;
+  const auto relay = [](int i) { return Cat({0x99, static_cast<uint8_t>(i)}, Bytes(30000, 0x42)); };
+  Bytes wire;
+  for (int i = 0; i < kRelays; ++i) wire = Cat(wire, Frame(RoomClient::RelayAll(relay(i))));
+  PacedReader trickle(t, 4096, 300);
+  std::thread sender([&] { t.SendRaw(wire); });
+  // B gets the relays that had room at T, then nothing more for longer than a member is waited for.
+  int atB = 0;
+  for (Bytes payload; atB < kRelays && b.RecvMessage(payload, 1500); ++atB) ASSERT_EQ(payload, relay(atB));
+  EXPECT_LT(atB, kRelays);
+  // B is served meanwhile.
+  ExpectServed(0x01);
+  bool closed = true;
+  const std::vector<Bytes> atT = trickle.Finish(1500, closed);
+  sender.join();
+  EXPECT_FALSE(closed);
+  ASSERT_EQ(atT.size(), static_cast<size_t>(kRelays));
+  for (int i = 0; i < kRelays; ++i) EXPECT_EQ(atT[i], relay(i)) << "relay " << i;
+  for (Bytes payload; atB < kRelays && b.RecvMessage(payload, 3000); ++atB) EXPECT_EQ(payload, relay(atB));
+  EXPECT_EQ(atB, kRelays);
+}
