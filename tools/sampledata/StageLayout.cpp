@@ -356,7 +356,8 @@ namespace {
 // body is 16 pixels either side of its foot point, and the up arrow works the switch wherever the two
 // meet. Let go at full speed there, a run slides on 14 pixels (3 pixels a frame, braked by 0.3 a frame).
 // The sword's box runs from the player's middle to 88 pixels ahead. A contact enemy's body is a quarter of
-// its sprite either side of its middle, the box that hurts 4 pixels inside that.
+// its sprite either side of its middle, the box that hurts 4 pixels inside that. Upward the player's body
+// (its box against the map) is 60 pixels high.
 const int32_t kChipSize = 32;
 const int32_t kSwitchFromCapsule = 48, kSwitchHalf = 8;
 const int32_t kPlayerHalf = 16, kPlayerHeight = 60;

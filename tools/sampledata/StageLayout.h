@@ -42,8 +42,8 @@ void CheckStageEnemiesHaveImages(int index, const NmpcImage& map);
 void CheckDanceKeysPenned(int index, const StageRecord& stage, const NmpcImage& map);
 // Fail()s when an enemy stands under a ledge too low for the player to jump over it: in every column its
 // hit box covers, the room from its floor up to the nearest solid cell must hold the enemy's hit height
-// and the player's (60 pixels) together, which a held jump (113 pixels) then clears for any walker the
-// maps place. Under a lower ledge a jump does nothing, and an enemy that comes back where it stood
+// and the player's (60 pixels) together; a held jump (113 pixels) then clears any enemy of the normal
+// stages (64 pixels high at most). Under a lower ledge a jump does nothing, and an enemy that comes back where it stood
 // (a stalk a few seconds after its death) comes back on a player who cannot leave but by its side.
 // Open sky always passes.
 void CheckEnemiesClearOfLowLedges(int index, const NmpcImage& map);
