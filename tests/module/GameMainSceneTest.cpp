@@ -1,6 +1,7 @@
 // The main game scene on the scene bench: a stage of the sample data set up as the first scene, its phases
 // frame by frame (READY, the time limit with its alarm, time-up, retry and game over, the boss stage's
-// clear), the pause menu, the layer order of its drawing, a failed set-up, and demo playback.
+// clear), the pause menu, the layer order of its drawing, a failed set-up, demo playback, and the second
+// stage's penned key frogs.
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -181,6 +183,50 @@ TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
   };
   for (int i = 0; i < 300 && !anyAlive(); ++i) Frame();
   EXPECT_TRUE(anyAlive());
+}
+
+// The second stage as the game plays it: its frogs that always drop a key stay in the pens the map walls
+// them into, each in the column it came in, while the player stands at four places across the stage. The
+// picture at each place is kept as "scene_shots/stage1_<column>.bmp", to look at the pens, ledges and
+// stalks.
+TEST_F(GameMainSceneTest, TheSecondStagesKeyFrogsStayInTheirPens) {
+  const int32_t kKeyFrog = 3, kChip = 32;
+  ASSERT_TRUE(SceneBench::StartStage(1, true, [](CommParamType& record) { record.progress.hpLevel = 200; }));
+  SC_GameMain* scene = Scene();
+  render = true;
+  std::map<A_Obj_EnemyBase*, int32_t> penColumn;  // each frog's column when first seen active
+  int32_t strayed = 0;
+  auto watch = [&] {
+    for (A_ObjCtrl_EnemyBase* ctrl : scene->enemyCtrls) {
+      for (int32_t k = 0; k < ctrl->GetMainCount(); ++k) {
+        A_Obj_EnemyBase* e = ctrl->GetEnemy(k);
+        if (!e || e->GetKind() != kKeyFrog || e->GetLifeState() != ENEMY_ACTIVE) continue;
+        float p[2];
+        e->GetPos(p);
+        const int32_t column = int32_t(p[0]) / kChip;
+        const auto seen = penColumn.emplace(e, column).first;
+        strayed += seen->second != column;
+      }
+    }
+  };
+  // The frogs first come after a quarter of their 1500-frame delay.
+  for (int i = 0; i < 420; ++i) {
+    ASSERT_TRUE(Frame());
+    watch();
+  }
+  // Places clear of the low ledges, where the player drops to the ground.
+  for (int32_t column : {10, 26, 38, 56}) {
+    float at[2];
+    TileToWorld(at, column, 11);
+    scene->playerCtrl->GetPlayer()->SetPos(at);
+    for (int i = 0; i < 90; ++i) {
+      ASSERT_TRUE(Frame());
+      watch();
+    }
+    TakeShot(game, ("stage1_" + std::to_string(column) + ".bmp").c_str());
+  }
+  EXPECT_EQ(penColumn.size(), 9u) << "nine pens, each frog seen";
+  EXPECT_EQ(strayed, 0) << "no frog left its pen's column";
 }
 
 // Stage 0 shows its HUD over the stage: the HP gauge follows the player's HP, on the sprite and in the

@@ -13,7 +13,7 @@
 namespace {
 const uint32_t kColumns = 20, kRows = 16, kFloorRow = 13;
 const uint16_t kCapsuleColumn = 4;
-enum : int { kStalk = 1, kKeyFrog = 3 };
+enum : int { kGreenFrog = 0, kStalk = 1, kKeyFrog = 3 };
 
 struct PenCase {
   const char* what;
@@ -131,6 +131,80 @@ TEST(SampleStageLayout, EverySampleStageKeepsItsCapsulesClearAndWithinReach) {
     EXPECT_NO_THROW(CheckPensClearOfSwitches(i, stage, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckCapsulesClear(i, stage, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckCapsulesReachable(i, stage, map)) << "stage " << i;
+    EXPECT_NO_THROW(CheckDanceKeysPenned(i, stage, map)) << "stage " << i;
+    EXPECT_NO_THROW(CheckEnemiesClearOfLowLedges(i, map)) << "stage " << i;
+  }
+}
+
+// Keys are lost with a life, so every dance capsule needs a frog that always drops a key penned where the
+// player gets to: one free to walk, one that drops anything else, or one on a ledge no jump reaches does
+// not count.
+TEST(SampleStageLayout, EveryDanceCapsuleHasAPennedKeyFrogWithinReach) {
+  struct KeyCase {
+    const char* what;
+    int kind;
+    bool walled;
+    uint32_t floorRow;  // the row of the solid cell it stands on
+    const char* refusal;
+  };
+  const KeyCase cases[] = {
+      {"a key frog penned on the ground", kKeyFrog, true, kFloorRow, nullptr},
+      {"no frog", -1, false, kFloorRow, "0 pens"},
+      {"a key frog free to walk", kKeyFrog, false, kFloorRow, "0 pens"},
+      {"a green frog penned", kGreenFrog, true, kFloorRow, "0 pens"},
+      {"a key frog penned on a ledge a jump reaches", kKeyFrog, true, kFloorRow - 3, nullptr},
+      {"a key frog penned on a ledge no jump reaches", kKeyFrog, true, kFloorRow - 4, "0 pens"},
+  };
+  const uint32_t column = kCapsuleColumn + 6;
+  for (const KeyCase& c : cases) {
+    GroundStage g;
+    g.At(2, 1, kFloorRow - 1) = kSampleStartCell;
+    if (c.floorRow != kFloorRow) g.At(4, column, c.floorRow) = 1;
+    const uint32_t row = c.floorRow - 1;
+    if (c.kind >= 0) g.At(2, column, row) = uint16_t(kSampleFirstEnemyCell + c.kind);
+    if (c.walled) g.At(4, column - 1, row) = g.At(4, column + 1, row) = 2;
+    ExpectRefusal(Refusal([&g] { CheckDanceKeysPenned(1, g.stage, g.map); }), c.refusal, c.what);
+  }
+  // Six dance capsules need six pens.
+  GroundStage six;
+  six.At(2, 1, kFloorRow - 1) = kSampleStartCell;
+  for (int k = 1; k < 6; ++k) six.stage.lists[kListDance].push_back({0, 0, uint16_t(kCapsuleColumn), uint16_t(5)});
+  for (uint32_t pen = 8; pen < 8 + 2 * 5; pen += 2) {
+    six.At(2, pen, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kKeyFrog);
+    six.At(4, pen - 1, kFloorRow - 1) = six.At(4, pen + 1, kFloorRow - 1) = 2;
+  }
+  ExpectRefusal(Refusal([&six] { CheckDanceKeysPenned(1, six.stage, six.map); }), "5 pens",
+                "five pens for six dance capsules");
+  six.At(2, 18, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kKeyFrog);
+  six.At(4, 19, kFloorRow - 1) = 2;
+  ExpectRefusal(Refusal([&six] { CheckDanceKeysPenned(1, six.stage, six.map); }), nullptr, "six pens");
+}
+
+// Under a ledge a jump does nothing: the room from an enemy's floor up to the ledge must hold the enemy
+// (a frog 26 pixels high, a stalk 64) and the player (60) together, in every column the enemy's body
+// covers.
+TEST(SampleStageLayout, NoEnemyStandsUnderALedgeTooLowToJumpOverIt) {
+  struct LedgeCase {
+    const char* what;
+    int kind;
+    int32_t column;  // of the ledge, relative to the enemy
+    uint32_t above;  // chips of room between the floor and the ledge
+    const char* refusal;
+  };
+  const LedgeCase cases[] = {
+      {"a stalk two chips under a ledge", kStalk, 0, 2, "too low to jump over it (124)"},
+      {"a stalk three chips under a ledge", kStalk, 0, 3, "96 pixels over its floor"},
+      {"a stalk four chips under a ledge", kStalk, 0, 4, nullptr},
+      {"a frog two chips under a ledge", kKeyFrog, 0, 2, "too low to jump over it (86)"},
+      {"a frog three chips under a ledge", kKeyFrog, 0, 3, nullptr},
+      {"a stalk beside a low ledge", kStalk, 1, 2, nullptr},
+  };
+  const uint32_t enemy = 10;
+  for (const LedgeCase& c : cases) {
+    GroundStage g;
+    g.At(2, enemy, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + c.kind);
+    g.At(4, uint32_t(int32_t(enemy) + c.column), kFloorRow - 1 - c.above) = 1;
+    ExpectRefusal(Refusal([&g] { CheckEnemiesClearOfLowLedges(1, g.map); }), c.refusal, c.what);
   }
 }
 

@@ -33,22 +33,32 @@ const int kPemsaWorld = 1;
 const BossPlace kPemsaHelpers[2] = {{36, 12, kFloorRow - 1}, {37, 27, kFloorRow - 1}};
 const uint32_t kPemsaHelperWalls[2] = {5, 23};
 
-// The enemies of a normal stage, all on the ground, by the stage's place in its world. From the second
-// stage on, stalks stand on the first stretch, fewer as the world goes on, the frogs that always drop a
-// key walk the stretches beyond, and the other enemies join one by one, the strongest last. The stalk in
-// the middle of the second stretch stands in every stage.
-enum : uint16_t { kGreenFrog = 0, kStalk = 1, kRedFrog = 2, kKeyFrog = 3, kIronBall = 6, kWorm = 7 };
+// The enemies of a normal stage, all on the ground, by the stage's place in its world (0-7). The first
+// stage of each world has one stalk, after the first pit; the frogs that always drop a key stand in pens
+// after its capsules (below).
+enum : uint16_t { kGreenFrog = 0, kStalk = 1, kRedFrog = 2, kKeyFrog = 3, kWorm = 7 };
 struct EnemyPlace {
   uint16_t kind, column;
   int fromStage;   // the first stage of the world (0-7) that places it
   int untilStage;  // the last one
 };
-const EnemyPlace kEnemyPlaces[] = {
-    {kStalk, 28, 0, 7},     {kStalk, 7, 1, 7},      {kStalk, 11, 1, 5},     {kStalk, 15, 1, 3},
-    {kStalk, 19, 1, 1},     {kKeyFrog, 32, 1, 7},   {kKeyFrog, 44, 1, 5},   {kKeyFrog, 17, 1, 3},
-    {kWorm, 48, 1, 7},      {kGreenFrog, 42, 2, 7}, {kGreenFrog, 26, 3, 7}, {kIronBall, 14, 4, 7},
-    {kRedFrog, 59, 5, 7},   {kWorm, 6, 6, 7},       {kRedFrog, 40, 7, 7},
+const EnemyPlace kFirstStageEnemies[] = {{kStalk, 28, 0, 0}};
+// The later stages keep their enemies clear of their low ledges (the platforms under the dance capsules
+// of row 9 and the steps): not only is there room over each to jump over it (CheckEnemiesClearOfLowLedges),
+// there is over the chip either side too, where the jump rises and comes down. Pens of frogs that always
+// drop a key stand on every stretch, in a world's second and third stages one for each capsule a key
+// opens (the dance capsules, the HP capsule and up to two friends; a third friend stands where the ninth
+// pen would); the frogs come back to them, so more keys follow. As the world goes on, stalks take the
+// place of two pens, each beside another pen, which the player strikes from a column beyond the stalk's
+// reach, and walkers join beyond the step, a worm first, then a green frog, then a red one.
+const EnemyPlace kLaterStageEnemies[] = {
+    {kKeyFrog, 14, 1, 7}, {kKeyFrog, 18, 1, 7},   {kKeyFrog, 32, 1, 7}, {kKeyFrog, 46, 1, 7},
+    {kKeyFrog, 51, 1, 7}, {kKeyFrog, 59, 1, 7},   {kKeyFrog, 30, 1, 2}, {kStalk, 30, 3, 7},
+    {kKeyFrog, 16, 1, 4}, {kStalk, 16, 5, 7},     {kWorm, 56, 1, 7},    {kGreenFrog, 53, 4, 5},
+    {kRedFrog, 53, 6, 7},
 };
+// Where a stage without a third friend has a pen more: the friend's place, at the end of the first stretch.
+const uint16_t kSpareKeyFrogColumn = 20;
 
 // The first stage of each world has all its capsules on the ground, where a new player meets them running
 // right: three dance capsules on the first stretch, one on the second, two more and the HP capsule on the
@@ -57,10 +67,10 @@ const EnemyPlace kEnemyPlaces[] = {
 // enemies meet: the frog never leaves its column, so its key lies in reach and it comes back there, and
 // the next capsule stands five columns on. The save point stands before the stalk, clear of the capsule.
 // A picture capsule stands on a ledge over the save point. The other stages raise their dance capsules
-// on ledges, with their HP capsule on the ground of the third stretch and their picture capsule on a
-// ledge after the start.
+// on ledges, with their HP capsule on the ground of the third stretch, their picture capsule on a ledge
+// after the start and their save point between the two low ledges after the first pit, where no pen is.
 const uint16_t kGroundDanceColumns[kDanceCapsules] = {4, 9, 14, 30, 38, 43};
-const uint16_t kGroundSavePointColumn = 25;
+const uint16_t kGroundSavePointColumn = 25, kRaisedSavePointColumn = 26;
 const uint16_t kPenAfterCapsule = 3;  // columns from a capsule to its frog's pen
 const uint16_t kHpCapsuleColumn = 48;
 const uint16_t kGroundPictureColumn = 26, kRaisedPictureColumn = 4, kPictureRow = 9;
@@ -127,20 +137,24 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
   d.Paint();
   d.At(2, 2, kFloorRow - 1) = kSampleStartCell;
   const int inWorld = index % 8;
-  for (const EnemyPlace& e : kEnemyPlaces) {
-    if (inWorld >= e.fromStage && inWorld <= e.untilStage)
-      d.At(2, e.column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + e.kind);
-  }
+  auto place = [&d](uint16_t kind, uint32_t column) {
+    d.At(2, column, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kind);
+    if (kind != kKeyFrog) return;
+    // A pen: a wall the player stands on already keeps the frog in.
+    for (uint32_t side : {column - 1, column + 1})
+      if (d.At(4, side, kFloorRow - 1) == 0) d.At(4, side, kFloorRow - 1) = 2;
+  };
+  auto placeAll = [&](const auto& table) {
+    for (const EnemyPlace& e : table)
+      if (inWorld >= e.fromStage && inWorld <= e.untilStage) place(e.kind, e.column);
+  };
   if (inWorld == 0) {
-    for (int list : {kListDance, kListHpCapsules}) {
-      for (const StageItem& capsule : stage.lists[list]) {
-        const uint32_t pen = capsule.x + uint32_t(kPenAfterCapsule);
-        d.At(2, pen, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + kKeyFrog);
-        // A wall the player stands on already keeps the frog in.
-        for (uint32_t side : {pen - 1, pen + 1})
-          if (d.At(4, side, kFloorRow - 1) == 0) d.At(4, side, kFloorRow - 1) = 2;
-      }
-    }
+    placeAll(kFirstStageEnemies);
+    for (int list : {kListDance, kListHpCapsules})
+      for (const StageItem& capsule : stage.lists[list]) place(kKeyFrog, capsule.x + uint32_t(kPenAfterCapsule));
+  } else {
+    placeAll(kLaterStageEnemies);
+    if (stage.lists[kListFriends].size() < 3) place(kKeyFrog, kSpareKeyFrogColumn);
   }
   return d.map;
 }
@@ -186,7 +200,7 @@ StageRecord MakeSampleStage(int index) {
   if (boss) return s;
 
   auto& friends = s.lists[kListFriends];
-  s.lists[kListSavePoints].push_back(Cell(onGround ? kGroundSavePointColumn : 30, row));
+  s.lists[kListSavePoints].push_back(Cell(onGround ? kGroundSavePointColumn : kRaisedSavePointColumn, row));
   const int friendCount = 1 + index % 3;
   for (int k = 0; k < friendCount; ++k) {
     const uint8_t id = uint8_t((index * 3 + k) % 24);
@@ -243,15 +257,13 @@ int32_t JumpReach(int32_t rise) {
   if (rise > int32_t(kJumpChips)) return -1;
   return rise == 3 ? 4 : rise == 2 ? 5 : 6;
 }
-}  // namespace
 
-void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage& map) {
-  if (IsBoss(index)) return;
+// Every foothold that a run of walks and held jumps from the one under the start cell reaches.
+std::vector<std::pair<int32_t, int32_t>> ReachedFootholds(const NmpcImage& map) {
   std::vector<std::pair<int32_t, int32_t>> footholds;
   for (uint32_t r = 0; r < map.height; ++r)
     for (uint32_t c = 0; c < map.width; ++c)
       if (IsFoothold(map, int32_t(c), int32_t(r))) footholds.push_back({int32_t(c), int32_t(r)});
-  // From the foothold under the start cell, every foothold a jump or a walk reaches.
   std::vector<bool> reached(footholds.size(), false);
   std::vector<size_t> open;
   for (size_t i = 0; i < footholds.size(); ++i) {
@@ -273,13 +285,25 @@ void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage
       }
     }
   }
+  std::vector<std::pair<int32_t, int32_t>> result;
+  for (size_t i = 0; i < footholds.size(); ++i)
+    if (reached[i]) result.push_back(footholds[i]);
+  return result;
+}
+
+bool Reached(const std::vector<std::pair<int32_t, int32_t>>& reached, int32_t column, int32_t row) {
+  return std::find(reached.begin(), reached.end(), std::make_pair(column, row)) != reached.end();
+}
+}  // namespace
+
+void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage& map) {
+  if (IsBoss(index)) return;
+  const auto reached = ReachedFootholds(map);
   for (int list : kCapsuleLists) {
     for (const StageItem& capsule : stage.lists[list]) {
-      const std::pair<int32_t, int32_t> floor = {int16_t(capsule.x), int16_t(capsule.y) + 1};
-      const auto at = std::find(footholds.begin(), footholds.end(), floor);
-      if (at == footholds.end() || !reached[size_t(at - footholds.begin())]) {
-        Fail("stage " + std::to_string(index) + ": the capsule at (" + std::to_string(floor.first) + ", " +
-             std::to_string(floor.second - 1) + ") stands where no jump from the start reaches");
+      if (!Reached(reached, int16_t(capsule.x), int16_t(capsule.y) + 1)) {
+        Fail("stage " + std::to_string(index) + ": the capsule at (" + std::to_string(int16_t(capsule.x)) + ", " +
+             std::to_string(int16_t(capsule.y)) + ") stands where no jump from the start reaches");
       }
     }
   }
@@ -332,15 +356,16 @@ namespace {
 // body is 16 pixels either side of its foot point, and the up arrow works the switch wherever the two
 // meet. Let go at full speed there, a run slides on 14 pixels (3 pixels a frame, braked by 0.3 a frame).
 // The sword's box runs from the player's middle to 88 pixels ahead. A contact enemy's body is a quarter of
-// its sprite either side of its middle, the box that hurts 4 pixels inside that.
+// its sprite either side of its middle, the box that hurts 4 pixels inside that. Upward the player's body
+// (its box against the map) is 60 pixels high.
 const int32_t kChipSize = 32;
 const int32_t kSwitchFromCapsule = 48, kSwitchHalf = 8;
-const int32_t kPlayerHalf = 16;
+const int32_t kPlayerHalf = 16, kPlayerHeight = 60;
 const int32_t kSlideOn = 14;
 const int32_t kSwordAhead = 88;
 
 struct Pen {
-  int32_t row;
+  int32_t kind, column, row;
   int32_t nearest, farthest;  // the enemy's middle, as far left and as far right as it gets
   int32_t bodyHalf, hurtHalf;
 };
@@ -366,13 +391,13 @@ std::vector<Pen> PennedEnemies(const NmpcImage& map) {
       if (v < kSampleFirstEnemyCell || v >= kSampleFirstEnemyCell + kObjectKindCount) continue;
       const int32_t kind = v - kSampleFirstEnemyCell, column = int32_t(c), row = int32_t(r);
       const ObjectKindParam* param = GetObjectKindParam(kind);
-      const Pen stands = {row, column * kChipSize + kChipSize / 2, column * kChipSize + kChipSize / 2,
+      const Pen stands = {kind, column, row, column * kChipSize + kChipSize / 2, column * kChipSize + kChipSize / 2,
                           param->spriteW / 4, param->spriteW / 4 - 4};
       if (!Walks(kind)) {
         pens.push_back(stands);
       } else if (StopsEnemy(map, column - 1, row) && StopsEnemy(map, column + 1, row)) {
         const int32_t half = param->hitW / 2;
-        pens.push_back({row, column * kChipSize + half, (column + 1) * kChipSize - half, stands.bodyHalf,
+        pens.push_back({kind, column, row, column * kChipSize + half, (column + 1) * kChipSize - half, stands.bodyHalf,
                         stands.hurtHalf});
       }
     }
@@ -442,6 +467,54 @@ void CheckStageEnemiesHaveImages(int index, const NmpcImage& map) {
         !TableLoadsImage(Whole(kStageTable1), image) && !TableLoadsImage(boss, image)) {
       Fail("stage " + std::to_string(index) + ": enemy kind " + std::to_string(kind) + " draws with " + image +
            ", which no asset table loads");
+    }
+  }
+}
+
+namespace {
+const int32_t kKeyItem = 6;  // the drop code of a key
+
+bool AlwaysDropsKey(int32_t kind) {
+  const ObjectKindParam* param = GetObjectKindParam(kind);
+  return std::all_of(std::begin(param->drop), std::end(param->drop), [](int32_t code) { return code == kKeyItem; });
+}
+}  // namespace
+
+void CheckDanceKeysPenned(int index, const StageRecord& stage, const NmpcImage& map) {
+  if (IsBoss(index)) return;
+  const auto reached = ReachedFootholds(map);
+  const std::vector<Pen> pens = PennedEnemies(map);
+  const auto keys = std::count_if(pens.begin(), pens.end(), [&reached](const Pen& pen) {
+    return AlwaysDropsKey(pen.kind) && Reached(reached, pen.column, pen.row + 1);
+  });
+  const size_t dances = stage.lists[kListDance].size();
+  if (size_t(keys) < dances) {
+    Fail("stage " + std::to_string(index) + ": " + std::to_string(keys) +
+         " pens of a frog that always drops a key stand within reach, fewer than its " + std::to_string(dances) +
+         " dance capsules");
+  }
+}
+
+void CheckEnemiesClearOfLowLedges(int index, const NmpcImage& map) {
+  auto solid = [&map](int32_t c, int32_t r) { return map.layers[4][size_t(r) * map.width + size_t(c)] == 1; };
+  for (uint32_t r = 0; r < map.height; ++r) {
+    for (uint32_t c = 0; c < map.width; ++c) {
+      const uint16_t v = map.layers[2][r * map.width + c];
+      if (v < kSampleFirstEnemyCell || v >= kSampleFirstEnemyCell + kObjectKindCount) continue;
+      const int32_t kind = v - kSampleFirstEnemyCell, row = int32_t(r);
+      const ObjectKindParam* param = GetObjectKindParam(kind);
+      const int32_t middle = int32_t(c) * kChipSize + kChipSize / 2, need = param->hitH + kPlayerHeight;
+      const int32_t first = std::max((middle - param->hitW / 2) / kChipSize, 0);
+      const int32_t last = std::min((middle + param->hitW / 2 - 1) / kChipSize, int32_t(map.width) - 1);
+      for (int32_t column = first; column <= last; ++column) {
+        int32_t ceiling = row - 1;
+        while (ceiling >= 0 && !solid(column, ceiling)) --ceiling;
+        if (ceiling < 0 || (row - ceiling) * kChipSize >= need) continue;
+        Fail("stage " + std::to_string(index) + ": the enemy of kind " + std::to_string(kind) + " at (" +
+             std::to_string(c) + ", " + std::to_string(r) + ") stands under the ledge at (" + std::to_string(column) +
+             ", " + std::to_string(ceiling) + "), " + std::to_string((row - ceiling) * kChipSize) +
+             " pixels over its floor, too low to jump over it (" + std::to_string(need) + ")");
+      }
     }
   }
 }

@@ -36,3 +36,14 @@ void CheckPensClearOfSwitches(int index, const StageRecord& stage, const NmpcIma
 // Fail()s when the map places a normal enemy whose images no asset table that the stage loads holds (a boss
 // stage also loads its boss's rows, Pemsa's with its helpers).
 void CheckStageEnemiesHaveImages(int index, const NmpcImage& map);
+// Fail()s when a normal stage has fewer frogs that always drop a key, penned (CheckPensClearOfSwitches) on
+// ground a jump from the start reaches, than dance capsules: keys are lost with a life, so the six marks
+// the exit asks for must be at hand from the pens alone.
+void CheckDanceKeysPenned(int index, const StageRecord& stage, const NmpcImage& map);
+// Fail()s when an enemy stands under a ledge too low for the player to jump over it: in every column its
+// hit box covers, the room from its floor up to the nearest solid cell must hold the enemy's hit height
+// and the player's (60 pixels) together; a held jump (113 pixels) then clears any enemy of the normal
+// stages (64 pixels high at most). Under a lower ledge a jump does nothing, and an enemy that comes back where it stood
+// (a stalk a few seconds after its death) comes back on a player who cannot leave but by its side.
+// Open sky always passes.
+void CheckEnemiesClearOfLowLedges(int index, const NmpcImage& map);

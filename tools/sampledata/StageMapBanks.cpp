@@ -22,6 +22,8 @@ BuiltBank BuildStageMapBank() {
     CheckCapsulesClear(i, MakeSampleStage(i), map);
     CheckPensClearOfSwitches(i, MakeSampleStage(i), map);
     CheckStageEnemiesHaveImages(i, map);
+    CheckDanceKeysPenned(i, MakeSampleStage(i), map);
+    CheckEnemiesClearOfLowLedges(i, map);
     BankEntry e(EntryKind::Map, "MAP_" + std::to_string(i));
     e.bytes = EncodeNcmp(EncodeNmpc(map), NcmpKind::RunLength, 2);
     e.width = map.width;
