@@ -21,6 +21,7 @@ BuiltBank BuildStageMapBank() {
     CheckCapsulesReachable(i, MakeSampleStage(i), map);
     CheckCapsulesClear(i, MakeSampleStage(i), map);
     CheckPensClearOfSwitches(i, MakeSampleStage(i), map);
+    CheckFliersClear(i, map);
     CheckStageEnemiesHaveImages(i, map);
     BankEntry e(EntryKind::Map, "MAP_" + std::to_string(i));
     e.bytes = EncodeNcmp(EncodeNmpc(map), NcmpKind::RunLength, 2);
