@@ -22,6 +22,7 @@
 #include "GameCommon.h"
 #include "NQV_FW_SceneServices.h"
 #include "ObjectRegistry.h"
+#include "StagePlayState.h"
 
 namespace {
 // A room 20 x 12: a floor on row 10 from column 3 to 16, a wall on rows 8-9 at column 16, nothing left
@@ -387,6 +388,50 @@ TEST_F(EnemyBenchTest, AWormBouncesInsideTheMapAndAnIronBallIsThereAtOnceAndTake
   }
   EXPECT_GT(flipsX, 1);
   EXPECT_GT(flipsY, 1);
+}
+
+// A worm bounces only off enemy walls and the map's edges. On the shipped stages, wherever their first
+// draws send them, the worms never fly into a solid cell: into the ground, a wall or a ledge.
+TEST_F(EnemyBenchTest, TheSampleStagesWormsNeverFlyIntoASolidCell) {
+  const int32_t kWorm = 7, kFrames = 900;
+  const uint32_t kSeeds[] = {1, 2, 3, 4};
+  std::printf("The worms of every sample stage under seeds 1 to 4\n");
+  int flown = 0;
+  for (int32_t stage = 0; stage < kStageRecordCount; ++stage) {
+    ASSERT_TRUE(map.Load("stgd0.nbn", stage, false)) << stage;
+    StagePlayState state;
+    PlayerStart start;
+    std::vector<std::vector<SpawnRecord>> lists;
+    ScanObjectLayer(map, state, &start, &lists);
+    if (lists[kWorm].empty()) continue;
+    for (uint32_t seed : kSeeds) {
+      SeedRandom(seed);
+      for (A_ObjCtrl_EnemyBase* ctrl : ctrls) delete ctrl;
+      ctrls.clear();
+      A_ObjCtrl_EnemyBase* worms = Make(kWorm, lists[kWorm]);
+      ASSERT_NE(worms, nullptr);
+      const float half = float(GetObjectKindParam(kWorm)->hitW / 2), h = float(GetObjectKindParam(kWorm)->hitH);
+      for (int f = 0; f < kFrames; ++f) {
+        Step();
+        for (int32_t i = 0; i < worms->GetMainCount(); ++i) {
+          const A_Obj_EnemyBase* worm = worms->GetEnemy(i);
+          if (worm->GetLifeState() != ENEMY_ACTIVE) continue;
+          float pos[2];
+          worm->GetPos(pos);
+          // The box's corners; the right and bottom edges are not its own.
+          for (float x : {pos[0] - half, pos[0] + half - 0.01f}) {
+            for (float y : {pos[1] + 16.0f - h, pos[1] + 15.99f}) {
+              const float at[2] = {x, y};
+              ASSERT_NE(map.GetCollisionAt(at), 1) << "stage " << stage << ", seed " << seed << ", worm " << i
+                                                    << ", frame " << f << " at (" << pos[0] << ", " << pos[1] << ")";
+            }
+          }
+          ++flown;
+        }
+      }
+    }
+  }
+  EXPECT_GT(flown, 0);
 }
 
 TEST_F(EnemyBenchTest, ASpearWarnsStrikesHoldsAndCoolsDown) {

@@ -1,7 +1,7 @@
 // The builder's checks of the capsules: the enemies that never leave their column against the capsules'
 // switches, and solid cells and other capsules crossing a capsule, on a small stage of one capsule on the
-// ground, and on every sample stage; and the check that every enemy a stage places has its images loaded
-// there, which admits Pemsa's helpers on Pemsa's stage only.
+// ground, and on every sample stage; the check that keeps a flier out of solid cells; and the check that
+// every enemy a stage places has its images loaded there, which admits Pemsa's helpers on Pemsa's stage only.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -13,7 +13,7 @@
 namespace {
 const uint32_t kColumns = 20, kRows = 16, kFloorRow = 13;
 const uint16_t kCapsuleColumn = 4;
-enum : int { kGreenFrog = 0, kStalk = 1, kKeyFrog = 3 };
+enum : int { kGreenFrog = 0, kStalk = 1, kKeyFrog = 3, kWorm = 7 };
 
 struct PenCase {
   const char* what;
@@ -133,6 +133,7 @@ TEST(SampleStageLayout, EverySampleStageKeepsItsCapsulesClearAndWithinReach) {
     EXPECT_NO_THROW(CheckCapsulesReachable(i, stage, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckDanceKeysPenned(i, stage, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckEnemiesClearOfLowLedges(i, map)) << "stage " << i;
+    EXPECT_NO_THROW(CheckFliersClear(i, map)) << "stage " << i;
   }
 }
 
@@ -206,6 +207,40 @@ TEST(SampleStageLayout, NoEnemyStandsUnderALedgeTooLowToJumpOverIt) {
     g.At(4, uint32_t(int32_t(enemy) + c.column), kFloorRow - 1 - c.above) = 1;
     ExpectRefusal(Refusal([&g] { CheckEnemiesClearOfLowLedges(1, g.map); }), c.refusal, c.what);
   }
+}
+
+// A worm meets only enemy walls and the map's edges: whatever else lies where it can fly, it flies into.
+TEST(SampleStageLayout, AFlierIsRefusedUnlessEnemyWallsKeepItOutOfSolidCells) {
+  const uint32_t column = 10, row = kFloorRow - 2;
+  struct FlierCase {
+    const char* what;
+    bool penned;           // enemy walls around the two rows over the ground, two columns either side
+    int32_t solidColumn;   // a solid cell in row - 1 at this column, relative to the worm (0: none)
+    const char* refusal;
+  };
+  const FlierCase cases[] = {
+      {"a worm over open ground", false, 0, "can fly into the solid cell"},
+      {"a penned worm", true, 0, nullptr},
+      {"a penned worm under a ledge through its pen", true, 1, "can fly into the solid cell (11, 10)"},
+      {"a penned worm, a ledge beyond its wall", true, 4, nullptr},
+  };
+  for (const FlierCase& c : cases) {
+    GroundStage g;
+    g.At(2, column, row) = uint16_t(kSampleFirstEnemyCell + kWorm);
+    if (c.penned) {
+      for (uint32_t x = column - 2; x <= column + 2; ++x) g.At(4, x, row - 2) = g.At(4, x, row + 1) = 2;
+      for (uint32_t y = row - 1; y <= row; ++y) g.At(4, column - 3, y) = g.At(4, column + 3, y) = 2;
+    }
+    if (c.solidColumn) g.At(4, uint32_t(int32_t(column) + c.solidColumn), row - 1) = 1;
+    ExpectRefusal(Refusal([&g] { CheckFliersClear(0, g.map); }), c.refusal, c.what);
+  }
+  // Walls up to the map's top without a roof: above the map nothing stops it, and it comes down beyond them.
+  GroundStage g;
+  g.At(2, column, row) = uint16_t(kSampleFirstEnemyCell + kWorm);
+  for (uint32_t x = column - 2; x <= column + 2; ++x) g.At(4, x, row + 1) = 2;
+  for (uint32_t y = 0; y <= row; ++y) g.At(4, column - 3, y) = g.At(4, column + 3, y) = 2;
+  ExpectRefusal(Refusal([&g] { CheckFliersClear(0, g.map); }), "can fly into the solid cell",
+                "walls open at the map's top");
 }
 
 TEST(SampleStageLayout, AnEnemyStandsOnlyOnStagesThatLoadItsImagesPemsasHelpersOnPemsasStage) {

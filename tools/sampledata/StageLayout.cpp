@@ -33,9 +33,9 @@ const int kPemsaWorld = 1;
 const BossPlace kPemsaHelpers[2] = {{36, 12, kFloorRow - 1}, {37, 27, kFloorRow - 1}};
 const uint32_t kPemsaHelperWalls[2] = {5, 23};
 
-// The enemies of a normal stage, all on the ground, by the stage's place in its world (0-7). The first
-// stage of each world has one stalk, after the first pit; the frogs that always drop a key stand in pens
-// after its capsules (below).
+// The enemies of a normal stage, all on the ground (the worms in pens over it, below), by the stage's place
+// in its world (0-7). The first stage of each world has one stalk, after the first pit; the frogs that
+// always drop a key stand in pens after its capsules (below).
 enum : uint16_t { kGreenFrog = 0, kStalk = 1, kRedFrog = 2, kKeyFrog = 3, kWorm = 7 };
 struct EnemyPlace {
   uint16_t kind, column;
@@ -50,15 +50,22 @@ const EnemyPlace kFirstStageEnemies[] = {{kStalk, 28, 0, 0}};
 // opens (the dance capsules, the HP capsule and up to two friends; a third friend stands where the ninth
 // pen would); the frogs come back to them, so more keys follow. As the world goes on, stalks take the
 // place of two pens, each beside another pen, which the player strikes from a column beyond the stalk's
-// reach, and walkers join beyond the step, a worm first, then a green frog, then a red one.
+// reach, a worm flies over the second pit, and walkers join beyond the step, a green frog, then a red one.
 const EnemyPlace kLaterStageEnemies[] = {
     {kKeyFrog, 14, 1, 7}, {kKeyFrog, 18, 1, 7},   {kKeyFrog, 32, 1, 7}, {kKeyFrog, 46, 1, 7},
     {kKeyFrog, 51, 1, 7}, {kKeyFrog, 59, 1, 7},   {kKeyFrog, 30, 1, 2}, {kStalk, 30, 3, 7},
-    {kKeyFrog, 16, 1, 4}, {kStalk, 16, 5, 7},     {kWorm, 56, 1, 7},    {kGreenFrog, 53, 4, 5},
+    {kKeyFrog, 16, 1, 4}, {kStalk, 16, 5, 7},     {kWorm, 35, 1, 7},    {kGreenFrog, 53, 4, 5},
     {kRedFrog, 53, 6, 7},
 };
 // Where a stage without a third friend has a pen more: the friend's place, at the end of the first stretch.
 const uint16_t kSpareKeyFrogColumn = 20;
+
+// A worm flies through every cell but the walls only enemies meet, bouncing off those and the map's edges
+// alone: left free it would dive into the ground. So each flier placed on the ground is lifted into the air
+// over its place, at a player's head height, and penned there by such walls, which the player walks
+// through: a pen two rows high over the ground row and kFlierPenHalf columns either side of the flier.
+const uint32_t kFlierPenHalf = 2;
+const uint32_t kFlierPenTop = kFloorRow - 3, kFlierPenBottom = kFloorRow - 2;
 
 // The first stage of each world has all its capsules on the ground, where a new player meets them running
 // right: three dance capsules on the first stretch, one on the second, two more and the HP capsule on the
@@ -83,6 +90,11 @@ StageItem Cell(int column, int row, uint8_t value = 0) { return {value, 0, uint1
 const int kCapsuleLists[] = {kListDance, kListFriends, kListHpCapsules, kListPictures};
 
 bool IsBoss(int index) { return index >= 40; }
+
+bool IsFlierCell(uint16_t value) {
+  return value >= kSampleFirstEnemyCell && value < kSampleFirstEnemyCell + kObjectKindCount &&
+         EnemyCtrlClassOfKind(value - kSampleFirstEnemyCell) == ENEMY_CTRL_TYPE_B;
+}
 
 class MapDraft {
  public:
@@ -112,7 +124,34 @@ class MapDraft {
       }
     }
   }
+  // Lifts every flier on the ground row into its pen (above). A pen wall left solid, as a pen crossing a
+  // ledge would be, is refused by CheckFliersClear.
+  void PenFliers(int index) {
+    for (uint32_t c = 0; c < map.width; ++c) {
+      const uint16_t v = At(2, c, kFloorRow - 1);
+      if (!IsFlierCell(v)) continue;
+      if (c < kFlierPenHalf + 1 || c + kFlierPenHalf + 1 >= map.width) {
+        Fail("stage " + std::to_string(index) + ": the flier at column " + std::to_string(c) +
+             " has no room for its pen");
+      }
+      At(2, c, kFloorRow - 1) = 0;
+      At(2, c, kFlierPenBottom) = v;
+      for (uint32_t x = c - kFlierPenHalf; x <= c + kFlierPenHalf; ++x) {
+        EnemyWall(x, kFlierPenTop - 1);
+        EnemyWall(x, kFlierPenBottom + 1);
+      }
+      for (uint32_t y = kFlierPenTop; y <= kFlierPenBottom; ++y) {
+        EnemyWall(c - kFlierPenHalf - 1, y);
+        EnemyWall(c + kFlierPenHalf + 1, y);
+      }
+    }
+  }
   NmpcImage map;
+
+ private:
+  void EnemyWall(uint32_t column, uint32_t row) {
+    if (At(4, column, row) == 0) At(4, column, row) = 2;
+  }
 };
 
 NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
@@ -156,6 +195,7 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
     placeAll(kLaterStageEnemies);
     if (stage.lists[kListFriends].size() < 3) place(kKeyFrog, kSpareKeyFrogColumn);
   }
+  d.PenFliers(index);
   return d.map;
 }
 
@@ -429,6 +469,44 @@ void CheckPensClearOfSwitches(int index, const StageRecord& stage, const NmpcIma
           Fail(where + "is out of the sword's reach of the enemy penned at x " + std::to_string(pen.nearest) +
                "-" + std::to_string(pen.farthest));
         }
+      }
+    }
+  }
+}
+
+void CheckFliersClear(int index, const NmpcImage& map) {
+  const auto& collision = map.layers[4];
+  const size_t cells = size_t(map.width) * map.height;
+  for (size_t start = 0; start < cells; ++start) {
+    if (!IsFlierCell(map.layers[2][start])) continue;
+    // Every cell the flier's box can enter: all but enemy walls, from its own cell on. Above the map nothing
+    // stops it, so from the top row it reaches every column of that row.
+    std::vector<bool> seen(cells, false);
+    std::vector<size_t> open = {start};
+    seen[start] = true;
+    auto reach = [&](size_t n) {
+      if (!seen[n] && collision[n] != 2) {
+        seen[n] = true;
+        open.push_back(n);
+      }
+    };
+    bool overTop = false;
+    while (!open.empty()) {
+      const size_t at = open.back();
+      open.pop_back();
+      const uint32_t c = uint32_t(at % map.width), r = uint32_t(at / map.width);
+      if (collision[at] == 1) {
+        Fail("stage " + std::to_string(index) + ": the flier at (" + std::to_string(start % map.width) + ", " +
+             std::to_string(start / map.width) + ") can fly into the solid cell (" + std::to_string(c) + ", " +
+             std::to_string(r) + ")");
+      }
+      if (c > 0) reach(at - 1);
+      if (c + 1 < map.width) reach(at + 1);
+      if (r > 0) reach(at - map.width);
+      if (r + 1 < map.height) reach(at + map.width);
+      if (r == 0 && !overTop) {
+        overTop = true;
+        for (size_t x = 0; x < map.width; ++x) reach(x);
       }
     }
   }

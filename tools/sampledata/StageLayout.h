@@ -33,6 +33,9 @@ void CheckCapsulesClear(int index, const StageRecord& stage, const NmpcImage& ma
 // a player standing where a ground capsule's switch works or sliding on a little past it, or when such an
 // enemy just right of a switch stands anywhere beyond the sword's reach from it.
 void CheckPensClearOfSwitches(int index, const StageRecord& stage, const NmpcImage& map);
+// Fail()s when a flier (a worm, which only enemy-only walls and the map's edges stop) can fly from its place
+// into a solid cell: into the ground, a wall or a ledge.
+void CheckFliersClear(int index, const NmpcImage& map);
 // Fail()s when the map places a normal enemy whose images no asset table that the stage loads holds (a boss
 // stage also loads its boss's rows, Pemsa's with its helpers).
 void CheckStageEnemiesHaveImages(int index, const NmpcImage& map);

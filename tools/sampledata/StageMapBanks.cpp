@@ -21,6 +21,7 @@ BuiltBank BuildStageMapBank() {
     CheckCapsulesReachable(i, MakeSampleStage(i), map);
     CheckCapsulesClear(i, MakeSampleStage(i), map);
     CheckPensClearOfSwitches(i, MakeSampleStage(i), map);
+    CheckFliersClear(i, map);
     CheckStageEnemiesHaveImages(i, map);
     CheckDanceKeysPenned(i, MakeSampleStage(i), map);
     CheckEnemiesClearOfLowLedges(i, map);
