@@ -188,7 +188,7 @@ TEST_F(GameMainSceneTest, StageEnemiesComeFromItsPlacementsAndAppear) {
 // The second stage as the game plays it: its frogs that always drop a key stay in the pens the map walls
 // them into, each in the column it came in, while the player stands at four places across the stage. The
 // picture at each place is kept as "scene_shots/stage1_<column>.bmp", to look at the pens, ledges and
-// stalks.
+// the worm.
 TEST_F(GameMainSceneTest, TheSecondStagesKeyFrogsStayInTheirPens) {
   const int32_t kKeyFrog = 3, kChip = 32;
   ASSERT_TRUE(SceneBench::StartStage(1, true, [](CommParamType& record) { record.progress.hpLevel = 200; }));
@@ -225,7 +225,7 @@ TEST_F(GameMainSceneTest, TheSecondStagesKeyFrogsStayInTheirPens) {
     }
     TakeShot(game, ("stage1_" + std::to_string(column) + ".bmp").c_str());
   }
-  EXPECT_EQ(penColumn.size(), 9u) << "nine pens, each frog seen";
+  EXPECT_EQ(penColumn.size(), 6u) << "six pens, each frog seen";
   EXPECT_EQ(strayed, 0) << "no frog left its pen's column";
 }
 

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "Banks.h"
 #include "StageLayout.h"
@@ -133,6 +134,7 @@ TEST(SampleStageLayout, EverySampleStageKeepsItsCapsulesClearAndWithinReach) {
     EXPECT_NO_THROW(CheckCapsulesReachable(i, stage, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckDanceKeysPenned(i, stage, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckEnemiesClearOfLowLedges(i, map)) << "stage " << i;
+    EXPECT_NO_THROW(CheckPensApart(i, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckFliersClear(i, map)) << "stage " << i;
   }
 }
@@ -259,5 +261,30 @@ TEST(SampleStageLayout, AnEnemyStandsOnlyOnStagesThatLoadItsImagesPemsasHelpersO
     g.At(2, 10, kFloorRow - 1) = uint16_t(kSampleFirstEnemyCell + c.kind);
     const std::string what = "kind " + std::to_string(c.kind) + " on stage " + std::to_string(c.stage);
     ExpectRefusal(Refusal([&] { CheckStageEnemiesHaveImages(c.stage, g.map); }), c.refusal, what.c_str());
+  }
+}
+
+// Penned frogs a column or two apart are one long trap: jumping one lands on the next.
+TEST(SampleStageLayout, EnemiesKeptInTheirColumnsStandApart) {
+  struct ApartCase {
+    const char* what;
+    uint32_t second;  // the column of a second penned frog (the first stands at 8)
+    uint32_t row;     // of the second
+    const char* refusal;
+  };
+  const ApartCase cases[] = {
+      {"two columns apart", 10, kFloorRow - 1, "(8, 12) and (10, 12) stand fewer than 4 columns apart"},
+      {"three columns apart", 11, kFloorRow - 1, "fewer than 4 columns apart"},
+      {"four columns apart", 12, kFloorRow - 1, nullptr},
+      {"one over the other", 9, kFloorRow - 4, nullptr},
+  };
+  for (const ApartCase& c : cases) {
+    GroundStage g;
+    if (c.row != kFloorRow - 1) g.At(4, c.second, c.row + 1) = 1;
+    for (const auto& [column, row] : {std::pair<uint32_t, uint32_t>{8, kFloorRow - 1}, {c.second, c.row}}) {
+      g.At(2, column, row) = uint16_t(kSampleFirstEnemyCell + kKeyFrog);
+      g.At(4, column - 1, row) = g.At(4, column + 1, row) = 2;
+    }
+    ExpectRefusal(Refusal([&g] { CheckPensApart(1, g.map); }), c.refusal, c.what);
   }
 }

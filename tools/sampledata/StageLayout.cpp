@@ -45,20 +45,17 @@ struct EnemyPlace {
 const EnemyPlace kFirstStageEnemies[] = {{kStalk, 28, 0, 0}};
 // The later stages keep their enemies clear of their low ledges (the platforms under the dance capsules
 // of row 9 and the steps): not only is there room over each to jump over it (CheckEnemiesClearOfLowLedges),
-// there is over the chip either side too, where the jump rises and comes down. Pens of frogs that always
-// drop a key stand on every stretch, in a world's second and third stages one for each capsule a key
-// opens (the dance capsules, the HP capsule and up to two friends; a third friend stands where the ninth
-// pen would); the frogs come back to them, so more keys follow. As the world goes on, stalks take the
-// place of two pens, each beside another pen, which the player strikes from a column beyond the stalk's
-// reach, a worm flies over the second pit, and walkers join beyond the step, a green frog, then a red one.
+// there is over the chip either side too, where the jump rises and comes down. A pen of a frog that always
+// drops a key stands on every stretch, six in all, one for each dance capsule, at least three free columns
+// apart, so that the player meets one frog at a time and has ground to stand on before the next; the frogs
+// come back to their pens for the keys of the HP capsule and the friends. A worm flies over the second pit,
+// and as the world goes on walkers join beyond the step, a green frog, then a red one. (The stretches leave
+// no room for a stalk: one comes back where it fell, on top of a player striking the pen beside it.)
 const EnemyPlace kLaterStageEnemies[] = {
-    {kKeyFrog, 14, 1, 7}, {kKeyFrog, 18, 1, 7},   {kKeyFrog, 32, 1, 7}, {kKeyFrog, 46, 1, 7},
-    {kKeyFrog, 51, 1, 7}, {kKeyFrog, 59, 1, 7},   {kKeyFrog, 30, 1, 2}, {kStalk, 30, 3, 7},
-    {kKeyFrog, 16, 1, 4}, {kStalk, 16, 5, 7},     {kWorm, 35, 1, 7},    {kGreenFrog, 53, 4, 5},
+    {kKeyFrog, 14, 1, 7}, {kKeyFrog, 18, 1, 7}, {kKeyFrog, 32, 1, 7},   {kKeyFrog, 46, 1, 7},
+    {kKeyFrog, 51, 1, 7}, {kKeyFrog, 59, 1, 7}, {kWorm, 35, 1, 7},      {kGreenFrog, 53, 4, 5},
     {kRedFrog, 53, 6, 7},
 };
-// Where a stage without a third friend has a pen more: the friend's place, at the end of the first stretch.
-const uint16_t kSpareKeyFrogColumn = 20;
 
 // A worm flies through every cell but the walls only enemies meet, bouncing off those and the map's edges
 // alone: left free it would dive into the ground. So each flier placed on the ground is lifted into the air
@@ -193,7 +190,6 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
       for (const StageItem& capsule : stage.lists[list]) place(kKeyFrog, capsule.x + uint32_t(kPenAfterCapsule));
   } else {
     placeAll(kLaterStageEnemies);
-    if (stage.lists[kListFriends].size() < 3) place(kKeyFrog, kSpareKeyFrogColumn);
   }
   d.PenFliers(index);
   return d.map;
@@ -593,6 +589,18 @@ void CheckEnemiesClearOfLowLedges(int index, const NmpcImage& map) {
              ", " + std::to_string(ceiling) + "), " + std::to_string((row - ceiling) * kChipSize) +
              " pixels over its floor, too low to jump over it (" + std::to_string(need) + ")");
       }
+    }
+  }
+}
+
+void CheckPensApart(int index, const NmpcImage& map) {
+  const std::vector<Pen> pens = PennedEnemies(map);
+  for (size_t i = 0; i < pens.size(); ++i) {
+    for (size_t j = i + 1; j < pens.size(); ++j) {
+      if (pens[i].row != pens[j].row || std::abs(pens[i].column - pens[j].column) >= kPensApart) continue;
+      Fail("stage " + std::to_string(index) + ": the enemies penned at (" + std::to_string(pens[i].column) + ", " +
+           std::to_string(pens[i].row) + ") and (" + std::to_string(pens[j].column) + ", " +
+           std::to_string(pens[j].row) + ") stand fewer than " + std::to_string(kPensApart) + " columns apart");
     }
   }
 }

@@ -50,3 +50,7 @@ void CheckDanceKeysPenned(int index, const StageRecord& stage, const NmpcImage& 
 // (a stalk a few seconds after its death) comes back on a player who cannot leave but by its side.
 // Open sky always passes.
 void CheckEnemiesClearOfLowLedges(int index, const NmpcImage& map);
+// Fail()s when two enemies that never leave their column (CheckPensClearOfSwitches) stand on one row fewer
+// than kPensApart columns apart: the player meets them one at a time, with ground to stand on between.
+const int32_t kPensApart = 4;
+void CheckPensApart(int index, const NmpcImage& map);

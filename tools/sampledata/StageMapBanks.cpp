@@ -25,6 +25,7 @@ BuiltBank BuildStageMapBank() {
     CheckStageEnemiesHaveImages(i, map);
     CheckDanceKeysPenned(i, MakeSampleStage(i), map);
     CheckEnemiesClearOfLowLedges(i, map);
+    CheckPensApart(i, map);
     BankEntry e(EntryKind::Map, "MAP_" + std::to_string(i));
     e.bytes = EncodeNcmp(EncodeNmpc(map), NcmpKind::RunLength, 2);
     e.width = map.width;
