@@ -288,3 +288,13 @@ TEST(SampleStageLayout, EnemiesKeptInTheirColumnsStandApart) {
     ExpectRefusal(Refusal([&g] { CheckPensApart(1, g.map); }), c.refusal, c.what);
   }
 }
+
+// A cloud drawn on the ground, where enemies stand, looks like the smoke an enemy comes in.
+TEST(SampleStageLayout, NoCloudHangsWhereEnemiesStand) {
+  for (int i = 0; i < kStageRecordCount; ++i) {
+    const NmpcImage map = MakeSampleMap(i);
+    for (uint32_t r = kFloorRow - 2; r < kFloorRow; ++r)
+      for (uint32_t c = 0; c < map.width; ++c)
+        EXPECT_NE(map.layers[0][r * map.width + c], kBackCloud) << "stage " << i << " at (" << c << ", " << r << ")";
+  }
+}

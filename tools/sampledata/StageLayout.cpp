@@ -15,6 +15,7 @@ namespace {
 const uint32_t kNormalColumns = 64, kNormalRows = 16;
 const uint32_t kBossColumns = 32, kBossRows = 15;
 const uint32_t kFloorRow = 13;  // the top row of the ground; standing objects are in row 12
+const uint32_t kCloudRowsAbove = 8;  // clouds only above a ledge's height
 // Pits through the ground of normal stages, each two columns wide, guarded by enemy-only walls.
 const uint32_t kPits[2] = {22, 35};
 const uint32_t kStepColumn = 52;  // a wall two chips high
@@ -110,13 +111,14 @@ class MapDraft {
     }
   }
   // The chips follow the collision: ground on top of the floor, earth below it, blocks above it (walls and
-  // platforms); the back layer shows rock behind solid cells and a cloud here and there in the sky.
+  // platforms); the back layer shows rock behind solid cells and a cloud here and there high in the sky,
+  // none near the ground, where a white puff reads as an enemy's smoke.
   void Paint() {
     for (uint32_t r = 0; r < map.height; ++r) {
       for (uint32_t c = 0; c < map.width; ++c) {
         const bool solid = At(4, c, r) == 1;
         const bool top = r == 0 || At(4, c, r - 1) != 1;
-        At(0, c, r) = solid ? kBackRock : (r % 5 == 2 && c % 7 == 3 ? kBackCloud : kBackSky);
+        At(0, c, r) = solid ? kBackRock : (r % 5 == 2 && r < kCloudRowsAbove && c % 7 == 3 ? kBackCloud : kBackSky);
         At(1, c, r) = !solid ? kFrontEmpty : r < kFloorRow ? kFrontBlock : top ? kFrontGround : kFrontEarth;
       }
     }
