@@ -182,9 +182,12 @@ TEST_F(GameMainItemsTest, BlockTakesNineStrikesAndItsItemRaisesTheMaximum) {
   for (int i = 0; i < 30; ++i) FrameAt(at, true);
   EXPECT_EQ(block->GetHits(), 9);
 
-  ASSERT_EQ(Loose().size(), 1u);
-  A_ItemBase* up = Loose()[0];
-  ASSERT_EQ(up->GetKind(), ITEM_HP_MAX_UP);
+  // The swings meet the SP block beside it too; the HP block's item is the one of its kind.
+  const std::vector<A_ItemBase*> loose = Loose();
+  const auto heart =
+      std::find_if(loose.begin(), loose.end(), [](A_ItemBase* i) { return i->GetKind() == ITEM_HP_MAX_UP; });
+  ASSERT_NE(heart, loose.end());
+  A_ItemBase* up = *heart;
   ASSERT_TRUE(TakeWithPlayer(up, 60));
   int32_t after[2];
   scene->playerCtrl->GetHp(after);

@@ -1,7 +1,8 @@
 // The builder's checks of the capsules: the enemies that never leave their column against the capsules'
 // switches, and solid cells and other capsules crossing a capsule, on a small stage of one capsule on the
 // ground, and on every sample stage; the check that keeps a flier out of solid cells; and the check that
-// every enemy a stage places has its images loaded there, which admits Pemsa's helpers on Pemsa's stage only.
+// every enemy a stage places has its images loaded there, which admits Pemsa's helpers on Pemsa's stage only;
+// and the check that a swing of the sword from where a player gets meets every HP and SP block.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -35,6 +36,9 @@ struct GroundStage {
     stage.lists[kListDance].push_back({0, 0, kCapsuleColumn, uint16_t(kFloorRow - 1)});
   }
   uint16_t& At(int layer, uint32_t column, uint32_t row) { return map.layers[size_t(layer)][row * kColumns + column]; }
+  void Fill(uint32_t column, uint32_t row, uint32_t width) {
+    for (uint32_t c = column; c < column + width; ++c) At(4, c, row) = 1;
+  }
   NmpcImage map;
   StageRecord stage;
 };
@@ -136,6 +140,37 @@ TEST(SampleStageLayout, EverySampleStageKeepsItsCapsulesClearAndWithinReach) {
     EXPECT_NO_THROW(CheckEnemiesClearOfLowLedges(i, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckPensApart(i, map)) << "stage " << i;
     EXPECT_NO_THROW(CheckFliersClear(i, map)) << "stage " << i;
+    EXPECT_NO_THROW(CheckBlocksStruck(i, stage, map)) << "stage " << i;
+  }
+}
+
+// An HP block hangs where a swing of the sword meets it: from the ground, standing or up a held jump (its
+// swing reaches 40 pixels over the feet, the jump lifts them 113), or from a ledge that a jump gets onto.
+TEST(SampleStageLayout, ABlockIsRefusedUnlessASwingFromAFootholdAPlayerReachesMeetsIt) {
+  struct BlockCase {
+    const char* what;
+    uint32_t row;       // the block's, over column kBlockColumn
+    uint32_t ledgeRow;  // a ledge of three chips under it (0: none)
+    bool slab;          // a slab at row 9 from the start on, no jump gets onto it and under it the jump is cut short
+    const char* refusal;
+  };
+  const uint32_t kBlockColumn = 8;
+  const BlockCase cases[] = {
+      {"a chip over a standing player's head", kFloorRow - 3, 0, false, nullptr},
+      {"at the top of a held jump's swing", kFloorRow - 5, 0, false, nullptr},
+      {"a chip higher", kFloorRow - 6, 0, false, "no swing"},
+      {"where the blocks hung over the ground", 5, 0, false, "no swing"},
+      {"over a ledge a jump gets onto", 5, kFloorRow - 3, false, nullptr},
+      {"over a ledge no jump gets onto", 5, kFloorRow - 4, false, "no swing"},
+      {"over a slab, at the top of a held jump's swing", kFloorRow - 5, 0, true, "no swing"},
+  };
+  for (const BlockCase& c : cases) {
+    GroundStage g;
+    g.At(2, 1, kFloorRow - 1) = kSampleStartCell;
+    if (c.ledgeRow) g.Fill(kBlockColumn - 1, c.ledgeRow, 3);
+    if (c.slab) g.Fill(1, kFloorRow - 4, kColumns - 2);
+    g.stage.lists[kListHpUp].push_back({0, 0, uint16_t(kBlockColumn), uint16_t(c.row)});
+    ExpectRefusal(Refusal([&g] { CheckBlocksStruck(1, g.stage, g.map); }), c.refusal, c.what);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "Icons.h"
 #include "Pictures.h"
 #include "Signs.h"
+#include "StageLayout.h"
 
 namespace {
 // Animations of the player's body, by the index the player code plays: run, stand, in the air, struck
@@ -33,7 +34,7 @@ std::vector<SpriteArt> CommArt() {
       DrawnBy(Animated("COMM_MC_PC_VS", 128, 64, {{2, 8, true}, {4, 3, false}}), DrawSwordOverlay),
       // The slash is drawn 24 to 88 pixels before the player (its centre 56 ahead); its box runs back from
       // the picture's far end to the player's middle, so that an enemy against the player is struck too.
-      DrawnBy(AnimatedWithHits("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, {{"ATCK", {{-24, 16, 64, 64}}}}),
+      DrawnBy(AnimatedWithHits("COMM_MC_PC_ATK", 64, 64, {{4, 3, false}}, {{"ATCK", {kSwordBox}}}),
               DrawSwordStrike),
       DrawnBy(Animated("COMM_MC_PC_OPT_KIRRA", 64, 64, {{4, 6, true}, {2, 6, false}}), DrawCompanion),
       DrawnBy(Animated("COMM_MC_PC_OPT_KIRRA_SHOOT", 64, 16, {{2, 4, true}}, HitBoxes::Attack), DrawCompanionShot),

@@ -78,6 +78,17 @@ void DrawBlock(Canvas& c, int x, int y, const ChipColours& k) {
   c.FillRect(x, y + 31, 32, 1, k.blockDark);
 }
 
+// A breakable block, the same in every world: a bevelled face of its own colour with its letters and a
+// crack across it, so that it reads apart from the walls' blocks as something to strike.
+void DrawBreakableBlock(Canvas& c, int x, int y, uint32_t face, const char* letters) {
+  const uint32_t light = MixColour(face, 0xFFFFFFFFu, 0.5), dark = MixColour(face, 0xFF000000u, 0.5);
+  c.FillRect(x, y, 32, 32, dark);
+  c.FillRect(x, y, 31, 31, light);
+  c.FillRect(x + 2, y + 2, 28, 28, face);
+  c.DrawText(x + 16 - Canvas::TextWidth(letters) / 2, y + 5, letters, 0xFFFFFFFFu);
+  for (int i = 0; i < 22; ++i) c.FillRect(x + 5 + i, y + 27 - i / 2 - (i % 4 == 1 ? 2 : 0), 1, 2, dark);
+}
+
 void DrawRock(Canvas& c, int x, int y, const ChipColours& k) {
   c.FillRect(x, y, 32, 32, k.rock);
   c.FillRect(x + 6, y + 10, 12, 1, MixColour(k.rock, 0xFF000000u, 0.3));
@@ -235,6 +246,10 @@ Canvas ChipSheetPicture(int world, bool back) {
   DrawEarth(c, ex, ey, k);
   const auto [bx, by] = at(kFrontBlock);
   DrawBlock(c, bx, by, k);
+  const auto [hx, hy] = at(kFrontHpBlock);
+  DrawBreakableBlock(c, hx, hy, 0xFFC83040u, "HP");
+  const auto [sx, sy] = at(kFrontSpBlock);
+  DrawBreakableBlock(c, sx, sy, 0xFF18A0B8u, "SP");
   return c;
 }
 

@@ -11,6 +11,7 @@
 #include "Icons.h"
 #include "Pictures.h"
 #include "Signs.h"
+#include "StageLayout.h"
 
 namespace {
 // One looping cell per animation: the item kinds (and the unknown dance mark 18) are animation indices.
@@ -57,7 +58,9 @@ BuiltBank BuildStageCommonBank() {
               DrawTitle(c, name, frame);
               c.FillRect(0, 0, 32, 8, 0xFFFFFFFFu);
             }),
-      DrawnBy(Animated("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, HitBoxes::Damage), DrawHpSpBlock),
+      // Its box is the block's chip on the map.
+      DrawnBy(AnimatedWithHits("GM_HPSP_AREA", 64, 64, {{1, 8, true}, {4, 4, false}}, {{"DAMG", {kBlockBox}}}),
+              DrawHpSpBlock),
       Image("GM_USE_SKILL_BG_SET", 128, 128, 4, DrawCutInGlow)};
   art.insert(art.end(), rest.begin(), rest.end());
   return BuildAssetBank("gm0.nbn", kStageTable0, std::size(kStageTable0), art);

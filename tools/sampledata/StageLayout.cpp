@@ -20,6 +20,7 @@ const uint32_t kCloudRowsAbove = 8;  // clouds only above a ledge's height
 const uint32_t kPits[2] = {22, 35};
 const uint32_t kStepColumn = 52;  // a wall two chips high
 // A held jump lifts the player's feet 113 pixels: onto a chip three rows higher at most.
+const int32_t kJumpRise = 113;
 const uint32_t kJumpChips = 3;
 // Each world's boss (Tovel, Pemsa, Lurra, Zelko, Ardun) and its tile, all on the first screen, which is
 // all their moves use, in sight of the player's start: the fliers in the air, Lurra and Ardun on the floor.
@@ -79,6 +80,16 @@ const uint16_t kGroundSavePointColumn = 25, kRaisedSavePointColumn = 26;
 const uint16_t kPenAfterCapsule = 3;  // columns from a capsule to its frog's pen
 const uint16_t kHpCapsuleColumn = 48;
 const uint16_t kGroundPictureColumn = 26, kRaisedPictureColumn = 4, kPictureRow = 9;
+// The HP and SP blocks hang in the air where a player strikes them from the ground or a ledge. On the first
+// stage of each world one of each hangs over the start, a chip above a standing player's head, where a new
+// player meets them first: a jump and a swing, or a swing upward, strikes them. The later stages hang their
+// HP blocks there too and their SP blocks two chips over the steps that lead to the high dance capsules,
+// struck by a jump and a swing from a step. kFrontHpBlock and kFrontSpBlock paint them on the map.
+const uint16_t kBlockRow = kFloorRow - 3;
+const uint16_t kHpBlockColumns[2] = {1, 2};
+const uint16_t kGroundSpBlockColumn = 2;  // beside the one HP block (a world's first stage is an even index)
+const uint16_t kSpBlockColumns[2] = {12, 44};
+const uint16_t kSpBlockRow = kFloorRow - 6;
 // Every stage's friends stand on the ground, where no ledge crosses them: beyond the step and by the far
 // wall, and a third, where a stage has one, at the end of the first stretch.
 const uint16_t kFriendColumns[3] = {54, 61, 20};
@@ -173,6 +184,8 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
     }
   }
   d.Paint();
+  for (const StageItem& block : stage.lists[kListHpUp]) d.At(1, block.x, block.y) = kFrontHpBlock;
+  for (const StageItem& block : stage.lists[kListSpUp]) d.At(1, block.x, block.y) = kFrontSpBlock;
   d.At(2, 2, kFloorRow - 1) = kSampleStartCell;
   const int inWorld = index % 8;
   auto place = [&d](uint16_t kind, uint32_t column) {
@@ -246,8 +259,9 @@ StageRecord MakeSampleStage(int index) {
   }
   if (stage == 3 && world < 4) friends[0].value = uint8_t(40 + world);
   for (int k = 0; k < 1 + index % 2; ++k) {
-    s.lists[kListHpUp].push_back(Cell(20 + 2 * k, 5));
-    s.lists[kListSpUp].push_back(Cell(42 + 2 * k, 5));
+    s.lists[kListHpUp].push_back(Cell(kHpBlockColumns[k], kBlockRow));
+    s.lists[kListSpUp].push_back(onGround ? Cell(kGroundSpBlockColumn, kBlockRow)
+                                          : Cell(kSpBlockColumns[k], kSpBlockRow));
   }
   // +1000, +2000 or full HP
   s.lists[kListHpCapsules].push_back(Cell(kHpCapsuleColumn, row, uint8_t(3 + index % 3)));
@@ -400,7 +414,7 @@ const int32_t kChipSize = 32;
 const int32_t kSwitchFromCapsule = 48, kSwitchHalf = 8;
 const int32_t kPlayerHalf = 16, kPlayerHeight = 60;
 const int32_t kSlideOn = 14;
-const int32_t kSwordAhead = 88;
+const int32_t kSwordAhead = kSwordCellAhead + kSwordBox.right;
 
 struct Pen {
   int32_t kind, column, row;
@@ -467,6 +481,52 @@ void CheckPensClearOfSwitches(int index, const StageRecord& stage, const NmpcIma
           Fail(where + "is out of the sword's reach of the enemy penned at x " + std::to_string(pen.nearest) +
                "-" + std::to_string(pen.farthest));
         }
+      }
+    }
+  }
+}
+
+namespace {
+// How high a held jump from the foothold lifts the feet: kJumpRise, less under a ceiling that the head
+// (kPlayerHeight above the feet) meets first.
+int32_t JumpRise(const NmpcImage& map, int32_t column, int32_t row) {
+  int32_t ceiling = row - 1;
+  while (ceiling >= 0 && map.layers[4][size_t(ceiling) * map.width + size_t(column)] != 1) --ceiling;
+  return ceiling < 0 ? kJumpRise : std::min(kJumpRise, (row - ceiling - 1) * kChipSize - kPlayerHeight);
+}
+
+// Whether a forward swing meets the block's box from the foothold: the player's middle anywhere over the
+// foothold's chip, facing either way, its feet on it or anywhere up a held jump from it.
+bool StrikesFrom(const NmpcImage& map, int32_t column, int32_t row, const StageItem& block) {
+  const int32_t blockLeft = int16_t(block.x) * kChipSize + kBlockBox.left;
+  const int32_t blockRight = int16_t(block.x) * kChipSize + kBlockBox.right;
+  const int32_t blockTop = int16_t(block.y) * kChipSize - kBlockCellAbove + kBlockBox.top;
+  const int32_t blockBottom = int16_t(block.y) * kChipSize - kBlockCellAbove + kBlockBox.bottom;
+  const int32_t feet = row * kChipSize, highest = feet - JumpRise(map, column, row);
+  const int32_t swingTop = highest - kSwordCellAbove + kSwordBox.top;
+  const int32_t swingBottom = feet - kSwordCellAbove + kSwordBox.bottom;
+  if (swingTop >= blockBottom || blockTop >= swingBottom) return false;
+  // The middle's range over the chip, and the swing ahead of it either way.
+  const int32_t first = column * kChipSize, last = first + kChipSize - 1;
+  const int32_t aheadNear = kSwordCellAhead + kSwordBox.left, aheadFar = kSwordCellAhead + kSwordBox.right;
+  const bool right = first + aheadNear < blockRight && blockLeft < last + aheadFar;
+  const bool left = first - aheadFar < blockRight && blockLeft < last - aheadNear;
+  return right || left;
+}
+}  // namespace
+
+void CheckBlocksStruck(int index, const StageRecord& stage, const NmpcImage& map) {
+  if (IsBoss(index)) return;
+  const auto reached = ReachedFootholds(map);
+  for (int list : {kListHpUp, kListSpUp}) {
+    for (const StageItem& block : stage.lists[list]) {
+      const bool struck = std::any_of(reached.begin(), reached.end(), [&map, &block](const auto& foothold) {
+        return StrikesFrom(map, foothold.first, foothold.second, block);
+      });
+      if (!struck) {
+        Fail("stage " + std::to_string(index) + ": the " + (list == kListHpUp ? "HP" : "SP") + " block at (" +
+             std::to_string(int16_t(block.x)) + ", " + std::to_string(int16_t(block.y)) +
+             ") hangs where no swing of the sword from a foothold a player reaches meets it");
       }
     }
   }

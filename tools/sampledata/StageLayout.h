@@ -19,13 +19,30 @@ enum : uint16_t { kSampleStartCell = 2, kSampleFirstEnemyCell = 16 };
 // the front sheet's chip 0 is never drawn.
 enum : uint16_t { kBackSky = 0, kBackRock = 1, kBackCloud = 2 };
 enum : uint16_t { kFrontEmpty = 0, kFrontGround = 1, kFrontEarth = 2, kFrontBlock = 3 };
+// The HP and SP blocks' chips show where a block waits to be struck; the block's hit area (the chip
+// itself, kBlockBox) is its own hidden sprite, so the chips stay on the map, not solid, after it breaks.
+enum : uint16_t { kFrontHpBlock = 4, kFrontSpBlock = 5 };
 const uint32_t kChipSheetSize = 256;
+
+// Hit rectangles of cells that the builder writes and its checks measure with.
+// The sword's swing ("COMM_MC_PC_ATK", a 64 x 64 cell): the game stands its cell's top left 24 pixels ahead
+// of the player's middle and 56 above its feet (facing right; mirrored facing left), so the box runs from
+// the player's middle to 88 pixels ahead, from 40 above the feet to 8 below.
+const NAniRect kSwordBox(-24, 16, 64, 64);
+const int32_t kSwordCellAhead = 24, kSwordCellAbove = 56;
+// An HP or SP block's hit area ("GM_HPSP_AREA", a 64 x 64 cell): the game stands its cell's top left on its
+// chip's left edge, 32 pixels above the chip, so this box is the chip the map shows.
+const NAniRect kBlockBox(0, 32, 32, 64);
+const int32_t kBlockCellAbove = 32;
 
 // Fail()s unless every item of the record lies inside the map and the map has exactly one start cell.
 void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map);
 // Fail()s when a capsule of a normal stage stands where no run of walks and held jumps from the start cell
 // reaches (boss stages have no capsules).
 void CheckCapsulesReachable(int index, const StageRecord& stage, const NmpcImage& map);
+// Fail()s when an HP or SP block of a normal stage is met by no forward swing of the sword from a foothold
+// that walks and held jumps from the start reach, swung standing there or anywhere up a held jump from it.
+void CheckBlocksStruck(int index, const StageRecord& stage, const NmpcImage& map);
 // Fail()s when a solid cell or another capsule crosses a capsule of a normal stage: the pod, the treasure
 // in it or the switch would stand behind a wall or a ledge.
 void CheckCapsulesClear(int index, const StageRecord& stage, const NmpcImage& map);

@@ -20,6 +20,7 @@ BuiltBank BuildStageMapBank() {
     CheckStageFitsMap(i, MakeSampleStage(i), map);
     CheckCapsulesReachable(i, MakeSampleStage(i), map);
     CheckCapsulesClear(i, MakeSampleStage(i), map);
+    CheckBlocksStruck(i, MakeSampleStage(i), map);
     CheckPensClearOfSwitches(i, MakeSampleStage(i), map);
     CheckFliersClear(i, map);
     CheckStageEnemiesHaveImages(i, map);
