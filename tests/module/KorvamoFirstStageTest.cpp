@@ -1,14 +1,16 @@
 // A new game's first stage played through the shipped module with real keys, as a new player plays it:
-// nothing is known of its dance marks. At each dance capsule the player stands at its switch and strikes the
+// nothing is known of its dance marks. First the HP and SP blocks over the start are struck until they
+// break, and their items taken. At each dance capsule the player stands at its switch and strikes the
 // frog penned right of it until the key it drops shows, fetches the key, opens the capsule with it and takes
 // the mark from inside, which then shows in the HUD's ring. A key from the HP capsule's frog opens the
 // friend's capsule beyond the step, and the player walks into it: the friend fades out with its thanks, the
 // HUD's face shows it rescued and the pause window counts it (no friend at the start). The marks are read off
 // the ring, the player runs to the exit door, enters them on the dance panel and the stage is cleared within
-// its time limit: the save keeps the friend rescued and its level points, and the stage menu shows its face
-// and the rank its rescue adds. The player is steered closed-loop, one frame looked at after another: its
-// place on the stage comes from its blue body and, once the camera follows it, the gaps in the ground and the
-// capsules' switch signs, whose places on the stage are known; a key is held only until the place read says
+// its time limit: the save keeps the friend rescued and its level points and the maximums the blocks
+// raised, and the stage menu shows its face, the taken sets and the rank they add. The player is steered
+// closed-loop, one frame looked at after another: its place on the stage comes from its blue body and, once
+// the camera follows it, the gaps in the ground and the capsules' switch signs, whose places on the stage
+// are known; a key is held only until the place read says
 // to let go, every step starts from a standstill at a place read anew, a gap is jumped with a run-up and left
 // behind only once the player is seen standing beyond it, a frog back in its pen on the way is struck down
 // before the player passes it, and the HUD's HP gauge turns a hurt player back. The screenshots of each step
@@ -501,6 +503,64 @@ bool RescueTheFriend(Stage& s, const StageItem& hpCapsule, const StageItem& frie
   return false;
 }
 
+
+// The first stage's HP and SP blocks hang over the start, a chip above the player's head, each painted on
+// the map in a colour of its own; the maximum-up items they let out show a heart and a potion.
+const uint32_t kHpBlockFace = 0xC83040, kSpBlockFace = 0x18A0B8, kHeart = 0xE03040, kPotion = 0x3070F0;
+const int kBlocksLeft = 20, kBlocksRight = 110;
+// Where the blocks hang, on screen, by the body's middle standing on the floor: the chips above the head
+// and the row over them, where the items show.
+ShotRect OverTheStart(const Stage& s) { return {kBlocksLeft, s.groundY - 110, kBlocksRight, s.groundY - 25}; }
+int CountOverTheStart(const Stage& s, const ShotPixels& shot, uint32_t colour) {
+  return CountPixels(shot, OverTheStart(s), [colour](uint32_t c) { return NearColour(c, colour); });
+}
+
+// From the start, facing left with the up arrow held, the sword swings up over both blocks: nine swings
+// (each after the last has ended, more than the 10 frames a block waits between hits) break them, and each
+// lets out its item in the chip above it, where a jump from under it takes it: the potion's over the
+// start, the heart's a chip left. False, saying why, if a block does not show, break or give its item.
+bool BreakTheBlocksAndTakeTheirItems(Stage& s) {
+  s.doing = "breaking the blocks over the start";
+  s.Settle();
+  const ShotPixels before = s.p.Keep("03-blocks.bmp");
+  if (CountOverTheStart(s, before, kHpBlockFace) < 300 || CountOverTheStart(s, before, kSpBlockFace) < 300) {
+    std::printf("the blocks do not show over the start%s\n", s.Where(false).c_str());
+    return false;
+  }
+  const int hearts = CountOverTheStart(s, before, kHeart), potions = CountOverTheStart(s, before, kPotion);
+  SendKey(VK_LEFT, true);
+  s.p.Run(1);
+  SendKey(VK_LEFT, false);
+  s.p.Run(2);
+  SendKey(VK_UP, true);
+  for (int swing = 0; swing < 9; ++swing) {
+    s.p.Press('Z');
+    s.p.Run(14);
+  }
+  SendKey(VK_UP, false);
+  s.p.Run(20);
+  const ShotPixels broken = s.p.Keep("03-blocks-broken.bmp");
+  if (CountOverTheStart(s, broken, kHeart) < hearts + 20 || CountOverTheStart(s, broken, kPotion) < potions + 20) {
+    std::printf("no heart or potion let out by the blocks%s\n", s.Where(false).c_str());
+    return false;
+  }
+  s.doing = "taking the blocks' items";
+  for (const int under : {2 * kChip + kChip / 2, kChip + kChip / 2}) {
+    for (int jump = 0; jump < 3; ++jump) {
+      if (!s.WalkTo(under, 6)) return false;
+      SendKey('X', true);
+      s.p.Run(14);
+      SendKey('X', false);
+      s.Settle();
+    }
+  }
+  const ShotPixels taken = s.p.Keep("03-blocks-items-taken.bmp");
+  if (CountOverTheStart(s, taken, kHeart) > hearts + 5 || CountOverTheStart(s, taken, kPotion) > potions + 5) {
+    std::printf("the heart or the potion still shows%s\n", s.Where(false).c_str());
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStageWithTheMarksTheRingShows) {
@@ -519,6 +579,7 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   ASSERT_TRUE(ShowsStageMap(p.Keep("02-stage-select.bmp")));
   p.Press(VK_RETURN);  // the stage menu
   p.Run(60);
+  const ShotPixels menu = p.Keep("02-stage-menu.bmp");
   p.Press(VK_RETURN);  // the first stage
   p.Run(400);          // the change, the set-up, the zoom and READY
   const ShotPixels start = p.Keep("03-stage-start.bmp");
@@ -530,6 +591,7 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
 
   Stage s(p, stage);
   s.groundY = PlayerSpot(start).y;
+  ASSERT_TRUE(BreakTheBlocksAndTakeTheirItems(s)) << s.Where();
   std::vector<uint8_t> marks;
   for (int k = 0; k < kDanceCapsules; ++k) {
     const StageItem& capsule = stage.lists[kListDance][size_t(k)];
@@ -568,21 +630,30 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   EXPECT_LT(played, int(stage.timeLimit) * 60);
   s.doing = "dancing at the door";
   ASSERT_TRUE(DanceToTheClear(p, marks)) << "the clear writes the save" << s.Where();
-  // The stage menu shows the played row's changes one after another: the friend's face coming to colour,
-  // then the rank the rescue adds to the clear's, silver (2) in place of bronze (1).
+  // The stage menu shows the played row's changes one after another: the friend's face and the taken sets
+  // coming to colour, then the rank the rescue and the sets add to the clear's, gold (3) in place of
+  // bronze (1).
   const ShotRect firstRow = {0, 118, 640, 146};
   auto medal = [&firstRow](const ShotPixels& shot, uint32_t metal) {
     return CountPixels(shot, firstRow, [metal](uint32_t c) { return NearColour(c, metal); });
   };
-  const uint32_t kSilver = 0xC8D0D8, kBronze = 0xC07838;
+  const uint32_t kGold = 0xF0C030, kSilver = 0xC8D0D8, kBronze = 0xC07838;
   // Frames are not paced, and the clear's jingle plays in real time: the wait is bounded by the clock.
-  for (const DWORD start = GetTickCount(); medal(p.Frame(), kSilver) < 20 && GetTickCount() - start < 30000;)
+  for (const DWORD start = GetTickCount(); medal(p.Frame(), kGold) < 20 && GetTickCount() - start < 30000;)
     p.Run(9);
   const ShotPixels map = p.Keep("08-stage-select-after-clear.bmp");
   EXPECT_TRUE(ShowsStageMenu(map) && ShowsStageRow(map, 1)) << "the stage menu opens with the second stage's row";
   EXPECT_GT(FaceSkin(map, firstRow), 20) << "the first stage's row shows its friend rescued";
-  EXPECT_GT(medal(map, kSilver), 20) << "the first stage's rank is 2, the silver medal";
-  EXPECT_EQ(medal(map, kBronze), 0) << "not the bronze medal of a clear alone";
+  EXPECT_GT(medal(map, kGold), 20) << "the first stage's rank is 3, the gold medal";
+  EXPECT_EQ(medal(map, kSilver) + medal(map, kBronze), 0) << "not the medal of a clear with less";
+  // The row's set icons, grey while a set is not all taken (and the next row's), show the stage's one
+  // heart and one potion.
+  auto shows = [](const ShotPixels& shot, uint32_t colour) {
+    return CountPixels(shot, {0, 110, 640, 175}, [colour](uint32_t c) { return NearColour(c, colour); });
+  };
+  EXPECT_LT(shows(menu, kHeart) + shows(menu, kPotion), 5) << "before the stage its sets show grey";
+  EXPECT_GT(shows(map, kHeart), 20) << "the first stage's HP set taken";
+  EXPECT_GT(shows(map, kPotion), 20) << "the first stage's SP set taken";
   EXPECT_EQ(run.watcher.Seen().size(), 1u) << "no message during the run";
 
   CommParamType record;
@@ -590,6 +661,12 @@ TEST(KorvamoFirstStage, ANewPlayerFightsForKeysOpensTheCapsulesAndClearsTheStage
   EXPECT_EQ(record.stages[0].lists[kListExit].at(0).flag, 1) << "the first stage is cleared";
   for (const StageItem& capsule : record.stages[0].lists[kListDance]) EXPECT_EQ(capsule.flag, 1) << "every mark taken";
   EXPECT_EQ(record.stages[0].lists[kListFriends].at(0).flag, 1) << "the friend rescued";
+  for (int list : {kListHpUp, kListSpUp}) {
+    ASSERT_EQ(record.stages[0].lists[list].size(), 1u);
+    EXPECT_EQ(record.stages[0].lists[list][0].flag, 1) << "the block of list " << list << " taken";
+  }
+  EXPECT_EQ(record.progress.hpLevel, 1u) << "the maximum HP raised a step";
+  EXPECT_EQ(record.progress.spLevel, 1u) << "the maximum SP raised a step";
   EXPECT_EQ(record.progress.level, 0u);
   EXPECT_EQ(record.progress.levelPoints, uint32_t(GetFriendRescuePoints(friendCapsule.value)))
       << "the rescue's level points";
