@@ -175,12 +175,13 @@ NmpcImage MakeNormalMap(int index, const StageRecord& stage) {
   }
   d.Fill(kStepColumn, kFloorRow - 2, 1, 2);
   // A platform of three chips under every raised capsule; from below it is a ceiling. One higher than a
-  // jump from the ground reaches gets a step of two chips at a jump's height, two columns before it.
+  // jump from the ground reaches gets a step of two chips at a jump's height, one free column before it: a
+  // wider gap asked a new player for a run-up on the step and a jump timed to a few pixels.
   for (int list : kCapsuleLists) {
     for (const StageItem& capsule : stage.lists[list]) {
       if (capsule.y + 1u >= kFloorRow) continue;
       d.Fill(capsule.x - 1u, capsule.y + 1u, 3, 1);
-      if (kFloorRow - (capsule.y + 1u) > kJumpChips) d.Fill(capsule.x - 5u, kFloorRow - kJumpChips, 2, 1);
+      if (kFloorRow - (capsule.y + 1u) > kJumpChips) d.Fill(capsule.x - 4u, kFloorRow - kJumpChips, 2, 1);
     }
   }
   d.Paint();
