@@ -131,8 +131,9 @@ LRESULT CALLBACK NWindow::stprvWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LP
   if (!self) return DefWindowProcA(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_ACTIVATE:
-      s_active = (wParam != 0);
-      self->OnActivate(s_active, wParam == WA_CLICKACTIVE);
+      // The high word says whether the window is minimised: a minimised window losing the focus is inactive.
+      s_active = LOWORD(wParam) != WA_INACTIVE;
+      self->OnActivate(s_active, LOWORD(wParam) == WA_CLICKACTIVE);
       self->WndProc(hwnd, msg, wParam, lParam);
       return 0;
     case WM_DESTROY:

@@ -84,7 +84,7 @@ bool NdxInput::OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   (void)window;
   (void)lParam;
   if (message == WM_ACTIVATE) {
-    if (mc_pads) mc_pads->AcquireAll(wParam != 0);
+    if (mc_pads) mc_pads->AcquireAll(LOWORD(wParam) != WA_INACTIVE);  // the high word is the minimised flag
     if (mc_mouse) mc_mouse->Resample();
     mc_buttons.ClearStates();
     return true;
