@@ -80,16 +80,16 @@ const uint16_t kGroundSavePointColumn = 25, kRaisedSavePointColumn = 26;
 const uint16_t kPenAfterCapsule = 3;  // columns from a capsule to its frog's pen
 const uint16_t kHpCapsuleColumn = 48;
 const uint16_t kGroundPictureColumn = 26, kRaisedPictureColumn = 4, kPictureRow = 9;
-// The HP and SP blocks hang in the air where a player strikes them from the ground or a ledge. On the first
-// stage of each world one of each hangs over the start, a chip above a standing player's head, where a new
-// player meets them first: a jump and a swing, or a swing upward, strikes them. The later stages hang their
-// HP blocks there too and their SP blocks two chips over the steps that lead to the high dance capsules,
-// struck by a jump and a swing from a step. kFrontHpBlock and kFrontSpBlock paint them on the map.
+// The HP and SP blocks hang in the air where a player strikes them from the ground or a ledge, one of
+// each a stage: the HUD shows a kind taken once one block of it is, the stage menu once all are, and with
+// two the two disagreed. On the first stage of each world both hang over the start, a chip above a
+// standing player's head, where a new player meets them first: a jump and a swing, or a swing upward,
+// strikes them. The later stages hang their HP block there too and their SP block two chips over the step
+// that leads to the first high dance capsule, struck by a jump and a swing from the step. kFrontHpBlock
+// and kFrontSpBlock paint them on the map.
 const uint16_t kBlockRow = kFloorRow - 3;
-const uint16_t kHpBlockColumns[2] = {1, 2};
-const uint16_t kGroundSpBlockColumn = 2;  // beside the one HP block (a world's first stage is an even index)
-const uint16_t kSpBlockColumns[2] = {12, 44};
-const uint16_t kSpBlockRow = kFloorRow - 6;
+const uint16_t kHpBlockColumn = 1, kGroundSpBlockColumn = 2;
+const uint16_t kRaisedSpBlockColumn = 12, kRaisedSpBlockRow = kFloorRow - 6;
 // Every stage's friends stand on the ground, where no ledge crosses them: beyond the step and by the far
 // wall, and a third, where a stage has one, at the end of the first stretch.
 const uint16_t kFriendColumns[3] = {54, 61, 20};
@@ -259,11 +259,9 @@ StageRecord MakeSampleStage(int index) {
     friends.push_back(Cell(kFriendColumns[k], row, id));
   }
   if (stage == 3 && world < 4) friends[0].value = uint8_t(40 + world);
-  for (int k = 0; k < 1 + index % 2; ++k) {
-    s.lists[kListHpUp].push_back(Cell(kHpBlockColumns[k], kBlockRow));
-    s.lists[kListSpUp].push_back(onGround ? Cell(kGroundSpBlockColumn, kBlockRow)
-                                          : Cell(kSpBlockColumns[k], kSpBlockRow));
-  }
+  s.lists[kListHpUp].push_back(Cell(kHpBlockColumn, kBlockRow));
+  s.lists[kListSpUp].push_back(onGround ? Cell(kGroundSpBlockColumn, kBlockRow)
+                                        : Cell(kRaisedSpBlockColumn, kRaisedSpBlockRow));
   // +1000, +2000 or full HP
   s.lists[kListHpCapsules].push_back(Cell(kHpCapsuleColumn, row, uint8_t(3 + index % 3)));
   if (index % 3 == 2 && index / 3 < kGalleryPictures) {
