@@ -292,6 +292,13 @@ void CheckStageFitsMap(int index, const StageRecord& stage, const NmpcImage& map
 }
 
 namespace {
+// The nearest row above row whose cell in column is solid; -1 when the column is open to the sky.
+int32_t CeilingOver(const NmpcImage& map, int32_t column, int32_t row) {
+  int32_t ceiling = row - 1;
+  while (ceiling >= 0 && map.layers[4][size_t(ceiling) * map.width + size_t(column)] != 1) --ceiling;
+  return ceiling;
+}
+
 // Whether the player can stand on the chip at (column, row): solid, with two free chips above it.
 bool IsFoothold(const NmpcImage& map, int32_t column, int32_t row) {
   auto solid = [&map](int32_t c, int32_t r) {
@@ -489,8 +496,7 @@ namespace {
 // How high a held jump from the foothold lifts the feet: kJumpRise, less under a ceiling that the head
 // (kPlayerHeight above the feet) meets first.
 int32_t JumpRise(const NmpcImage& map, int32_t column, int32_t row) {
-  int32_t ceiling = row - 1;
-  while (ceiling >= 0 && map.layers[4][size_t(ceiling) * map.width + size_t(column)] != 1) --ceiling;
+  const int32_t ceiling = CeilingOver(map, column, row);
   return ceiling < 0 ? kJumpRise : std::min(kJumpRise, (row - ceiling - 1) * kChipSize - kPlayerHeight);
 }
 
@@ -631,7 +637,6 @@ void CheckDanceKeysPenned(int index, const StageRecord& stage, const NmpcImage& 
 }
 
 void CheckEnemiesClearOfLowLedges(int index, const NmpcImage& map) {
-  auto solid = [&map](int32_t c, int32_t r) { return map.layers[4][size_t(r) * map.width + size_t(c)] == 1; };
   for (uint32_t r = 0; r < map.height; ++r) {
     for (uint32_t c = 0; c < map.width; ++c) {
       const uint16_t v = map.layers[2][r * map.width + c];
@@ -642,8 +647,7 @@ void CheckEnemiesClearOfLowLedges(int index, const NmpcImage& map) {
       const int32_t first = std::max((middle - param->hitW / 2) / kChipSize, 0);
       const int32_t last = std::min((middle + param->hitW / 2 - 1) / kChipSize, int32_t(map.width) - 1);
       for (int32_t column = first; column <= last; ++column) {
-        int32_t ceiling = row - 1;
-        while (ceiling >= 0 && !solid(column, ceiling)) --ceiling;
+        const int32_t ceiling = CeilingOver(map, column, row);
         if (ceiling < 0 || (row - ceiling) * kChipSize >= need) continue;
         Fail("stage " + std::to_string(index) + ": the enemy of kind " + std::to_string(kind) + " at (" +
              std::to_string(c) + ", " + std::to_string(r) + ") stands under the ledge at (" + std::to_string(column) +
