@@ -42,14 +42,19 @@ class NThreadFuncClass : public NThreadFuncBase {
     bool more;      // messages read already may wait: it is served again in the next pass
     bool ended;     // its service ends
     bool leaving;   // its service has left: nothing is read, what waits for it goes out, then it closes
+    bool lingering;  // all went out and its sending half is shut: what arrives is dropped until it closes
+    DWORD lingerSince;
     bool closed;
-    bool gone;  // ended as its peer closed or reset the connection, or sent what cannot be framed
   };
 
   void prvTakeArrivals();
   void prvServe(Client& client);
+  // Reads what follows client's held message, and notes whether its service ends there.
+  void prvReadAhead(Client& client);
   // The service of client leaves; dropQueued: what waits for it is dropped rather than written.
   void prvLeave(Client& client, bool dropQueued);
+  // Nothing more goes out to client, which has left: it lingers, or closes at once.
+  void prvEndSending(Client& client);
   void prvClose(Client& client);
 
   NOrgSocketS* mc_server;

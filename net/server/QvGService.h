@@ -23,6 +23,8 @@ class QvGService {
   virtual ~QvGService() = default;
   // Serves the message in connection's receive buffer (from its start).
   virtual QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) = 0;
+  // Whether payload, a message still to be served, ends the service when it is.
+  virtual bool EndsService(const std::vector<uint8_t>& payload) = 0;
   // The service of connection ends (nothing more is posted to it already).
   virtual void Leave(QvGConnection& connection) = 0;
 };
