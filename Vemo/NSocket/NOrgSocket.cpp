@@ -103,6 +103,7 @@ int NOrgSocket::Recv(int timeoutMs) {
 
 int NOrgSocket::RecvReady(bool& readable) {
   ClearRecvMessage();
+  mc_aheadBegun = false;
   if (mc_socket == INVALID_SOCKET) return 0;
   uint8_t scratch[kReadBytes];
   try {
@@ -154,24 +155,31 @@ bool NOrgSocket::CanReadAhead() const {
 
 bool NOrgSocket::ReadAhead(const std::function<bool(const std::vector<uint8_t>&)>& ends) {
   try {
+    // The message in hand was taken whole, so its framer stands where the bytes kept here begin; each byte
+    // is looked at once, however the peer splits them.
+    if (!mc_aheadBegun) {
+      mc_ahead.Reset();
+      mc_aheadAt = mc_inputAt;
+      mc_aheadBegun = true;
+      mc_aheadEnds = false;
+    }
     if (CanReadAhead()) {
       mc_input.erase(mc_input.begin(), mc_input.begin() + static_cast<std::ptrdiff_t>(mc_inputAt));
+      mc_aheadAt -= mc_inputAt;
       mc_inputAt = 0;
       const size_t had = mc_input.size();
       mc_input.resize(kReadBytes);
       mc_input.resize(had + prvRead(mc_input.data() + had, kReadBytes - had));
     }
-    // The message in hand was taken whole, so the framer stands where the bytes kept here begin.
-    NOrgFramer ahead;
     std::vector<uint8_t> payload;
-    for (size_t at = mc_inputAt; at < mc_input.size();) {
-      at += ahead.Feed(mc_input.data() + at, mc_input.size() - at);
-      if (ahead.GetState() == NOrgFramer::kBroken || (ahead.TakeMessage(payload) && ends(payload))) return true;
+    while (!mc_aheadEnds && mc_aheadAt < mc_input.size()) {
+      mc_aheadAt += mc_ahead.Feed(mc_input.data() + mc_aheadAt, mc_input.size() - mc_aheadAt);
+      mc_aheadEnds = mc_ahead.GetState() == NOrgFramer::kBroken || (mc_ahead.TakeMessage(payload) && ends(payload));
     }
   } catch (const std::bad_alloc&) {
     // Nothing more is looked at for want of memory: the messages are read when they are served.
   }
-  return mc_inputEnded;
+  return mc_aheadEnds || mc_inputEnded;
 }
 
 DWORD NOrgSocket::RestWaitMs() const {
@@ -210,6 +218,7 @@ void NOrgSocket::prtClose(bool graceful) {
   std::vector<uint8_t>().swap(mc_input);
   mc_inputAt = 0;
   mc_inputEnded = false;
+  mc_aheadBegun = false;
   ClearRecvMessage();
 }
 

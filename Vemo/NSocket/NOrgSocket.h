@@ -81,6 +81,11 @@ class NOrgSocket : public NOrgBuffers {
   size_t mc_inputAt = 0;
   DWORD mc_lastByte = 0;  // when bytes last arrived
   bool mc_inputEnded = false;
+  // What ReadAhead has looked at since the message in hand was taken: up to mc_aheadAt of mc_input.
+  NOrgFramer mc_ahead;
+  size_t mc_aheadAt = 0;
+  bool mc_aheadBegun = false;
+  bool mc_aheadEnds = false;  // a message looked at ends the stream, or cannot be framed
   int mc_sendRestMs = 60000;
   SOCKET mc_wake = INVALID_SOCKET;
 };

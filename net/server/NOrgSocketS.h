@@ -13,7 +13,8 @@ class NOrgSocketS;
 
 // The work of one service thread: it serves many connections at once, waiting for all of them in one
 // select, and never waits for one of them: it takes the messages of a connection from whatever bytes have
-// arrived, and holds back a connection's next message only while what its last one sends has no room.
+// arrived, and holds back a connection's next message only while what its last one sends has no room,
+// reading on behind it only to see whether its peer has ended.
 class NThreadFuncClass : public NThreadFuncBase {
  public:
   explicit NThreadFuncClass(NOrgSocketS* server) : mc_server(server) {}

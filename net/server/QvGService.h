@@ -11,7 +11,8 @@
 enum class QvGServed {
   kDone,
   // Not served for now, as what it would send has no room yet: it is given again later, and nothing else of
-  // its connection is read meanwhile, so that a sender that outpaces a reader is the one held up.
+  // its connection is served meanwhile, so that a sender that outpaces a reader is the one held up. What
+  // follows it is only read ahead, so that an end behind it is seen (EndsService).
   kHeld,
   // The service of the connection ends.
   kEnd,
