@@ -202,9 +202,8 @@ void NThreadFuncClass::prvReadAhead(Client& client) {
   // A peer that has ended its service may never read the replies its held request waits for: once its end
   // is seen, they are given up where the send of one reply would give it up.
   QvGService* service = client.service;
-  if (client.connection->ReadAhead([service](const std::vector<uint8_t>& payload) { return service->EndsService(payload); })) {
-    client.connection->SetEnding();
-  }
+  const auto ends = [service](const std::vector<uint8_t>& payload) { return service->EndsService(payload); };
+  if (client.connection->ReadAhead(ends)) client.connection->SetEnding();
 }
 
 void NThreadFuncClass::prvLeave(Client& client, bool dropQueued) {
