@@ -16,6 +16,9 @@ DWORD stDeadline(int timeoutMs) { return GetTickCount() + static_cast<DWORD>(std
 
 bool stWouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
 
+// One read's worth: a whole message of the largest size, so that one that is here takes one read.
+constexpr size_t kReadBytes = 2 + static_cast<size_t>(kNOrgMaxPayload);
+
 }  // namespace
 
 NOrgSocket::NOrgSocket(SOCKET socket) { prtAttach(socket); }
@@ -100,9 +103,9 @@ int NOrgSocket::Recv(int timeoutMs) {
 
 int NOrgSocket::RecvReady(bool& readable) {
   ClearRecvMessage();
+  mc_aheadBegun = false;
   if (mc_socket == INVALID_SOCKET) return 0;
-  // Room for a whole message, so that one that is here takes one read.
-  uint8_t scratch[2 + kNOrgMaxPayload];
+  uint8_t scratch[kReadBytes];
   try {
     for (;;) {
       std::vector<uint8_t> payload;
@@ -120,18 +123,14 @@ int NOrgSocket::RecvReady(bool& readable) {
         }
         continue;
       }
+      if (mc_inputEnded) return 0;
       if (!readable) return 1;
-      const int count = recv(mc_socket, reinterpret_cast<char*>(scratch), sizeof(scratch), 0);
-      if (count == 0) return 0;  // the peer closed
-      if (count == SOCKET_ERROR) {
-        if (!stWouldBlock()) return 0;
-        readable = false;
-        return 1;
-      }
-      mc_lastByte = GetTickCount();
+      const size_t count = prvRead(scratch, sizeof(scratch));
+      if (mc_inputEnded) return 0;
       // A read that did not fill the scratch took all there was: no further call to learn that it is empty.
-      readable = count == static_cast<int>(sizeof(scratch));
-      const size_t fed = mc_framer.Feed(scratch, static_cast<size_t>(count));
+      readable = count == sizeof(scratch);
+      if (count == 0) return 1;
+      const size_t fed = mc_framer.Feed(scratch, count);
       mc_input.assign(scratch + fed, scratch + count);
       mc_inputAt = 0;
     }
@@ -140,20 +139,66 @@ int NOrgSocket::RecvReady(bool& readable) {
   }
 }
 
+size_t NOrgSocket::prvRead(uint8_t* out, size_t size) {
+  const int count = recv(mc_socket, reinterpret_cast<char*>(out), static_cast<int>(size), 0);
+  if (count > 0) {
+    mc_lastByte = GetTickCount();
+    return static_cast<size_t>(count);
+  }
+  if (count == 0 || !stWouldBlock()) mc_inputEnded = true;
+  return 0;
+}
+
+bool NOrgSocket::CanReadAhead() const {
+  return mc_socket != INVALID_SOCKET && !mc_inputEnded && mc_input.size() - mc_inputAt < kReadBytes;
+}
+
+bool NOrgSocket::ReadAhead(const std::function<bool(const std::vector<uint8_t>&)>& ends) {
+  try {
+    // The message in hand was taken whole, so its framer stands where the bytes kept here begin; each byte
+    // is looked at once, however the peer splits them.
+    if (!mc_aheadBegun) {
+      mc_ahead.Reset();
+      mc_aheadAt = mc_inputAt;
+      mc_aheadBegun = true;
+      mc_aheadEnds = false;
+    }
+    if (CanReadAhead()) {
+      mc_input.erase(mc_input.begin(), mc_input.begin() + static_cast<std::ptrdiff_t>(mc_inputAt));
+      mc_aheadAt -= mc_inputAt;
+      mc_inputAt = 0;
+      const size_t had = mc_input.size();
+      mc_input.resize(kReadBytes);
+      mc_input.resize(had + prvRead(mc_input.data() + had, kReadBytes - had));
+    }
+    std::vector<uint8_t> payload;
+    while (!mc_aheadEnds && mc_aheadAt < mc_input.size()) {
+      mc_aheadAt += mc_ahead.Feed(mc_input.data() + mc_aheadAt, mc_input.size() - mc_aheadAt);
+      mc_aheadEnds = mc_ahead.GetState() == NOrgFramer::kBroken || (mc_ahead.TakeMessage(payload) && ends(payload));
+    }
+  } catch (const std::bad_alloc&) {
+    // Nothing more is looked at for want of memory: the messages are read when they are served.
+  }
+  return mc_aheadEnds || mc_inputEnded;
+}
+
 DWORD NOrgSocket::RestWaitMs() const {
   if (!mc_framer.Begun() && mc_inputAt == mc_input.size()) return 0;
   return GetTickCount() - mc_lastByte;
 }
 
-void NOrgSocket::prvDrain() {
-  // Read what is already waiting so that closing does not reset the connection; a peer that keeps
-  // sending cannot hold the close up for more than this much. The socket does not block, so each read takes
-  // what is there without a wait first: a server closing a hostile peer's connection spends a few calls on
-  // it, not one for every few hundred bytes it was sent.
-  char scratch[4096];
-  for (int i = 0; i < 16; ++i) {
-    if (recv(mc_socket, scratch, sizeof(scratch), 0) <= 0) break;
+bool NOrgSocket::DiscardInput() {
+  // A peer that keeps sending cannot hold a call up for more than this much. The socket does not block,
+  // so each read takes what is there without a wait first: a server closing a hostile peer's connection
+  // spends a few calls on it, not one for every few hundred bytes it was sent.
+  uint8_t scratch[4096];
+  for (int i = 0; i < 16 && mc_socket != INVALID_SOCKET && prvRead(scratch, sizeof(scratch)) > 0; ++i) {
   }
+  return mc_inputEnded || mc_socket == INVALID_SOCKET;
+}
+
+void NOrgSocket::ShutdownSend() {
+  if (mc_socket != INVALID_SOCKET) shutdown(mc_socket, 1);
 }
 
 void NOrgSocket::Close() { prtClose(true); }
@@ -163,7 +208,8 @@ void NOrgSocket::prtClose(bool graceful) {
   ClearSendBuffer();
   if (graceful) {
     shutdown(mc_socket, 1);
-    prvDrain();
+    // What is already waiting is read, so that closing does not reset the connection.
+    DiscardInput();
     shutdown(mc_socket, 2);
   }
   closesocket(mc_socket);
@@ -171,6 +217,8 @@ void NOrgSocket::prtClose(bool graceful) {
   mc_framer.Reset();
   std::vector<uint8_t>().swap(mc_input);
   mc_inputAt = 0;
+  mc_inputEnded = false;
+  mc_aheadBegun = false;
   ClearRecvMessage();
 }
 

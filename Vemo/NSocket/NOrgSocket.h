@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <winsock.h>
 
+#include <functional>
+
 #include "NSocket/NOrgBuffers.h"
 
 // One TCP stream connection (WinSock 1.1) with its message buffers and the framing of NOrgBuffers.h.
@@ -34,6 +36,18 @@ class NOrgSocket : public NOrgBuffers {
   int RecvReady(bool& readable);
   // How long a message that has begun to arrive has waited for its next byte (ms); 0 when none has begun.
   DWORD RestWaitMs() const;
+  // While the message just received waits to be served: reads what has arrived after it, without taking
+  // it, up to one read's worth in all. Whether the messages read so far end the stream: one of them ends
+  // it (ends), or after them the peer closed, the connection failed or a length cannot be framed.
+  bool ReadAhead(const std::function<bool(const std::vector<uint8_t>&)>& ends);
+  // Whether ReadAhead may read more: neither is its read's worth there nor has the input ended.
+  bool CanReadAhead() const;
+  // Whether the input has ended: a read found the peer closed or the connection failed.
+  bool InputEnded() const { return mc_inputEnded; }
+  // Stops sending: the peer reads the end of the stream after what was sent.
+  void ShutdownSend();
+  // Reads and drops what has arrived, a bounded amount a call, never waiting; true once the input has ended.
+  bool DiscardInput();
   // Forgets the received message; input still to come stays, so the framing is never lost.
   void ClearRecvBuffer() { ClearRecvMessage(); }
   bool IsOpen() const { return mc_socket != INVALID_SOCKET; }
@@ -57,13 +71,21 @@ class NOrgSocket : public NOrgBuffers {
  private:
   // Waits as prtSelect does, until deadline (a GetTickCount reading).
   int prvWait(bool forReading, DWORD deadline);
-  void prvDrain();
+  // One read of up to size bytes into out: its count, 0 when nothing is there; the input ended (0 from the
+  // peer, or a failure) is noted.
+  size_t prvRead(uint8_t* out, size_t size);
 
   NOrgFramer mc_framer;
   // Bytes read beyond the message the framer took last, waiting for it to take the next.
   std::vector<uint8_t> mc_input;
   size_t mc_inputAt = 0;
   DWORD mc_lastByte = 0;  // when bytes last arrived
+  bool mc_inputEnded = false;
+  // What ReadAhead has looked at since the message in hand was taken: up to mc_aheadAt of mc_input.
+  NOrgFramer mc_ahead;
+  size_t mc_aheadAt = 0;
+  bool mc_aheadBegun = false;
+  bool mc_aheadEnds = false;  // a message looked at ends the stream, or cannot be framed
   int mc_sendRestMs = 60000;
   SOCKET mc_wake = INVALID_SOCKET;
 };

@@ -31,6 +31,10 @@ constexpr int kMessagesPerPass = 8;
 // How long a connection whose service has left is kept while its peer takes nothing of what still waits for
 // it: the time any receiver is waited for.
 constexpr DWORD kLeavingStallMs = 1000;
+// How long a connection whose sending half is shut keeps dropping what its peer still sends before it
+// closes, unless the peer closes first: closing with bytes unread resets the connection, and a reset can
+// overtake what the system has not yet delivered.
+constexpr DWORD kLingerMs = 1000;
 
 // Whether a connection just accepted needs no service: its peer has already closed or reset it, or the
 // first bytes it sent cannot begin a message, so that nothing it sends could ever be read. It is asked without
@@ -61,7 +65,7 @@ bool NThreadFuncClass::Take(const QvGConnectionPtr& connection, const sockaddr_i
   NCriticalSectionLock lock(&mc_arrivalsLock);
   if (mc_ended) return false;
   try {
-    mc_arrivals.push_back(Client{connection, peer, service, true, false, false, false, false, false, false});
+    mc_arrivals.push_back(Client{connection, peer, service, true, false, false, false, false, false, 0, false});
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -92,10 +96,18 @@ bool NThreadFuncClass::Run() {
     mc_writing.Clear();
     mc_reading.Add(mc_stopWake);
     mc_reading.Add(mc_waker.Socket());
+    const DWORD now = GetTickCount();
     for (const Client& client : mc_clients) {
-      const SOCKET socket = client.connection->Socket();
+      QvGConnection& connection = *client.connection;
+      const SOCKET socket = connection.Socket();
       if (client.held) {
         waitMs = std::min(waitMs, kRetryMs);
+        // What follows the message in hand is read meanwhile, so that an end behind it is seen.
+        if (!connection.Ending() && connection.CanReadAhead()) mc_reading.Add(socket);
+      } else if (client.lingering) {
+        mc_reading.Add(socket);
+        const DWORD lingered = now - client.lingerSince;
+        waitMs = std::min(waitMs, lingered < kLingerMs ? static_cast<int>(kLingerMs - lingered) : 0);
       } else if (!client.leaving) {
         mc_reading.Add(socket);
       }
@@ -117,21 +129,30 @@ bool NThreadFuncClass::Run() {
   mc_waker.Busy(mc_reading.Has(mc_waker.Socket()));
   const DWORD restMs = static_cast<DWORD>(mc_server->RecvRestTimeout());
   for (Client& client : mc_clients) {
+    const bool ready = mc_reading.Has(client.connection->Socket());
+    if (client.lingering) {
+      if ((ready && client.connection->DiscardInput()) || GetTickCount() - client.lingerSince >= kLingerMs) {
+        prvClose(client);
+      }
+      continue;
+    }
     if (client.leaving) continue;
-    if (!client.held && mc_reading.Has(client.connection->Socket())) client.readable = true;
+    if (ready && client.held) prvReadAhead(client);
+    if (ready && !client.held) client.readable = true;
     if (client.held || client.readable || client.more) {
       prvServe(client);
     } else if (client.connection->RestWaitMs() >= restMs) {
       // A message begun and never finished: its peer is not waited for any longer.
-      client.ended = client.gone = true;
+      client.ended = true;
     }
   }
   mc_waker.Idle();
   for (Client& client : mc_clients) {
+    if (client.closed || client.lingering) continue;
     // Replies to what the peer sent before it ended still go out: a peer may end right after its requests.
     if (client.ended && !client.leaving) prvLeave(client, false);
     client.connection->Write(mc_writing.Has(client.connection->Socket()));
-    if (client.leaving && client.connection->Drained(kLeavingStallMs)) prvClose(client);
+    if (client.leaving && client.connection->Drained(kLeavingStallMs)) prvEndSending(client);
   }
   mc_clients.erase(std::remove_if(mc_clients.begin(), mc_clients.end(), [](const Client& client) { return client.closed; }),
                    mc_clients.end());
@@ -149,7 +170,7 @@ void NThreadFuncClass::prvServe(Client& client) {
     } else {
       const int received = connection.RecvReady(client.readable);
       if (received == 0) {
-        client.ended = client.gone = true;
+        client.ended = true;
         return;
       }
       if (received != 2) return;
@@ -160,8 +181,13 @@ void NThreadFuncClass::prvServe(Client& client) {
     } catch (const std::bad_alloc&) {
       // A message that cannot be served for want of memory is dropped; the service goes on.
     }
+    const bool wasHeld = client.held;
     client.held = served == QvGServed::kHeld;
-    if (client.held) return;
+    if (client.held) {
+      // What has arrived after it is looked at once now; later reads look at what they add.
+      if (!wasHeld && !connection.Ending()) prvReadAhead(client);
+      return;
+    }
     // The next message's wait for room starts afresh.
     connection.EndWait();
     if (served == QvGServed::kEnd) {
@@ -170,6 +196,14 @@ void NThreadFuncClass::prvServe(Client& client) {
     }
   }
   client.more = true;
+}
+
+void NThreadFuncClass::prvReadAhead(Client& client) {
+  // A peer that has ended its service may never read the replies its held request waits for: once its end
+  // is seen, they are given up where the send of one reply would give it up.
+  QvGService* service = client.service;
+  const auto ends = [service](const std::vector<uint8_t>& payload) { return service->EndsService(payload); };
+  if (client.connection->ReadAhead(ends)) client.connection->SetEnding();
 }
 
 void NThreadFuncClass::prvLeave(Client& client, bool dropQueued) {
@@ -187,9 +221,20 @@ void NThreadFuncClass::prvLeave(Client& client, bool dropQueued) {
   client.leaving = true;
 }
 
+void NThreadFuncClass::prvEndSending(Client& client) {
+  // A peer whose input has ended sends nothing more, and one that has taken nothing for a while is owed
+  // nothing more: those close at once. The others linger, so that everything sent reaches the peer whole.
+  if (!client.connection->InputEnded() && client.connection->EndSending()) {
+    client.lingering = true;
+    client.lingerSince = GetTickCount();
+  } else {
+    prvClose(client);
+  }
+}
+
 void NThreadFuncClass::prvClose(Client& client) {
   if (!client.leaving) prvLeave(client, true);
-  if (client.gone) {
+  if (client.connection->InputEnded()) {
     client.connection->CloseAtOnce();
   } else {
     client.connection->Close();

@@ -13,7 +13,8 @@ class NOrgSocketS;
 
 // The work of one service thread: it serves many connections at once, waiting for all of them in one
 // select, and never waits for one of them: it takes the messages of a connection from whatever bytes have
-// arrived, and holds back a connection's next message only while what its last one sends has no room.
+// arrived, and holds back a connection's next message only while what its last one sends has no room,
+// reading on behind it only to see whether its peer has ended.
 class NThreadFuncClass : public NThreadFuncBase {
  public:
   explicit NThreadFuncClass(NOrgSocketS* server) : mc_server(server) {}
@@ -42,14 +43,19 @@ class NThreadFuncClass : public NThreadFuncBase {
     bool more;      // messages read already may wait: it is served again in the next pass
     bool ended;     // its service ends
     bool leaving;   // its service has left: nothing is read, what waits for it goes out, then it closes
+    bool lingering;  // all went out and its sending half is shut: what arrives is dropped until it closes
+    DWORD lingerSince;
     bool closed;
-    bool gone;  // ended as its peer closed or reset the connection, or sent what cannot be framed
   };
 
   void prvTakeArrivals();
   void prvServe(Client& client);
+  // Reads what follows client's held message, and notes whether its service ends there.
+  void prvReadAhead(Client& client);
   // The service of client leaves; dropQueued: what waits for it is dropped rather than written.
   void prvLeave(Client& client, bool dropQueued);
+  // Nothing more goes out to client, which has left: it lingers, or closes at once.
+  void prvEndSending(Client& client);
   void prvClose(Client& client);
 
   NOrgSocketS* mc_server;

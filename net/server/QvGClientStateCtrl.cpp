@@ -16,10 +16,11 @@ constexpr uint8_t kAdded = 0xFF;
 constexpr uint8_t kHeldBack = 0xFE;
 
 // A reply to the requesting connection, from its own share of its outbox. Serve saw that share not full, so
-// the reply is never dropped for want of room: the next request waits instead.
+// the reply is never dropped for want of room: the next request waits instead. It is given up only as the
+// send of one reply would give it up, when the service ends and the peer has taken nothing for a while.
 template <class Build>
 void stReply(const QvGConnectionPtr& connection, Build build) {
-  connection->Post(connection->Id(), QvGMakeWire(build));
+  connection->PostOwn(QvGMakeWire(build), kSendTimeoutMs);
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void QvGClientStateCtrl::prvTargetMembers(QvGClientStateType* only) {
 }
 
 QvGServed QvGClientStateCtrl::Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) {
-  if (!connection->HasRoom(connection->Id())) return QvGServed::kHeld;
+  if (connection->OwnRoom(kSendTimeoutMs) == QvGConnection::kNoRoom) return QvGServed::kHeld;
   const QvGRequest request = QvGReadRequest(*connection);
   switch (request.kind) {
     case QvGRequestKind::Relay:
@@ -173,9 +174,13 @@ uint8_t QvGClientStateCtrl::prvAdd(const QvGConnectionPtr& connection, const soc
   }
   record.release();
   // The acceptance first, so that it reaches the new member before its joined notice and before any relay.
-  connection->Post(id, accepted);
+  connection->PostOwn(accepted, kSendTimeoutMs);
   QvGPostToAll(id, joined, mc_targets, kSendTimeoutMs);
   return kAdded;
+}
+
+bool QvGClientStateCtrl::EndsService(const std::vector<uint8_t>& payload) {
+  return !payload.empty() && payload[0] == kQvGRequestEnd;
 }
 
 void QvGClientStateCtrl::Leave(QvGConnection& connection) {

@@ -34,9 +34,11 @@ class QvGClientStateCtrl : public QvGService {
   void Release();
 
   // One request; the end request ends the service. A request is held while a reply to the requester has no
-  // room in its own share, or while what it sends to members has no room at one that has not stalled, for 1 s
-  // at most: a member that has no room for it then misses it.
+  // room in its own share (unless the requester's service ends and its peer has taken nothing for 1 s: the
+  // reply is then given up), or while what it sends to members has no room at one that has not stalled, for
+  // 1 s at most there: a member that has no room for it then misses it.
   QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) override;
+  bool EndsService(const std::vector<uint8_t>& payload) override;
   // A member is removed and the others are told.
   void Leave(QvGConnection& connection) override;
   // Shutting down: from now on nothing more goes out to members (relays and notices alike); replies to a

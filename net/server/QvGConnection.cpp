@@ -60,6 +60,14 @@ bool QvGConnection::Drained(DWORD stallMs) {
   return mc_closing || !IsOpen() || mc_outbox.Empty() || prvStalledMs() >= stallMs;
 }
 
+bool QvGConnection::EndSending() {
+  NCriticalSectionLock lock(&mc_sendLock);
+  if (mc_closing || !IsOpen() || !mc_outbox.Empty()) return false;
+  mc_closing = true;
+  ShutdownSend();
+  return true;
+}
+
 bool QvGConnection::OutboxClosed() {
   NCriticalSectionLock lock(&mc_sendLock);
   return mc_closing || !IsOpen();
@@ -107,8 +115,8 @@ void QvGConnection::prvWriteSoon() {
 
 DWORD QvGConnection::prvStalledMs() const { return mc_outbox.Empty() ? 0 : GetTickCount() - mc_lastProgress; }
 
-bool QvGConnection::prvStalled(DWORD stallMs) const {
-  return !mc_outbox.Empty() && (mc_behind || prvStalledMs() >= stallMs);
+bool QvGConnection::prvStalled(uint32_t sender, DWORD stallMs) const {
+  return !mc_outbox.Empty() && ((mc_behind && sender != mc_id) || prvStalledMs() >= stallMs);
 }
 
 void QvGConnection::FallBehind() {
@@ -116,12 +124,13 @@ void QvGConnection::FallBehind() {
   if (!mc_outbox.Empty()) mc_behind = true;
 }
 
-DWORD QvGConnection::WaitedMs() {
-  if (!mc_waiting) {
-    mc_waiting = true;
-    mc_waitingSince = GetTickCount();
+DWORD QvGConnection::WaitedMs(uint32_t target) {
+  const DWORD now = GetTickCount();
+  for (const auto& wait : mc_waits) {
+    if (wait.first == target) return now - wait.second;
   }
-  return GetTickCount() - mc_waitingSince;
+  mc_waits.emplace_back(target, now);
+  return 0;
 }
 
 QvGConnection::Room QvGConnection::RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs) {
@@ -130,14 +139,28 @@ QvGConnection::Room QvGConnection::RoomFor(uint32_t sender, const QvGWire& wire,
   // The peer may have made room that the owner has not filled yet.
   prvWriteSoon();
   if (!prvTakesPosts() || mc_outbox.Fits(sender, wire)) return kRoom;
-  return prvStalled(stallMs) ? kStalled : kNoRoom;
+  return prvStalled(sender, stallMs) ? kStalled : kNoRoom;
+}
+
+bool QvGConnection::prvHasRoom(uint32_t sender) {
+  if (!prvTakesPosts() || mc_outbox.HasRoom(sender)) return true;
+  prvWriteSoon();
+  return !prvTakesPosts() || mc_outbox.HasRoom(sender);
 }
 
 bool QvGConnection::HasRoom(uint32_t sender) {
   NCriticalSectionLock lock(&mc_sendLock);
-  if (!prvTakesPosts() || mc_outbox.HasRoom(sender)) return true;
-  prvWriteSoon();
-  return !prvTakesPosts() || mc_outbox.HasRoom(sender);
+  return prvHasRoom(sender);
+}
+
+QvGConnection::Room QvGConnection::OwnRoom(DWORD stallMs) {
+  NCriticalSectionLock lock(&mc_sendLock);
+  if (prvHasRoom(mc_id)) return kRoom;
+  return mc_ending && prvStalledMs() >= stallMs ? kStalled : kNoRoom;
+}
+
+bool QvGConnection::PostOwn(const QvGWire& wire, DWORD stallMs) {
+  return OwnRoom(stallMs) != kStalled && Post(mc_id, wire);
 }
 
 bool QvGConnection::Post(uint32_t sender, const QvGWire& wire) {
@@ -168,13 +191,20 @@ void QvGConnection::Write(bool writable) {
 bool QvGAllHaveRoom(QvGConnection& sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets,
                     DWORD stallMs) {
   // A peer that takes a few bytes now and then never counts as taking nothing, yet may take seconds to make
-  // room for one large message: past its time the message is missed there, not waited for. The sender's own
-  // connection is waited for as long as it takes something: that holds up nobody but the sender.
-  const bool late = sender.WaitedMs() >= stallMs;
+  // room for one large message: past its time the message is missed there, not waited for. Every target is
+  // asked, so that each one's time starts when it first has no room. The sender's own connection counts as
+  // stalled only when its peer takes nothing (RoomFor), and is otherwise waited for.
+  const auto late = [&](QvGConnection& target) {
+    return &target != &sender && sender.WaitedMs(target.Id()) >= stallMs;
+  };
+  bool all = true;
   for (const QvGConnectionPtr& target : targets) {
-    if (target->RoomFor(sender.Id(), wire, stallMs) != QvGConnection::kNoRoom) continue;
-    if (!late || target.get() == &sender) return false;
-    target->FallBehind();
+    if (target->RoomFor(sender.Id(), wire, stallMs) == QvGConnection::kNoRoom && !late(*target)) all = false;
+  }
+  if (!all) return false;
+  // Marked only now that the message goes: a target still without room past its time misses it.
+  for (const QvGConnectionPtr& target : targets) {
+    if (target->RoomFor(sender.Id(), wire, stallMs) == QvGConnection::kNoRoom && late(*target)) target->FallBehind();
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "NSocket/NOrgSocket.h"
@@ -20,23 +21,37 @@ class QvGConnection : public NOrgSocket {
   ~QvGConnection() override;
   // Whatever still waits in the outbox is dropped.
   void Close() override;
-  // Close for a peer that is gone or whose bytes cannot be framed: at once, as it is owed nothing more.
+  // Close for a peer whose input has ended (it closed or reset the connection): at once, as nothing is
+  // left to read.
   void CloseAtOnce();
 
   // The client id: non-zero and not reused while this connection exists.
   uint32_t Id() const { return mc_id; }
 
-  // How long the message in hand of this connection has waited for room at its targets: 0 at the first ask,
-  // counted from then until EndWait. Only the thread that serves the connection's messages calls them.
-  DWORD WaitedMs();
-  void EndWait() { mc_waiting = false; }
+  // How long the message in hand of this connection has waited for room at target: 0 at the first ask
+  // there, counted from then until EndWait, so that each target is given its own time whatever the others
+  // took. Only the thread that serves the connection's messages calls them.
+  DWORD WaitedMs(uint32_t target);
+  void EndWait() { mc_waits.clear(); }
+  // The peer's service ends after the messages read so far: its end, or the end of its input, was read
+  // ahead. From then on an own reply is given up once the peer has taken nothing for the stall time, so
+  // that replies it never reads cannot keep it. The serving thread's own.
+  void SetEnding() { mc_ending = true; }
+  bool Ending() const { return mc_ending; }
 
   // Whether wire of sender fits in the outbox now: kStalled when it does not and the peer counts as stalled,
   // as it has taken nothing for stallMs while messages waited for it, or has missed a message (FallBehind)
-  // and not yet taken everything waiting for it. It writes first (unless a try a moment ago found the socket
-  // full), so that a wait of the owner's, not the peer's, is never counted against the peer. A sealed or
-  // closed outbox has room (a post to it is dropped).
+  // and not yet taken everything waiting for it. A message of the peer's own (sender is this connection)
+  // counts as stalled only when the peer has taken nothing: it is waited for as long as the peer takes
+  // something, which holds up nobody but the peer. It writes first (unless a try a moment ago found the
+  // socket full), so that a wait of the owner's, not the peer's, is never counted against the peer. A sealed
+  // or closed outbox has room (a post to it is dropped).
   Room RoomFor(uint32_t sender, const QvGWire& wire, DWORD stallMs);
+  // Whether the peer's own share has room for a reply: kStalled when it has none, the service is ending
+  // and the peer has taken nothing for stallMs, so that the reply is given up (PostOwn drops it).
+  Room OwnRoom(DWORD stallMs);
+  // Queues a reply to the peer's own request in its own share, unless OwnRoom gives it up.
+  bool PostOwn(const QvGWire& wire, DWORD stallMs);
   // A message to this connection was missed for want of room: the peer counts as stalled until its outbox is
   // empty, so that a peer that reads, but too slowly for the room, is not waited for again and again.
   void FallBehind();
@@ -59,6 +74,9 @@ class QvGConnection : public NOrgSocket {
   void SealOutbox();
   // Whether nothing is left to go out, or the peer has taken nothing for stallMs while something waited.
   bool Drained(DWORD stallMs);
+  // When nothing is left to go out: the sending half is shut down, after all that went out, and nothing
+  // more goes out; false when something is left (or the outbox is closed already).
+  bool EndSending();
   // The server is stopping: nothing more goes out, and what waits is dropped.
   void CloseOutbox();
   // Whether the outbox is closed: the service ended or the connection broke.
@@ -76,8 +94,11 @@ class QvGConnection : public NOrgSocket {
   // caller holds the send lock.
   void prvBreak();
   DWORD prvStalledMs() const;
-  // Whether the peer counts as stalled: it has taken nothing for stallMs, or it has fallen behind.
-  bool prvStalled(DWORD stallMs) const;
+  // Whether the peer counts as stalled for a message of sender: it has taken nothing for stallMs, or it
+  // has fallen behind and the message is not its own.
+  bool prvStalled(uint32_t sender, DWORD stallMs) const;
+  // HasRoom with the send lock held.
+  bool prvHasRoom(uint32_t sender);
   // Whether a post is taken: the outbox is neither sealed nor closed.
   bool prvTakesPosts() const { return !mc_sealed && !mc_closing && IsOpen(); }
 
@@ -92,9 +113,9 @@ class QvGConnection : public NOrgSocket {
   DWORD mc_lastTry = 0;  // when it did
   bool mc_behind = false;  // a message was missed since the outbox was last empty
   std::atomic<NOrgWaker*> mc_owner{nullptr};
-  // The serving thread's own.
-  bool mc_waiting = false;
-  DWORD mc_waitingSince = 0;
+  // The serving thread's own: each target's first ask for the message in hand, and whether the service ends.
+  std::vector<std::pair<uint32_t, DWORD>> mc_waits;
+  bool mc_ending = false;
 };
 
 // Connections are shared by their service and the room's member records, so that neither waits for the
@@ -102,10 +123,11 @@ class QvGConnection : public NOrgSocket {
 using QvGConnectionPtr = std::shared_ptr<QvGConnection>;
 
 // Whether wire, the message in hand of sender, has room at every one of targets, a target that counts as
-// stalled (stallMs) aside. A message waits for room at most stallMs: after that, every target that still has
-// none misses it whole and falls behind, so that one peer that reads too slowly holds the room up for no
-// longer than a peer that reads nothing; only the sender's own connection is waited for as long as it takes
-// something.
+// stalled (stallMs) aside. A message waits for room at each target for stallMs at most, counted from when
+// that target first had none, whatever the wait at the others: after that, a target that still has none
+// misses it whole and falls behind, so that one peer that reads too slowly holds the room up for no longer
+// than a peer that reads nothing. Only the sender's own connection is waited for as long as it takes
+// something (RoomFor).
 bool QvGAllHaveRoom(QvGConnection& sender, const QvGWire& wire, const std::vector<QvGConnectionPtr>& targets,
                     DWORD stallMs);
 // Posts wire of sender to every one of targets in their order; one that has no room and counts as stalled

@@ -47,6 +47,7 @@ class TestService : public QvGService {
     QvGPostToAll(connection->Id(), wire, targets, mc_deliveryMs);
     return QvGServed::kDone;
   }
+  bool EndsService(const std::vector<uint8_t>& payload) override { return payload == Bytes{kEnd}; }
   void Leave(QvGConnection& connection) override {
     {
       std::lock_guard<std::mutex> lock(mc_lock);

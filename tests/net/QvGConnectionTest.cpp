@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "NSocket/NOrgSocketSet.h"
-#include "NetTestUtil.h"
 #include "QvGConnection.h"
+#include "RoomClient.h"
 
 namespace {
 
@@ -33,26 +33,29 @@ Bytes FloodPayload(uint8_t mark) {
 // own, so that a backlog waits in the outbox.
 class QvGConnectionTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(peer.Connect(listener.Port(), 4096));
-    const SOCKET accepted = listener.Accept(3000);
-    ASSERT_NE(accepted, INVALID_SOCKET);
-    const int sendBytes = 8192;
-    setsockopt(accepted, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBytes), sizeof(sendBytes));
-    connection = std::make_unique<QvGConnection>(accepted);
-  }
+  void SetUp() override { connection = Open(peer, 4096, 8192); }
   void TearDown() override { StopOwner(); }
 
-  // Posts flood messages of sender 1 while they have room, as a poster does; the count that got in.
-  int FillShare() {
+  // A server connection to peer, which is connected with the given buffer sizes.
+  QvGConnectionPtr Open(RawSocket& to, int recvBytes, int sendBytes) {
+    EXPECT_TRUE(to.Connect(listener.Port(), recvBytes));
+    const SOCKET accepted = listener.Accept(3000);
+    EXPECT_NE(accepted, INVALID_SOCKET);
+    setsockopt(accepted, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBytes), sizeof(sendBytes));
+    return std::make_shared<QvGConnection>(accepted);
+  }
+
+  // Posts flood messages of sender to target while they have room, as a poster does; the count that got in.
+  static int FillShare(QvGConnection& target, uint32_t sender) {
     int queued = 0;
     for (; queued < 1000; ++queued) {
       const QvGWire wire = Wire(FloodPayload(static_cast<uint8_t>(queued)));
-      if (connection->RoomFor(1, wire, kNeverStalled) != QvGConnection::kRoom) break;
-      EXPECT_TRUE(connection->Post(1, wire));
+      if (target.RoomFor(sender, wire, kNeverStalled) != QvGConnection::kRoom) break;
+      EXPECT_TRUE(target.Post(sender, wire));
     }
     return queued;
   }
+  int FillShare() { return FillShare(*connection, 1); }
 
   static constexpr DWORD kNeverStalled = 600000;
 
@@ -79,7 +82,7 @@ class QvGConnectionTest : public testing::Test {
 
   RawListener listener;
   RawSocket peer;
-  std::unique_ptr<QvGConnection> connection;
+  QvGConnectionPtr connection;
   std::thread owner;
   std::atomic<bool> ownerStop{false};
 };
@@ -227,4 +230,67 @@ TEST_F(QvGConnectionTest, ASealedOutboxTakesNoPostButWhatWaitsStillGoesOutWhole)
   ASSERT_EQ(got.size(), static_cast<size_t>(queued));
   for (int i = 0; i < queued; ++i) EXPECT_EQ(got[i], FloodPayload(static_cast<uint8_t>(i))) << "message " << i;
   EXPECT_TRUE(connection->Drained(kNeverStalled));
+}
+
+TEST_F(QvGConnectionTest, APeerThatFellBehindIsStillWaitedForWithAMessageOfItsOwn) {
+  // The peer has missed a message and not caught up, and its own share is full. A message of its own (its
+  // copy of its relay to all) is still waited for while the peer may take something: missing it would
+  // cost nobody but the peer a wait. Once the peer has taken nothing for the time asked, it is missed too.
+  const uint32_t own = connection->Id();
+  ASSERT_GE(FillShare(*connection, own), 2);
+  connection->FallBehind();
+  const QvGWire more = Wire(FloodPayload(0xEE));
+  EXPECT_EQ(connection->RoomFor(own, more, kNeverStalled), QvGConnection::kNoRoom);
+  for (int waited = 0; waited < 10000 && connection->RoomFor(own, more, 300) == QvGConnection::kNoRoom; waited += 50) {
+    Sleep(50);
+  }
+  EXPECT_EQ(connection->RoomFor(own, more, 300), QvGConnection::kStalled);
+}
+
+TEST_F(QvGConnectionTest, EachTargetIsWaitedForItsOwnTimeWhateverTheSendersWait) {
+  // S relays to all; its own share is full and its peer takes a little now and then, so the relay waits at S
+  // for longer than a member is waited for. M has room all along until, at the moment S has room, it has
+  // none; then M's peer takes everything within moments. M is given its own time and receives the relay.
+  // Both use buffers far smaller than a relay, so that the system holds little of what waits.
+  RawSocket sPeer, mPeer;
+  const QvGConnectionPtr s = Open(sPeer, 1024, 2048);
+  const QvGConnectionPtr m = Open(mPeer, 1024, 2048);
+  const std::vector<QvGConnectionPtr> targets = {s, m};
+  ASSERT_GE(FillShare(*s, s->Id()), 2);
+  const QvGWire relay = Wire(FloodPayload(0xA1));
+  char chunk[4096];
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 1300;) {
+    ASSERT_FALSE(QvGAllHaveRoom(*s, relay, targets, 1000));
+    if (sPeer.WaitReadable(0)) recv(sPeer.Handle(), chunk, sizeof(chunk), 0);
+    s->Write(true);
+    Sleep(200);
+  }
+  const size_t queued = static_cast<size_t>(FillShare(*m, s->Id()));
+  ASSERT_GE(queued, 2u);
+  for (int tries = 0; tries < 5000 && s->RoomFor(s->Id(), relay, kNeverStalled) != QvGConnection::kRoom; ++tries) {
+    while (sPeer.WaitReadable(1)) recv(sPeer.Handle(), chunk, sizeof(chunk), 0);
+    s->Write(true);
+  }
+  ASSERT_EQ(s->RoomFor(s->Id(), relay, kNeverStalled), QvGConnection::kRoom);
+  EXPECT_FALSE(QvGAllHaveRoom(*s, relay, targets, 1000));
+  // M's owner writes and its peer reads at full speed from now on.
+  std::atomic<bool> stop{false};
+  std::thread mOwner([&] {
+    while (!stop) {
+      m->Write(true);
+      Sleep(1);
+    }
+  });
+  PacedReader mReader(mPeer, 64 * 1024, 1);
+  const DWORD start = GetTickCount();
+  while (!QvGAllHaveRoom(*s, relay, targets, 1000) && GetTickCount() - start < 5000) Sleep(1);
+  const DWORD tookMs = GetTickCount() - start;
+  QvGPostToAll(s->Id(), relay, targets, 1000);
+  bool closed = true;
+  const std::vector<Bytes> atM = mReader.Finish(1500, closed);
+  stop = true;
+  mOwner.join();
+  EXPECT_FALSE(closed);
+  ASSERT_EQ(atM.size(), queued + 1) << "M had room again after " << tookMs << " ms";
+  EXPECT_EQ(atM.back(), FloodPayload(0xA1));
 }

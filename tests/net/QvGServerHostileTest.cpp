@@ -355,3 +355,48 @@ TEST_F(QvGServerHostileTest, ASenderThatTakesATrickleHoldsUpOnlyItselfAndMissesN
   for (Bytes payload; atB < kRelays && b.RecvMessage(payload, 3000); ++atB) EXPECT_EQ(payload, relay(atB));
   EXPECT_EQ(atB, kRelays);
 }
+
+TEST_F(QvGServerHostileTest, ASenderThatHasFallenBehindStillGetsEveryOneOfItsOwnRelays) {
+  // T takes 4 KB every 300 ms and misses some of sixteen large relays to all from A, so that it counts as
+  // behind until it has taken everything waiting for it. Meanwhile it pipelines eight large relays of its
+  // own to all. A message of T's own is still waited for while T takes something, so once T reads at full
+  // speed every one of them reaches T, after the relays of A that it got, and B.
+  RoomClient t;
+  ASSERT_TRUE(t.Enter(port, "room", "T", 4096));
+  for (RoomClient* member : {&a, &b}) ASSERT_EQ(member->Next(), RoomClient::Joined(t.id, "T"));
+  constexpr int kRelays = 16;
+  constexpr int kOwn = 8;
+  const auto relay = [](uint8_t from, int i) { return Cat({from, static_cast<uint8_t>(i)}, Bytes(30000, 0x42)); };
+  Bytes fromA, fromT;
+  for (int i = 0; i < kRelays; ++i) fromA = Cat(fromA, Frame(RoomClient::RelayAll(relay(0xA0, i))));
+  for (int i = 0; i < kOwn; ++i) fromT = Cat(fromT, Frame(RoomClient::RelayAll(relay(0x70, i))));
+  PacedReader trickle(t, 4096, 300);
+  std::thread own([&] {
+    for (Bytes payload; a.RecvMessage(payload, 20000) && payload != relay(0xA0, kRelays - 1);) {
+    }
+  });
+  ASSERT_TRUE(a.SendRaw(fromA));
+  for (int i = 0; i < kRelays; ++i) {
+    Bytes payload;
+    ASSERT_TRUE(b.RecvMessage(payload, 5000)) << "relay " << i;
+    ASSERT_EQ(payload, relay(0xA0, i)) << "relay " << i;
+  }
+  own.join();
+  std::thread sender([&] { t.SendRaw(fromT); });
+  Sleep(1500);
+  bool closed = true;
+  const std::vector<Bytes> atT = trickle.Finish(1500, closed);
+  sender.join();
+  EXPECT_FALSE(closed);
+  std::vector<Bytes> fromAAtT, ownAtT;
+  for (const Bytes& payload : atT) (payload[0] == 0xA0 ? fromAAtT : ownAtT).push_back(payload);
+  EXPECT_LT(fromAAtT.size(), static_cast<size_t>(kRelays));
+  ASSERT_EQ(ownAtT.size(), static_cast<size_t>(kOwn));
+  for (int i = 0; i < kOwn; ++i) EXPECT_EQ(ownAtT[i], relay(0x70, i)) << "relay " << i;
+  EXPECT_EQ(atT.back(), relay(0x70, kOwn - 1));
+  for (int i = 0; i < kOwn; ++i) {
+    Bytes payload;
+    ASSERT_TRUE(b.RecvMessage(payload, 5000)) << "relay " << i;
+    EXPECT_EQ(payload, relay(0x70, i)) << "relay " << i;
+  }
+}

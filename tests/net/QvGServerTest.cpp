@@ -14,6 +14,16 @@ WinsockScope g_winsock;
 
 const Bytes kVersionRequest = {0x50, 0x00};
 const Bytes kVersionReply = {0x00, 0x50, 0x00, 0x01, 0x00, 0x0A, '1', ',', ' ', '0', ',', ' ', '0', ',', ' ', '3'};
+// A name that makes every list reply nearly the largest message, more than the system's buffers on the way
+// hold, so that a few replies fill a requester's share; the reply when its member is the only one.
+const std::string kLongName(30000, 'n');
+const size_t kLongListReply = 8 + 4 + 2 + kLongName.size();
+
+Bytes ListRequests(int count) {
+  Bytes wire;
+  for (int i = 0; i < count; ++i) wire = Cat(wire, Frame({0x54, 0x00}));
+  return wire;
+}
 
 class QvGServerTest : public testing::Test {
  protected:
@@ -300,20 +310,18 @@ TEST_F(QvGServerTest, EveryMemberGetsRelaysToAllAndNoticesInOneOrder) {
 
 TEST_F(QvGServerTest, ARequesterThatReadsNothingLosesNoReplyAndIsAcceptedBeforeItsNotice) {
   // Every list reply is nearly the largest message, so that a few fill the requester's share and the
-  // system's buffers on the way; the requester reads nothing for longer than a member is waited for.
-  const std::string longName(30000, 'n');
-  auto a = Member(longName.c_str());
+  // system's buffers on the way; the requester reads nothing for longer than a member is waited for, but it
+  // has not ended its service, so none of its replies is given up.
+  auto a = Member(kLongName.c_str());
   constexpr int kLists = 30;
   RoomClient r;
   ASSERT_TRUE(r.Connect(port, 4096));
-  Bytes wire;
-  for (int i = 0; i < kLists; ++i) wire = Cat(wire, Frame({0x54, 0x00}));
-  wire = Cat(wire, Frame(JoinPayload("room", "R")));
+  const Bytes wire = Cat(ListRequests(kLists), Frame(JoinPayload("room", "R")));
   ASSERT_TRUE(r.SendRaw(wire));
   Sleep(2500);
   for (int i = 0; i < kLists; ++i) {
     const Bytes reply = r.Next(5000);
-    ASSERT_EQ(reply.size(), 8u + 4 + 2 + longName.size()) << "list " << i;
+    ASSERT_EQ(reply.size(), kLongListReply) << "list " << i;
     EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 4), (Bytes{0x00, 0x54, 0x00, 0x01})) << "list " << i;
   }
   const Bytes accepted = r.Next();
@@ -328,10 +336,8 @@ TEST_F(QvGServerTest, RepliesToRequestsSentBeforeThePeerEndsReachItWhole) {
   // A peer that sends its requests and then ends, with the end request or by closing its sending half,
   // still reads: every reply to what it sent before comes whole, then the connection closes. The long
   // name makes each list reply nearly the largest message, more than the system's buffers on the way hold.
-  const std::string longName(30000, 'n');
-  auto a = Member(longName.c_str());
+  auto a = Member(kLongName.c_str());
   const Bytes kListRequest = {0x54, 0x00};
-  const size_t kListReply = 8 + 4 + 2 + longName.size();
   struct Case {
     const char* what;
     Bytes request;
@@ -341,9 +347,9 @@ TEST_F(QvGServerTest, RepliesToRequestsSentBeforeThePeerEndsReachItWhole) {
   };
   const Case cases[] = {
       {"a version request and the end request", kVersionRequest, kVersionReply.size(), 1, false},
-      {"list requests and the end request", kListRequest, kListReply, 12, false},
+      {"list requests and the end request", kListRequest, kLongListReply, 12, false},
       {"version requests, then the sending half closed", kVersionRequest, kVersionReply.size(), 20, true},
-      {"list requests, then the sending half closed", kListRequest, kListReply, 12, true},
+      {"list requests, then the sending half closed", kListRequest, kLongListReply, 12, true},
   };
   for (const Case& c : cases) {
     RawSocket peer;
@@ -360,4 +366,77 @@ TEST_F(QvGServerTest, RepliesToRequestsSentBeforeThePeerEndsReachItWhole) {
     }
     EXPECT_TRUE(peer.WaitClosed(5000)) << c.what;
   }
+}
+
+TEST_F(QvGServerTest, AMemberThatEndsLeavesOnceItsRepliesAreTakenOrGivenUpAndGetsWhatItReadsWhole) {
+  // E fills its own share with list replies, nearly the largest message each, then ends, with the end
+  // request or by closing its sending half. One that reads nothing has its replies given up once it has
+  // taken nothing for the second a reply is waited for, and leaves then: the others hear so soon after.
+  // One that reads slowly gets every reply whole and in order. Either way its connection then closes, and
+  // nothing it got is cut.
+  auto a = Member(kLongName.c_str());
+  struct Case {
+    const char* what;
+    bool halfClose;  // else the end request follows the lists
+    bool reads;      // slowly, from the start; else nothing until the others have heard it leave
+    int lists;
+  };
+  const Case cases[] = {
+      {"the end request, reading nothing", false, false, 30},
+      {"the sending half closed, reading nothing", true, false, 30},
+      {"the end request, reading slowly", false, true, 12},
+      {"the sending half closed, reading slowly", true, true, 12},
+  };
+  for (const Case& c : cases) {
+    RoomClient e;
+    ASSERT_TRUE(e.Enter(port, "room", "E", 4096)) << c.what;
+    ASSERT_EQ(a->Next(), RoomClient::Joined(e.id, "E")) << c.what;
+    const Bytes list = Payload([&](NOrgBuffers& b) {
+      for (uint8_t byte : {0x00, 0x54, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02}) b.Poke8(byte);
+      b.Poke32(a->id);
+      b.PokeString(kLongName.c_str());
+      b.Poke32(e.id);
+      b.PokeString("E");
+    });
+    Bytes wire = ListRequests(c.lists);
+    if (!c.halfClose) wire = Cat(wire, Frame({0x7E}));
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(e.SendRaw(wire)) << c.what;
+    if (c.halfClose) shutdown(e.Handle(), 1);
+    std::unique_ptr<PacedReader> reader;
+    if (c.reads) reader = std::make_unique<PacedReader>(e, 4096, 20);
+    ASSERT_EQ(a->Next(10000), RoomClient::Left(e.id)) << c.what;
+    const DWORD leftMs = GetTickCount() - start;
+    if (!c.reads) {
+      EXPECT_LT(leftMs, 3000u) << c.what;
+      reader = std::make_unique<PacedReader>(e, 64 * 1024, 1);
+    }
+    EXPECT_TRUE(reader->WaitFor(static_cast<size_t>(c.reads ? c.lists : 1), 15000)) << c.what;
+    bool closed = false;
+    const std::vector<Bytes> got = reader->Finish(3000, closed);
+    EXPECT_TRUE(closed) << c.what;
+    if (c.reads) {
+      EXPECT_EQ(got.size(), static_cast<size_t>(c.lists)) << c.what;
+    }
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], list) << c.what << ": reply " << i;
+  }
+}
+
+TEST_F(QvGServerTest, RepliesAheadOfALengthThatCannotBeFramedReachThePeerWholeBeforeTheClose) {
+  // The peer sends list requests, each reply nearly the largest message, then an impossible length and
+  // more bytes than the server reads at once. Its connection closes, but only after every reply has come
+  // whole: closing with those bytes unread would reset the connection, and a reset can overtake what the
+  // system still holds for the peer.
+  auto a = Member(kLongName.c_str());
+  constexpr int kLists = 12;
+  RawSocket peer;
+  ASSERT_TRUE(peer.Connect(port, 4096));
+  const Bytes wire = Cat(Cat(ListRequests(kLists), {0xFF, 0xFF}), Bytes(48 * 1024, 0x5A));
+  ASSERT_TRUE(peer.SendRaw(wire));
+  for (int i = 0; i < kLists; ++i) {
+    Bytes reply;
+    ASSERT_TRUE(peer.RecvMessage(reply, 5000)) << "reply " << i;
+    EXPECT_EQ(reply.size(), kLongListReply) << "reply " << i;
+  }
+  EXPECT_TRUE(peer.WaitClosed(5000));
 }
