@@ -303,9 +303,9 @@ TEST_F(ZelkoBenchTest, TheSwordSetsEachBombOffOnceAndTheBossDiesInItsExplosionsA
   EXPECT_TRUE(effects.HasKind(EFFECT_BOSS_DIE));
 }
 
-// A hit on a bomb that is already going off lands as any hit does: the sword's hit sounds, and a companion
-// shot is spent on it with its hit sound and its burst. Only the sword's slash, made when the hit set the
-// bomb off, is not made again.
+// A hit on a bomb that is already going off lands as any hit does: the sword's hit sounds, a companion shot
+// is spent on it with its hit sound and its burst, and a special skill's area strike reaches it as it sets
+// off a bomb still flying. Only the sword's slash, made when the hit set the bomb off, is not made again.
 TEST_F(ZelkoBenchTest, HitsOnAnExplodingBombLandWithoutANewSlash) {
   A_Obj_Enemy_Atk_Zelko* bomb = ctrl->GetBomb(0);
   LaunchRing(bomb, 160.0f, 360.0f);
@@ -338,4 +338,20 @@ TEST_F(ZelkoBenchTest, HitsOnAnExplodingBombLandWithoutANewSlash) {
   EXPECT_TRUE(effects.HasKind(EFFECT_HIT_KIRRA_SHOOT));
   EXPECT_EQ(Slashes(), 1);
   EXPECT_TRUE(bomb->IsExploding());
+
+  // The area strike, on a bomb set off without a hit (as by its boss's death) and on one still flying.
+  A_Obj_Enemy_Atk_Zelko* setOff = ctrl->GetBomb(1);
+  A_Obj_Enemy_Atk_Zelko* flying = ctrl->GetBomb(2);
+  LaunchRing(setOff, 320.0f, 300.0f);
+  LaunchRing(flying, 480.0f, 300.0f);
+  setOff->Detonate();
+  ctrl->UpdateScreenPosAll(scroll);
+  GetWorldSpriteCtrl()->UpdateGroupAnimations(kEnemyAnimGroup);
+  ASSERT_TRUE(setOff->IsExploding());
+  ASSERT_FALSE(setOff->IsBlinkFlashing());
+  const int32_t kAreaStrike = -96;  // no sword and no shot: neither slash nor burst
+  ctrl->ApplyAreaHitAll(&effects, nullptr, scroll, kAreaStrike, -2000);
+  EXPECT_TRUE(setOff->IsBlinkFlashing()) << "the strike lands on the exploding bomb";
+  EXPECT_TRUE(flying->IsExploding()) << "and sets off the flying one";
+  EXPECT_EQ(Slashes(), 1);
 }

@@ -1,5 +1,6 @@
 // The stage HUD on a real device with the sample banks of the stage: built for a normal and a boss stage and
 // fed a script of player states, read back from its sprites frame by frame.
+#include <algorithm>
 #include <iterator>
 
 #include "A_GmSP_CountNumPatrs.h"
@@ -22,6 +23,8 @@
 #include "CommParam.h"
 #include "GameCommon.h"
 #include "GraphicsBench.h"
+#include "HudSprites.h"
+#include "KeptPictures.h"
 #include "NQV_DirectXPac.h"
 #include "StageImages.h"
 #include "StagePlayState.h"
@@ -406,6 +409,74 @@ TEST_F(HudStateTest, MissingRequiredImageFailsWholly) {
   play.friends[0].id = -1;
   ASSERT_TRUE(hud.Create(0, kGroup, 1100.0f, &progress, &play, false));
   EXPECT_EQ(hud.mc_helpFriend->mc_slotCount, 0);
+}
+
+// Light as the eye weighs it, 0 to 255, of a 0xRRGGBB pixel.
+int Lightness(uint32_t p) {
+  return (int((p >> 16) & 255) * 299 + int((p >> 8) & 255) * 587 + int(p & 255) * 114) / 1000;
+}
+
+// The experience counter reads over its gauge full as well as empty: "50/100" and "75/100" are drawn over
+// the gauge empty, where a character's strokes are its light pixels, and full. In the rows where the gauge
+// shows, at least two thirds of the pixels right around every character's strokes are darker than the
+// strokes by a third of the range of light, over either gauge: the strokes never melt into the light fill.
+// The band over the empty and the full gauge, for each number, is kept in "hud_shots/experience_counter.png"
+// beside the test program.
+TEST_F(HudStateTest, ExperienceCounterReadsOverItsGaugeFullAndEmpty) {
+  ASSERT_TRUE(hud.Create(0, kGroup, 1100.0f, &progress, &play, false));
+  A_GmS_PCInfo& info = *hud.mc_pcInfo;
+  const int kBand = 64;
+  std::vector<uint32_t> kept;
+  for (uint32_t points : {50u, 75u}) {
+    progress.levelPoints = points;
+    Frame();
+    GraphicsBench shots[2];  // over the gauge empty, full
+    for (int full = 0; full < 2; ++full) {
+      SetHudBarLength(info.mc_expGauge, full ? 56 / 32.0f : 0.0f);
+      ASSERT_TRUE(Snapshot(kBlack, shots[full]));
+      for (int y = 0; y < kBand; ++y)
+        for (int x = 0; x < 640; ++x) kept.push_back(shots[full].Pixel(x, y));
+    }
+    // The gauge's rows: where its fill shows, left of the counter.
+    const int gaugeX = int(X(info.mc_expGauge)) + 2;
+    int top = kBand, bottom = -1;
+    for (int y = 0; y < kBand; ++y)
+      if (shots[0].Pixel(gaugeX, y) != shots[1].Pixel(gaugeX, y)) top = std::min(top, y), bottom = y;
+    ASSERT_GE(bottom - top, 4);
+    for (NTLSPRITEID cell : info.mc_expCounter->mc_cells) {
+      if (!Visible(cell)) continue;
+      // The character's own columns, clear of its neighbours' strokes.
+      const int left = int(X(cell)) + 2, right = left + 6;
+      auto stroke = [&](int x, int y) {
+        return x >= left && x < right && y >= top && y <= bottom && Lightness(shots[0].Pixel(x, y)) >= 128;
+      };
+      for (const GraphicsBench& shot : shots) {
+        int strokes = 0, strokeLight = 0;
+        std::vector<int> around;
+        for (int y = top; y <= bottom; ++y)
+          for (int x = left; x < right; ++x) {
+            const int light = Lightness(shot.Pixel(x, y));
+            if (stroke(x, y)) {
+              ++strokes, strokeLight += light;
+              continue;
+            }
+            bool next = false;
+            for (int dy = -1; dy <= 1; ++dy)
+              for (int dx = -1; dx <= 1; ++dx) next = next || stroke(x + dx, y + dy);
+            if (next) around.push_back(light);
+          }
+        SCOPED_TRACE(testing::Message() << points << "/100, the character at x " << X(cell) << " over the gauge "
+                                        << (&shot == &shots[1] ? "full" : "empty"));
+        ASSERT_GT(strokes, 0);
+        ASSERT_FALSE(around.empty());
+        const int darker = int(std::count_if(around.begin(), around.end(),
+                                             [&](int light) { return light <= strokeLight / strokes - 85; }));
+        EXPECT_GE(3 * darker, 2 * int(around.size())) << darker << " of " << around.size() << " darker";
+      }
+    }
+  }
+  const int32_t keptRows = int32_t(kept.size() / 640);
+  EXPECT_TRUE(WritePng(ArtefactFolder("hud_shots") / "experience_counter.png", 640, keptRows, kept));
 }
 
 }  // namespace

@@ -72,14 +72,6 @@ bool ItemLiesAt(const ShotPixels& p, int x, bool goldOnly) {
   return drop >= 30;
 }
 
-std::filesystem::path ArtefactFolder(const char* name) {
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  const std::filesystem::path folder = std::filesystem::path(exe).parent_path() / name;
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 bool ModuleRun::Start() {
   if (!bench.Load() || bench.Init() != 0) return false;
   play.Run(150);

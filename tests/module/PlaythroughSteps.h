@@ -12,6 +12,7 @@
 
 #include "CommParam.h"
 #include "DialogWatcher.h"
+#include "KeptPictures.h"
 #include "ModuleBench.h"
 #include "ShotPixels.h"
 
@@ -36,9 +37,6 @@ int PitAhead(const View& v);
 // goldOnly, the blue of a potion (which the sword's slash shows too), which the stage's browns never show,
 // in the band over the ground's top.
 bool ItemLiesAt(const ShotPixels& p, int x, bool goldOnly = false);
-
-// A folder beside the test program for the screenshots a test keeps.
-std::filesystem::path ArtefactFolder(const char* name);
 
 // A module run driven frame by frame, as fast as the frames run.
 class Play {

@@ -79,18 +79,19 @@ SpriteArt CommArtOf(const std::string& name) {
   throw std::runtime_error(name + ": no such art");
 }
 
-// The first and last column of the frame in which anything is drawn.
-std::pair<int, int> DrawnColumns(const Canvas& c) {
+// The first and last column of the frame in which anything is drawn, or only white when whiteOnly.
+std::pair<int, int> DrawnColumns(const Canvas& c, bool whiteOnly) {
   int first = int(c.Width()), last = -1;
   for (uint32_t y = 0; y < c.Height(); ++y)
     for (uint32_t x = 0; x < c.Width(); ++x)
-      if (Drawn(c, x, y)) first = std::min(first, int(x)), last = std::max(last, int(x));
+      if (whiteOnly ? c.At(x, y) == 0xFFFFFFFFu : Drawn(c, x, y))
+        first = std::min(first, int(x)), last = std::max(last, int(x));
   return {first, last};
 }
 }  // namespace
 
-// Digits drawn over the HUD's light gauges and over the stage: every white dot lies inside a dark edge, for
-// every digit and the separator.
+// Digits drawn over the HUD's light gauges and over the stage: every white dot lies inside a dark edge (the
+// HUD's font on its plate), for every digit and the separator.
 TEST(SampleArt, EdgedDigitsAreWhiteInsideADarkEdge) {
   for (const char* name : {"COMM_NUM_00", "COMM_EFF_NUM"}) {
     const SpriteArt art = CommArtOf(name);
@@ -116,8 +117,9 @@ TEST(SampleArt, EdgedDigitsAreWhiteInsideADarkEdge) {
 // The edged digits as the game sets them side by side on the 640 x 480 screen, each sprite at a whole pixel:
 // the HUD's lives, HP and SP 8 pixels apart (their rows of the number-font table), the experience counter's
 // cells 5 apart at 0.6 times the width (A_GmSP_ExpCountNumParts), a damage number's digits 12 apart
-// (A_Effect_Num). Between any two neighbours a whole screen column stays clear of both, so that their dark
-// edges never run together and "1000" never reads as "1033".
+// (A_Effect_Num). Between any two neighbours a whole screen column stays clear of both, so that "1000" never
+// reads as "1033": of both digits' dark edges for a damage number, of their white strokes for the HUD's font,
+// whose plates join into one band behind a number.
 TEST(SampleArt, EdgedDigitsStandApartAsTheGameSetsThem) {
   struct Layout {
     std::string name;
@@ -134,7 +136,7 @@ TEST(SampleArt, EdgedDigitsStandApartAsTheGameSetsThem) {
     for (uint32_t frame = 0; frame < art.frames; ++frame) {
       Canvas digit(art.width, art.height);
       art.draw(digit, layout.name, frame);
-      columns.push_back(DrawnColumns(digit));
+      columns.push_back(DrawnColumns(digit, layout.name == "COMM_NUM_00"));
     }
     std::string touching;
     for (uint32_t left = 0; left < art.frames; ++left)

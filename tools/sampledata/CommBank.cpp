@@ -48,8 +48,8 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_EFF_HP_UP", 64, 32, 1, WordArt("HP UP")),
       Image("COMM_EFF_SP_UP", 64, 32, 1, WordArt("SP UP")),
       Image("COMM_EFF_THANKS", 128, 32, 2, WordArt("THANKS!")),
-      // A damage number sets its digits 12 pixels apart, the HUD's fonts 8 apart (5 at 0.6 times the size
-      // for the experience counter): each digit with its edge leaves a clear column before the next.
+      // A damage number sets its digits 12 pixels apart: each digit with its edge leaves a clear column
+      // before the next.
       Image("COMM_EFF_NUM", 16, 16, 10, EdgedDigits(2)),
       Image("COMM_EFF_MISS", 64, 16, 1, WordArt("MISS")),
       DrawnBy(Animated("COMM_EFF_DAMAGE", 64, 64, {{4, 3, false}}), DrawHitSpark),
@@ -66,9 +66,11 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_PCST_FACE_DAXEL", 64, 32, 1, DrawFace),
       Image("COMM_PCST_01", 256, 64, 1, DrawHpSpPlate),
       Image("COMM_PCST_02", 128, 64, 1, DrawPlayerPlate),
-      // The HP, SP and experience numbers stand over their gauges; the level's and the rescued friends' font
-      // is drawn white on the band and dark on the friends' box.
-      Image("COMM_NUM_00", 16, 16, 11, EdgedDigits(1)),  // and the separator
+      // The HP, SP and experience numbers stand over their gauges, 8 pixels apart (5 at 0.6 times the size for
+      // the experience counter): white on a dark plate, which the fill of a light gauge shows through dimly.
+      // With only a dark edge the white strokes, 0.6 pixels wide on the experience gauge, melted into its fill.
+      // The level's and the rescued friends' font is drawn white on the band and dark on the friends' box.
+      Image("COMM_NUM_00", 16, 16, 11, PlatedDigits(10, 0xC8101010u)),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32, 1, DrawSpecialCursor),
   };

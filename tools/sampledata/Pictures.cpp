@@ -90,18 +90,31 @@ constexpr uint8_t kNarrowDigits[11][7] = {
     {0x6, 0x9, 0x1, 0x6, 0x1, 0x9, 0x6}, {0x2, 0x6, 0xA, 0xA, 0xF, 0x2, 0x2}, {0xF, 0x8, 0xE, 0x1, 0x1, 0x9, 0x6},
     {0x6, 0x8, 0x8, 0xE, 0x9, 0x9, 0x6}, {0xF, 0x1, 0x1, 0x2, 0x2, 0x4, 0x4}, {0x6, 0x9, 0x9, 0x6, 0x9, 0x9, 0x6},
     {0x6, 0x9, 0x9, 0x7, 0x1, 0x9, 0x6}, {0x1, 0x1, 0x2, 0x2, 0x4, 0x4, 0x8}};
+
+// A narrow white digit (or the separator) centred in the frame, dots dotWidth pixels wide, as tall as the
+// frame allows, with its dark edge.
+void DrawEdgedDigit(Canvas& c, uint32_t frame, int dotWidth) {
+  const uint8_t* rows = kNarrowDigits[std::min(frame, 10u)];
+  const int dotHeight = std::max(1, (int(c.Height()) - 2) / 7);
+  const int left = (int(c.Width()) - 4 * dotWidth) / 2, top = (int(c.Height()) - 7 * dotHeight) / 2;
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 4; ++x)
+      if (rows[y] >> (3 - x) & 1)
+        c.FillRect(left + x * dotWidth, top + y * dotHeight, dotWidth, dotHeight, 0xFFFFFFFF);
+  c.EdgeDrawn(0xFF101010);
+}
 }  // namespace
 
 DrawFrame EdgedDigits(int dotWidth) {
-  return [dotWidth](Canvas& c, const std::string&, uint32_t frame) {
-    const uint8_t* rows = kNarrowDigits[std::min(frame, 10u)];
-    const int dotHeight = std::max(1, (int(c.Height()) - 2) / 7);
-    const int left = (int(c.Width()) - 4 * dotWidth) / 2, top = (int(c.Height()) - 7 * dotHeight) / 2;
-    for (int y = 0; y < 7; ++y)
-      for (int x = 0; x < 4; ++x)
-        if (rows[y] >> (3 - x) & 1)
-          c.FillRect(left + x * dotWidth, top + y * dotHeight, dotWidth, dotHeight, 0xFFFFFFFF);
-    c.EdgeDrawn(0xFF101010);
+  return [dotWidth](Canvas& c, const std::string&, uint32_t frame) { DrawEdgedDigit(c, frame, dotWidth); };
+}
+
+DrawFrame PlatedDigits(int plateWidth, uint32_t plateArgb) {
+  return [plateWidth, plateArgb](Canvas& c, const std::string&, uint32_t frame) {
+    Canvas digit(c.Width(), c.Height());
+    DrawEdgedDigit(digit, frame, 1);
+    c.FillRect((int(c.Width()) - plateWidth) / 2, 0, plateWidth, int(c.Height()), plateArgb);
+    c.Over(digit, 0, 0);
   };
 }
 

@@ -58,9 +58,12 @@ void DrawPlaceholder(Canvas& c, const std::string& name, uint32_t frame);
 void DrawBlank(Canvas& c, const std::string& name);
 // Digits 0 to 9 as frames 0 to 9 (digit fonts), and a '/' as frame 10, in white (fonts drawn tinted).
 void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
-// Narrow white digits (and the separator) with a dark edge one pixel wide, for digits over light gauges and
-// over the stage; dots dotWidth pixels wide, as tall as the frame allows.
+// Narrow white digits (and the separator) with a dark edge one pixel wide, for digits over the stage; dots
+// dotWidth pixels wide, as tall as the frame allows.
 DrawFrame EdgedDigits(int dotWidth);
+// The same digits one dot a pixel, each on a plate of plateArgb plateWidth pixels wide and the frame's
+// height: set at an advance narrower than the plate, the plates of a number join into one band behind it.
+DrawFrame PlatedDigits(int plateWidth, uint32_t plateArgb);
 // An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle.
 void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);
 // A menu cursor marker: a solid triangle pointing right (the right marker is drawn mirrored), white so that
