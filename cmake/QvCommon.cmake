@@ -130,3 +130,21 @@ function(qv_fuzz name)
     -timeout=10 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz/${name}- ${dirs})
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
+
+# qv_precompile_windows_headers(target ...): on the Windows builds the targets, whose sources nearly all
+# include windows.h and most of them Direct3D, take one header of those and the standard library's most used
+# ones, precompiled once per build: parsing them was most of each such source's compile time. Only these:
+# loading the precompiled header (some 100 MB) costs a source that includes none of it more than it saves.
+function(qv_precompile_windows_headers)
+  if(NOT QV_WINDOWS)
+    return()
+  endif()
+  set(headers <windows.h> <mmsystem.h> <d3d9.h> <d3dx9.h> <dsound.h> <dinput.h> <cmath> <cstdint> <cstdio>
+    <cstdlib> <list> <map> <memory> <string> <vector>)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/pch/windows.cpp CONTENT "")
+  add_library(qv_pch_windows OBJECT ${CMAKE_BINARY_DIR}/pch/windows.cpp)
+  target_precompile_headers(qv_pch_windows PRIVATE ${headers})
+  foreach(target IN LISTS ARGN)
+    target_precompile_headers(${target} REUSE_FROM qv_pch_windows)
+  endforeach()
+endfunction()
