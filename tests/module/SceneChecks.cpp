@@ -11,6 +11,7 @@
 #include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
 #include "GameDataTestUtil.h"
+#include "KeptPictures.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
 #include "SceneBench.h"
@@ -44,11 +45,8 @@ Shot TakeShot(WPGM006& game, const char* keepAs) {
   game.Render();
   ModuleDir = savedDir;
   if (keepAs) {
-    char exe[MAX_PATH];
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    const std::filesystem::path kept = std::filesystem::path(exe).parent_path() / "scene_shots";
+    const std::filesystem::path kept = ArtefactFolder("scene_shots");
     std::error_code ignored;
-    std::filesystem::create_directories(kept, ignored);
     std::filesystem::copy_file(folder.File("ScreenShot/SS_00000.bmp"), kept / keepAs,
                                std::filesystem::copy_options::overwrite_existing, ignored);
   }

@@ -11,6 +11,7 @@
 #include "GameCommon.h"
 #include "GameDataTestUtil.h"
 #include "GraphicsBench.h"
+#include "KeptPictures.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
 #include "SCSSP_MenuCtrl.h"
@@ -160,9 +161,7 @@ TEST_F(StageSelectTest, NewGameChoosesTheFirstStageOfTheFirstWorld) {
 // and the open menu are left in "stageselect_shots/ScreenShot/" beside the test program.
 TEST_F(StageSelectTest, FromTheGameStartToTheFirstStage) {
   render = true;  // the screenshots are taken as frames are drawn
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  const std::filesystem::path shots = std::filesystem::path(exe).parent_path() / "stageselect_shots";
+  const std::filesystem::path shots = ArtefactFolder("stageselect_shots");
   std::filesystem::remove_all(shots);
   std::filesystem::create_directories(shots);
   game.followRequests = true;
