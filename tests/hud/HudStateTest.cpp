@@ -1,7 +1,10 @@
 // The stage HUD on a real device with the sample banks of the stage: built for a normal and a boss stage and
 // fed a script of player states, read back from its sprites frame by frame.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <iterator>
+#include <string>
 
 #include "A_GmSP_CountNumPatrs.h"
 #include "A_GmSP_ExpCountNumParts.h"
@@ -21,11 +24,13 @@
 #include "AssetTables.h"
 #include "Base/NEasing.h"
 #include "CommParam.h"
+#include "DirectX/Graphics/NdxgTexture.h"
 #include "GameCommon.h"
 #include "GraphicsBench.h"
 #include "HudSprites.h"
 #include "KeptPictures.h"
 #include "NQV_DirectXPac.h"
+#include "ScreenSprite.h"
 #include "StageImages.h"
 #include "StagePlayState.h"
 #include "WidgetBench.h"
@@ -416,62 +421,112 @@ int Lightness(uint32_t p) {
   return (int((p >> 16) & 255) * 299 + int((p >> 8) & 255) * 587 + int(p & 255) * 114) / 1000;
 }
 
-// The experience counter reads over its gauge full as well as empty: "50/100" and "75/100" are drawn over
-// the gauge empty, where a character's strokes are its light pixels, and full. In the rows where the gauge
-// shows, at least two thirds of the pixels right around every character's strokes are darker than the
-// strokes by a third of the range of light, over either gauge: the strokes never melt into the light fill.
-// The band over the empty and the full gauge, for each number, is kept in "hud_shots/experience_counter.png"
-// beside the test program.
+// A cell of the experience counter on the screen: its 16 x 16 source pixels at 0.6 x 0.8 cover 10 x 13 screen
+// pixels from the cell's top-left corner; a shape marks the pixels of a character's light strokes.
+const int kCellW = 10, kCellH = 13;
+using CellShape = std::array<bool, kCellW * kCellH>;
+
+// Each character of the counter's font (frames 0 to 9 the digits, 10 the separator) as the cell should show
+// it: a screen pixel is a stroke where light, opaque source pixels cover at least half of the part of the
+// source it stands for. Screen sprites follow Direct3D 9's rule that pixel centres lie at whole coordinates,
+// so screen pixel k from the cell's left edge stands for the source from (k - 0.5) / 0.6 to (k + 0.5) / 0.6.
+std::vector<CellShape> CounterFontShapes() {
+  std::vector<CellShape> shapes;
+  NdxgTexture* set = FindImageSet("COMM_NUM_00");
+  if (!set || set->GetFrameCount() < 11) return shapes;
+  const double scale[2] = {0.6, 0.8};
+  // How much of the source span [from, to) lies in source pixel i.
+  auto overlap = [](double from, double to, int i) {
+    return std::max(0.0, std::min(to, i + 1.0) - std::max(from, double(i)));
+  };
+  for (int32_t frame = 0; frame < 11; ++frame) {
+    IDirect3DTexture9* texture = set->GetTexture(frame);
+    D3DSURFACE_DESC desc;
+    D3DLOCKED_RECT locked;
+    if (!texture || FAILED(texture->GetLevelDesc(0, &desc)) || desc.Format != D3DFMT_A8R8G8B8 || desc.Width < 16 ||
+        desc.Height < 16 || FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
+      return {};
+    bool light[16][16];
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint32_t argb;
+        std::memcpy(&argb, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + 4 * x, sizeof argb);
+        light[y][x] = (argb >> 24) >= 128 && Lightness(argb) >= 128;
+      }
+    texture->UnlockRect(0);
+    CellShape shape;
+    for (int j = 0; j < kCellH; ++j)
+      for (int k = 0; k < kCellW; ++k) {
+        const double left = (k - 0.5) / scale[0], right = (k + 0.5) / scale[0];
+        const double top = (j - 0.5) / scale[1], bottom = (j + 0.5) / scale[1];
+        double covered = 0;
+        for (int y = 0; y < 16; ++y)
+          for (int x = 0; x < 16; ++x)
+            if (light[y][x]) covered += overlap(left, right, x) * overlap(top, bottom, y);
+        shape[size_t(j * kCellW + k)] = covered >= 0.5 * (right - left) * (bottom - top);
+      }
+    shapes.push_back(shape);
+  }
+  return shapes;
+}
+
+// Frame 10 of the font is the separator.
+std::string Character(int32_t frame) { return frame == 10 ? "/" : std::to_string(frame); }
+
+// The experience counter reads over its gauge empty and full, at the HUD's own size through the game's own
+// drawing: "0/100", "50/100" and "75/100" as a player gains points, and "12345/67890" for every character,
+// each over the gauge empty and full. Every drawn cell is nearer to its own character's shape than to any
+// other's: on the pixels where the two shapes differ, each pixel counts from -1 to +1 by how far its light
+// sides with its own shape (white for a stroke, black else), and the sum is at least three quarters of the
+// number of those pixels and at least 2. Strokes are then near white and the dark between them near black, on
+// average within an eighth of the range; grey strokes or a fill showing through the dark never reach it. The
+// band of the HUD over the empty and the full gauge, for each number, is kept in
+// "hud_shots/experience_counter.png" beside the test program.
 TEST_F(HudStateTest, ExperienceCounterReadsOverItsGaugeFullAndEmpty) {
   ASSERT_TRUE(hud.Create(0, kGroup, 1100.0f, &progress, &play, false));
   A_GmS_PCInfo& info = *hud.mc_pcInfo;
+  const std::vector<CellShape> shapes = CounterFontShapes();
+  ASSERT_EQ(shapes.size(), 11u) << "the font's eleven characters, read back from their textures";
   const int kBand = 64;
   std::vector<uint32_t> kept;
-  for (uint32_t points : {50u, 75u}) {
-    progress.levelPoints = points;
+  const struct {
+    uint32_t points;
+    int32_t needed;  // 0: the HUD's own for the level
+  } numbers[] = {{0, 0}, {50, 0}, {75, 0}, {12345, 67890}};
+  for (const auto& number : numbers) {
+    progress.levelPoints = number.points;
     Frame();
-    GraphicsBench shots[2];  // over the gauge empty, full
+    if (number.needed) {
+      info.mc_expCounter->SetValue(int32_t(number.points), false);
+      info.mc_expCounter->SetValue(number.needed, true);
+    }
     for (int full = 0; full < 2; ++full) {
       SetHudBarLength(info.mc_expGauge, full ? 56 / 32.0f : 0.0f);
-      ASSERT_TRUE(Snapshot(kBlack, shots[full]));
+      GraphicsBench shot;
+      ASSERT_TRUE(Snapshot(kBlack, shot));
       for (int y = 0; y < kBand; ++y)
-        for (int x = 0; x < 640; ++x) kept.push_back(shots[full].Pixel(x, y));
-    }
-    // The gauge's rows: where its fill shows, left of the counter.
-    const int gaugeX = int(X(info.mc_expGauge)) + 2;
-    int top = kBand, bottom = -1;
-    for (int y = 0; y < kBand; ++y)
-      if (shots[0].Pixel(gaugeX, y) != shots[1].Pixel(gaugeX, y)) top = std::min(top, y), bottom = y;
-    ASSERT_GE(bottom - top, 4);
-    for (NTLSPRITEID cell : info.mc_expCounter->mc_cells) {
-      if (!Visible(cell)) continue;
-      // The character's own columns, clear of its neighbours' strokes.
-      const int left = int(X(cell)) + 2, right = left + 6;
-      auto stroke = [&](int x, int y) {
-        return x >= left && x < right && y >= top && y <= bottom && Lightness(shots[0].Pixel(x, y)) >= 128;
-      };
-      for (const GraphicsBench& shot : shots) {
-        int strokes = 0, strokeLight = 0;
-        std::vector<int> around;
-        for (int y = top; y <= bottom; ++y)
-          for (int x = left; x < right; ++x) {
-            const int light = Lightness(shot.Pixel(x, y));
-            if (stroke(x, y)) {
-              ++strokes, strokeLight += light;
-              continue;
+        for (int x = 0; x < 640; ++x) kept.push_back(shot.Pixel(x, y));
+      for (NTLSPRITEID cell : info.mc_expCounter->mc_cells) {
+        if (!Visible(cell)) continue;
+        const int32_t own = FrameOf(cell);
+        const int left = int(X(cell)), top = int(Y(cell));
+        SCOPED_TRACE(testing::Message() << number.points << " points over the gauge " << (full ? "full" : "empty")
+                                        << ": the " << Character(own) << " at x " << left);
+        for (int32_t rival = 0; rival < 11; ++rival) {
+          if (rival == own) continue;
+          double margin = 0;
+          int differing = 0;
+          for (int j = 0; j < kCellH; ++j)
+            for (int k = 0; k < kCellW; ++k) {
+              const size_t p = size_t(j * kCellW + k);
+              if (shapes[size_t(own)][p] == shapes[size_t(rival)][p]) continue;
+              ++differing;
+              const double light = Lightness(shot.Pixel(left + k, top + j)) / 255.0;
+              margin += shapes[size_t(own)][p] ? 2 * light - 1 : 1 - 2 * light;
             }
-            bool next = false;
-            for (int dy = -1; dy <= 1; ++dy)
-              for (int dx = -1; dx <= 1; ++dx) next = next || stroke(x + dx, y + dy);
-            if (next) around.push_back(light);
-          }
-        SCOPED_TRACE(testing::Message() << points << "/100, the character at x " << X(cell) << " over the gauge "
-                                        << (&shot == &shots[1] ? "full" : "empty"));
-        ASSERT_GT(strokes, 0);
-        ASSERT_FALSE(around.empty());
-        const int darker = int(std::count_if(around.begin(), around.end(),
-                                             [&](int light) { return light <= strokeLight / strokes - 85; }));
-        EXPECT_GE(3 * darker, 2 * int(around.size())) << darker << " of " << around.size() << " darker";
+          EXPECT_GE(margin, std::max(2.0, 0.75 * differing))
+              << "against the " << Character(rival) << ", whose shape differs in " << differing << " pixels";
+        }
       }
     }
   }

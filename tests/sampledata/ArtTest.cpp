@@ -79,14 +79,28 @@ SpriteArt CommArtOf(const std::string& name) {
   throw std::runtime_error(name + ": no such art");
 }
 
-// The first and last column of the frame in which anything is drawn, or only white when whiteOnly.
-std::pair<int, int> DrawnColumns(const Canvas& c, bool whiteOnly) {
-  int first = int(c.Width()), last = -1;
+// The first and last screen column that shows the frame's drawn source columns (only its white ones when
+// whiteOnly), the sprite set at a whole pixel and scaled across as the game's screen sprites are drawn: one
+// source column a screen column at scale 1 (point sampling), else blended linearly between the two source
+// columns either side of k / scale - 0.5 for screen column k (pixel centres at whole coordinates, the edges
+// clamped). A screen column shows them when they weigh at least half of it.
+std::pair<int, int> ShownColumns(const Canvas& c, bool whiteOnly, double scale) {
+  std::vector<bool> drawn(c.Width(), false);
   for (uint32_t y = 0; y < c.Height(); ++y)
     for (uint32_t x = 0; x < c.Width(); ++x)
-      if (whiteOnly ? c.At(x, y) == 0xFFFFFFFFu : Drawn(c, x, y))
-        first = std::min(first, int(x)), last = std::max(last, int(x));
-  return {first, last};
+      if (whiteOnly ? c.At(x, y) == 0xFFFFFFFFu : Drawn(c, x, y)) drawn[x] = true;
+  const int last = int(c.Width()) - 1;
+  int first = int(std::ceil(c.Width() * scale)), end = -1;
+  for (int k = 0; k < int(std::ceil(c.Width() * scale)); ++k) {
+    double weight = drawn[size_t(std::min(k, last))];
+    if (scale != 1.0) {
+      const double t = k / scale - 0.5, f = t - std::floor(t);
+      const int i = int(std::floor(t));
+      weight = (1 - f) * drawn[size_t(std::clamp(i, 0, last))] + f * drawn[size_t(std::clamp(i + 1, 0, last))];
+    }
+    if (weight >= 0.5) first = std::min(first, k), end = k;
+  }
+  return {first, end};
 }
 }  // namespace
 
@@ -119,7 +133,8 @@ TEST(SampleArt, EdgedDigitsAreWhiteInsideADarkEdge) {
 // cells 5 apart at 0.6 times the width (A_GmSP_ExpCountNumParts), a damage number's digits 12 apart
 // (A_Effect_Num). Between any two neighbours a whole screen column stays clear of both, so that "1000" never
 // reads as "1033": of both digits' dark edges for a damage number, of their white strokes for the HUD's font,
-// whose plates join into one band behind a number.
+// whose plates join into one band behind a number. A column is clear of a digit when what it shows of it,
+// as the sprite is sampled, weighs less than half.
 TEST(SampleArt, EdgedDigitsStandApartAsTheGameSetsThem) {
   struct Layout {
     std::string name;
@@ -136,15 +151,14 @@ TEST(SampleArt, EdgedDigitsStandApartAsTheGameSetsThem) {
     for (uint32_t frame = 0; frame < art.frames; ++frame) {
       Canvas digit(art.width, art.height);
       art.draw(digit, layout.name, frame);
-      columns.push_back(DrawnColumns(digit, layout.name == "COMM_NUM_00"));
+      columns.push_back(ShownColumns(digit, layout.name == "COMM_NUM_00", layout.scale));
     }
     std::string touching;
     for (uint32_t left = 0; left < art.frames; ++left)
       for (uint32_t right = 0; right < art.frames && touching.empty(); ++right) {
-        // The left digit covers the screen up to leftEnd, the right one from rightStart on.
-        const double leftEnd = layout.scale * (columns[left].second + 1);
-        const double rightStart = layout.advance + layout.scale * columns[right].first;
-        if (std::ceil(leftEnd) + 1.0 > rightStart) touching = std::to_string(left) + " then " + std::to_string(right);
+        // The left digit shows up to its last column, the right one from advance + its first on.
+        if (columns[left].second + 1 >= layout.advance + columns[right].first)
+          touching = std::to_string(left) + " then " + std::to_string(right);
       }
     EXPECT_EQ(touching, "") << layout.name << " at " << layout.advance << " px, scale " << layout.scale;
   }

@@ -66,11 +66,11 @@ std::vector<SpriteArt> CommArt() {
       Image("COMM_PCST_FACE_DAXEL", 64, 32, 1, DrawFace),
       Image("COMM_PCST_01", 256, 64, 1, DrawHpSpPlate),
       Image("COMM_PCST_02", 128, 64, 1, DrawPlayerPlate),
-      // The HP, SP and experience numbers stand over their gauges, 8 pixels apart (5 at 0.6 times the size for
-      // the experience counter): white on a dark plate, which the fill of a light gauge shows through dimly.
-      // With only a dark edge the white strokes, 0.6 pixels wide on the experience gauge, melted into its fill.
+      // The HP, SP and experience numbers stand over their gauges, 8 pixels apart (5 at 0.6 x 0.8 for the
+      // experience counter): white on an opaque plate that no gauge's fill shows through. Drawn one pixel a
+      // dot, the experience counter's strokes came out 0.6 pixels wide, grey, and melted into its full gauge.
       // The level's and the rescued friends' font is drawn white on the band and dark on the friends' box.
-      Image("COMM_NUM_00", 16, 16, 11, PlatedDigits(10, 0xC8101010u)),  // and the separator
+      Image("COMM_NUM_00", 16, 16, 11, DrawCounterDigit),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32, 1, DrawSpecialCursor),
   };
