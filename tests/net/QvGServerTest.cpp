@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "QvGOutbox.h"
 #include "QvGServer.h"
 #include "RoomClient.h"
 
@@ -368,6 +369,21 @@ TEST_F(QvGServerTest, RepliesToRequestsSentBeforeThePeerEndsReachItWhole) {
   }
 }
 
+namespace {
+
+// The list reply to a member of a room where the long-named member a and it are the only ones.
+Bytes ListOfTwo(uint32_t a, uint32_t member, const char* name) {
+  return Payload([&](NOrgBuffers& b) {
+    for (uint8_t byte : {0x00, 0x54, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02}) b.Poke8(byte);
+    b.Poke32(a);
+    b.PokeString(kLongName.c_str());
+    b.Poke32(member);
+    b.PokeString(name);
+  });
+}
+
+}  // namespace
+
 TEST_F(QvGServerTest, AMemberThatEndsLeavesOnceItsRepliesAreTakenOrGivenUpAndGetsWhatItReadsWhole) {
   // E fills its own share with list replies, nearly the largest message each, then ends, with the end
   // request or by closing its sending half. One that reads nothing has its replies given up once it has
@@ -419,6 +435,59 @@ TEST_F(QvGServerTest, AMemberThatEndsLeavesOnceItsRepliesAreTakenOrGivenUpAndGet
       EXPECT_EQ(got.size(), static_cast<size_t>(c.lists)) << c.what;
     }
     for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], list) << c.what << ": reply " << i;
+  }
+}
+
+TEST_F(QvGServerTest, AnEndThatComesAloneOnceItsOwnShareIsFullNeedsNoRoom) {
+  // A's large relays to E wait in E's outbox, so that E's own list replies, nearly the largest message each,
+  // wait behind them: the few list requests whose replies fill a share fill E's, all of them served. Only then
+  // does E's end request come, in a write of its own. E leaves at once and the others hear so. One that reads
+  // nothing has its replies given up, as it has taken nothing for a second, and its connection closes; one
+  // that reads slowly gets every reply whole, after what came before them, and then the end of the stream.
+  auto a = Member(kLongName.c_str());
+  const auto relay = [](int i) { return Cat({0x99, static_cast<uint8_t>(i)}, Bytes(29998, 0x42)); };
+  struct Case {
+    const char* what;
+    bool reads;  // 4 KB every 300 ms from the start; else nothing until the others have heard it leave
+  };
+  for (const Case& c : {Case{"reading nothing", false}, Case{"reading slowly", true}}) {
+    RoomClient e;
+    ASSERT_TRUE(e.Enter(port, "room", "E", 4096)) << c.what;
+    ASSERT_EQ(a->Next(), RoomClient::Joined(e.id, "E")) << c.what;
+    const Bytes list = ListOfTwo(a->id, e.id, "E");
+    const size_t replyCost = Frame(list).size() + QvGOutbox::kEntryCost;
+    const int lists = static_cast<int>((QvGOutbox::kShareBytes + replyCost - 1) / replyCost);
+    std::unique_ptr<PacedReader> reader;
+    if (c.reads) reader = std::make_unique<PacedReader>(e, 4096, 300);
+    // More relays than the system holds on the way and A's share of the outbox together; A's own list reply
+    // comes once every one of them has gone in or been missed.
+    Bytes relays;
+    for (int i = 0; i < 16; ++i) relays = Cat(relays, Frame(RoomClient::RelayTo(e.id, relay(i))));
+    ASSERT_TRUE(a->SendRaw(Cat(relays, ListRequests(1)))) << c.what;
+    ASSERT_EQ(a->Next(10000), list) << c.what;
+    ASSERT_TRUE(e.SendRaw(ListRequests(lists))) << c.what;
+    Sleep(300);
+    ASSERT_TRUE(e.SendMsg({0x7E})) << c.what;
+    const DWORD ended = GetTickCount();
+    ASSERT_EQ(a->Next(10000), RoomClient::Left(e.id)) << c.what;
+    EXPECT_LT(GetTickCount() - ended, 3000u) << c.what;
+    if (!reader) reader = std::make_unique<PacedReader>(e, 64 * 1024, 1);
+    bool closed = false;
+    const std::vector<Bytes> got = reader->Finish(3000, closed);
+    EXPECT_TRUE(closed) << c.what;
+    int replies = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (got[i] == list) {
+        ++replies;
+      } else {
+        EXPECT_EQ(replies, 0) << c.what << ": message " << i << " after a reply";
+        ASSERT_FALSE(got[i].empty()) << c.what;
+        EXPECT_EQ(got[i], relay(got[i][1])) << c.what << ": message " << i;
+      }
+    }
+    if (c.reads) {
+      EXPECT_EQ(replies, lists) << c.what;
+    }
   }
 }
 
