@@ -385,44 +385,65 @@ Bytes ListOfTwo(uint32_t a, uint32_t member, const char* name) {
 }  // namespace
 
 TEST_F(QvGServerTest, AMemberThatEndsLeavesOnceItsRepliesAreTakenOrGivenUpAndGetsWhatItReadsWhole) {
-  // E fills its own share with list replies, nearly the largest message each, then ends, with the end
-  // request or by closing its sending half. One that reads nothing has its replies given up once it has
-  // taken nothing for the second a reply is waited for, and leaves then: the others hear so soon after.
-  // One that reads slowly gets every reply whole and in order. Either way its connection then closes, and
-  // nothing it got is cut.
+  // E fills its own share with list replies, nearly the largest message each, so that a list request is held,
+  // then ends: with the end request right behind the lists, or later, once the hold has begun (alone; split
+  // across writes behind a list request split too; or once E has taken every reply and a second batch of
+  // list requests is held in turn), or by closing its sending half. One that reads nothing has its replies
+  // given up once it has taken nothing for the second a reply is waited for, and leaves then: the others hear
+  // so soon after, however its end came. One that reads slowly gets every reply whole and in order. Either
+  // way its connection then closes, and nothing it got is cut.
   auto a = Member(kLongName.c_str());
+  enum class End { kBehindTheLists, kAlone, kSplit, kAfterASecondHold, kHalfClose };
   struct Case {
     const char* what;
-    bool halfClose;  // else the end request follows the lists
-    bool reads;      // slowly, from the start; else nothing until the others have heard it leave
+    End end;
+    bool reads;  // slowly, from the start; else nothing until the others have heard it leave
     int lists;
   };
   const Case cases[] = {
-      {"the end request, reading nothing", false, false, 30},
-      {"the sending half closed, reading nothing", true, false, 30},
-      {"the end request, reading slowly", false, true, 12},
-      {"the sending half closed, reading slowly", true, true, 12},
+      {"the end request, reading nothing", End::kBehindTheLists, false, 30},
+      {"the end request alone after the hold began, reading nothing", End::kAlone, false, 30},
+      {"the end request split after the hold began, reading nothing", End::kSplit, false, 30},
+      {"the end request behind a second hold, reading nothing", End::kAfterASecondHold, false, 30},
+      {"the sending half closed, reading nothing", End::kHalfClose, false, 30},
+      {"the end request, reading slowly", End::kBehindTheLists, true, 12},
+      {"the sending half closed, reading slowly", End::kHalfClose, true, 12},
   };
   for (const Case& c : cases) {
     RoomClient e;
     ASSERT_TRUE(e.Enter(port, "room", "E", 4096)) << c.what;
     ASSERT_EQ(a->Next(), RoomClient::Joined(e.id, "E")) << c.what;
-    const Bytes list = Payload([&](NOrgBuffers& b) {
-      for (uint8_t byte : {0x00, 0x54, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02}) b.Poke8(byte);
-      b.Poke32(a->id);
-      b.PokeString(kLongName.c_str());
-      b.Poke32(e.id);
-      b.PokeString("E");
-    });
+    const Bytes list = ListOfTwo(a->id, e.id, "E");
     Bytes wire = ListRequests(c.lists);
-    if (!c.halfClose) wire = Cat(wire, Frame({0x7E}));
-    const DWORD start = GetTickCount();
+    if (c.end == End::kBehindTheLists) wire = Cat(wire, Frame({0x7E}));
     ASSERT_TRUE(e.SendRaw(wire)) << c.what;
-    if (c.halfClose) shutdown(e.Handle(), 1);
+    if (c.end == End::kHalfClose) shutdown(e.Handle(), 1);
     std::unique_ptr<PacedReader> reader;
     if (c.reads) reader = std::make_unique<PacedReader>(e, 4096, 20);
+    // The hold begins within moments; an end that came sooner would only be seen sooner.
+    if (c.end == End::kAlone || c.end == End::kSplit || c.end == End::kAfterASecondHold) Sleep(500);
+    if (c.end == End::kAfterASecondHold) {
+      for (int i = 0; i < c.lists; ++i) {
+        Bytes reply;
+        ASSERT_TRUE(e.RecvMessage(reply, 5000)) << c.what;
+        ASSERT_EQ(reply, list) << c.what;
+      }
+      // Fewer than before, so that the second hold's look ahead cannot go on from where the first one's ended.
+      ASSERT_TRUE(e.SendRaw(ListRequests(12))) << c.what;
+      Sleep(500);
+    }
+    if (c.end == End::kAlone || c.end == End::kAfterASecondHold) {
+      ASSERT_TRUE(e.SendMsg({0x7E})) << c.what;
+    }
+    if (c.end == End::kSplit) {
+      for (const Bytes& piece : {Bytes{0x00, 0x02}, Bytes{0x54, 0x00}, Bytes{0x00}, Bytes{0x01, 0x7E}}) {
+        ASSERT_TRUE(e.SendRaw(piece)) << c.what;
+        Sleep(100);
+      }
+    }
+    const DWORD ended = GetTickCount();
     ASSERT_EQ(a->Next(10000), RoomClient::Left(e.id)) << c.what;
-    const DWORD leftMs = GetTickCount() - start;
+    const DWORD leftMs = GetTickCount() - ended;
     if (!c.reads) {
       EXPECT_LT(leftMs, 3000u) << c.what;
       reader = std::make_unique<PacedReader>(e, 64 * 1024, 1);
