@@ -187,14 +187,17 @@ DWORD NOrgSocket::RestWaitMs() const {
   return GetTickCount() - mc_lastByte;
 }
 
-bool NOrgSocket::DiscardInput() {
-  // A peer that keeps sending cannot hold a call up for more than this much. The socket does not block,
-  // so each read takes what is there without a wait first: a server closing a hostile peer's connection
-  // spends a few calls on it, not one for every few hundred bytes it was sent.
+size_t NOrgSocket::DiscardInput(size_t limit) {
+  // The socket does not block, so each read takes what is there without a wait first: a peer that keeps
+  // sending costs a few calls, not one for every few hundred bytes it sent.
   uint8_t scratch[4096];
-  for (int i = 0; i < 16 && mc_socket != INVALID_SOCKET && prvRead(scratch, sizeof(scratch)) > 0; ++i) {
+  size_t dropped = 0;
+  while (dropped < limit && mc_socket != INVALID_SOCKET) {
+    const size_t count = prvRead(scratch, std::min(sizeof(scratch), limit - dropped));
+    if (count == 0) break;
+    dropped += count;
   }
-  return mc_inputEnded || mc_socket == INVALID_SOCKET;
+  return dropped;
 }
 
 void NOrgSocket::ShutdownSend() {
@@ -208,8 +211,9 @@ void NOrgSocket::prtClose(bool graceful) {
   ClearSendBuffer();
   if (graceful) {
     shutdown(mc_socket, 1);
-    // What is already waiting is read, so that closing does not reset the connection.
-    DiscardInput();
+    // What is already waiting is read, so that closing does not reset the connection; a peer that keeps
+    // sending cannot hold the close up for more than this much.
+    DiscardInput(64 * 1024);
     shutdown(mc_socket, 2);
   }
   closesocket(mc_socket);

@@ -46,8 +46,9 @@ class NOrgSocket : public NOrgBuffers {
   bool InputEnded() const { return mc_inputEnded; }
   // Stops sending: the peer reads the end of the stream after what was sent.
   void ShutdownSend();
-  // Reads and drops what has arrived, a bounded amount a call, never waiting; true once the input has ended.
-  bool DiscardInput();
+  // Reads and drops what has arrived, up to limit bytes, never waiting: the count dropped. InputEnded says
+  // whether the peer has closed.
+  size_t DiscardInput(size_t limit);
   // Forgets the received message; input still to come stays, so the framing is never lost.
   void ClearRecvBuffer() { ClearRecvMessage(); }
   bool IsOpen() const { return mc_socket != INVALID_SOCKET; }

@@ -31,10 +31,13 @@ constexpr int kMessagesPerPass = 8;
 // How long a connection whose service has left is kept while its peer takes nothing of what still waits for
 // it: the time any receiver is waited for.
 constexpr DWORD kLeavingStallMs = 1000;
-// How long a connection whose sending half is shut keeps dropping what its peer still sends before it
-// closes, unless the peer closes first: closing with bytes unread resets the connection, and a reset can
-// overtake what the system has not yet delivered.
-constexpr DWORD kLingerMs = 1000;
+// A connection that was sent something and has nothing left to go out lingers with its sending half shut
+// before it closes, unless its peer closes first: closing with bytes unread resets the connection, and a
+// reset can overtake what the system has not yet delivered. It reads and drops what its peer still sends, so
+// that the peer's close is seen. However the peers behave, what lingering costs stays bounded: a connection
+// lingers for the server's linger time at most, reads this many bytes at most (then it only waits), and a
+// thread keeps only a few lingering (NOrgSocketS::kLingeringPerThread).
+constexpr size_t kLingerReadBytes = 64 * 1024;
 
 // Whether a connection just accepted needs no service: its peer has already closed or reset it, or the
 // first bytes it sent cannot begin a message, so that nothing it sends could ever be read. It is asked without
@@ -65,7 +68,7 @@ bool NThreadFuncClass::Take(const QvGConnectionPtr& connection, const sockaddr_i
   NCriticalSectionLock lock(&mc_arrivalsLock);
   if (mc_ended) return false;
   try {
-    mc_arrivals.push_back(Client{connection, peer, service, true, false, false, false, false, false, 0, false});
+    mc_arrivals.push_back(Client{connection, peer, service, true, false, false, false, false, false, 0, 0, false});
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -91,6 +94,7 @@ bool NThreadFuncClass::Run() {
   if (mc_server->IsStopping()) return false;
   prvTakeArrivals();
   int waitMs = kServiceWaitMs;
+  const DWORD lingerMs = static_cast<DWORD>(mc_server->LingerTimeout());
   try {
     mc_reading.Clear();
     mc_writing.Clear();
@@ -105,9 +109,9 @@ bool NThreadFuncClass::Run() {
         // What follows the message in hand is read meanwhile, so that an end behind it is seen.
         if (!connection.Ending() && connection.CanReadAhead()) mc_reading.Add(socket);
       } else if (client.lingering) {
-        mc_reading.Add(socket);
+        if (client.lingerReads > 0) mc_reading.Add(socket);
         const DWORD lingered = now - client.lingerSince;
-        waitMs = std::min(waitMs, lingered < kLingerMs ? static_cast<int>(kLingerMs - lingered) : 0);
+        waitMs = std::min(waitMs, lingered < lingerMs ? static_cast<int>(lingerMs - lingered) : 0);
       } else if (!client.leaving) {
         mc_reading.Add(socket);
       }
@@ -131,9 +135,8 @@ bool NThreadFuncClass::Run() {
   for (Client& client : mc_clients) {
     const bool ready = mc_reading.Has(client.connection->Socket());
     if (client.lingering) {
-      if ((ready && client.connection->DiscardInput()) || GetTickCount() - client.lingerSince >= kLingerMs) {
-        prvClose(client);
-      }
+      if (ready) client.lingerReads -= client.connection->DiscardInput(client.lingerReads);
+      if (client.connection->InputEnded() || GetTickCount() - client.lingerSince >= lingerMs) prvClose(client);
       continue;
     }
     if (client.leaving) continue;
@@ -222,23 +225,41 @@ void NThreadFuncClass::prvLeave(Client& client, bool dropQueued) {
 }
 
 void NThreadFuncClass::prvEndSending(Client& client) {
-  // A peer whose input has ended sends nothing more, and one that has taken nothing for a while is owed
-  // nothing more: those close at once. The others linger, so that everything sent reaches the peer whole.
-  if (!client.connection->InputEnded() && client.connection->EndSending()) {
-    client.lingering = true;
-    client.lingerSince = GetTickCount();
-  } else {
+  // A peer whose input has ended sends nothing more, one never sent anything loses nothing by a reset, and
+  // one that has taken nothing for a while (something is still left) is owed nothing more: those close at
+  // once. The others linger, so that everything sent reaches the peer whole.
+  QvGConnection& connection = *client.connection;
+  if (connection.InputEnded() || !connection.SentAny() || !connection.EndSending()) {
     prvClose(client);
+    return;
   }
+  if (mc_lingering == NOrgSocketS::kLingeringPerThread) {
+    Client* longest = nullptr;
+    for (Client& other : mc_clients) {
+      if (other.lingering && (!longest || static_cast<int32_t>(other.lingerSince - longest->lingerSince) < 0)) {
+        longest = &other;
+      }
+    }
+    prvClose(*longest);
+  }
+  client.lingering = true;
+  client.lingerSince = GetTickCount();
+  client.lingerReads = kLingerReadBytes;
+  ++mc_lingering;
 }
 
 void NThreadFuncClass::prvClose(Client& client) {
   if (!client.leaving) prvLeave(client, true);
-  if (client.connection->InputEnded()) {
-    client.connection->CloseAtOnce();
+  QvGConnection& connection = *client.connection;
+  // At once when nothing is left to read, when a reset loses the peer nothing, or when the connection has
+  // lingered already; otherwise what has arrived is read first, so that the close does not reset it.
+  if (client.lingering || connection.InputEnded() || !connection.SentAny()) {
+    connection.CloseAtOnce();
   } else {
-    client.connection->Close();
+    connection.Close();
   }
+  if (client.lingering) --mc_lingering;
+  client.lingering = false;
   client.closed = true;
   --mc_load;
 }

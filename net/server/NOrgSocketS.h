@@ -45,6 +45,7 @@ class NThreadFuncClass : public NThreadFuncBase {
     bool leaving;   // its service has left: nothing is read, what waits for it goes out, then it closes
     bool lingering;  // all went out and its sending half is shut: what arrives is dropped until it closes
     DWORD lingerSince;
+    size_t lingerReads;  // bytes it may still read and drop while it lingers
     bool closed;
   };
 
@@ -56,6 +57,7 @@ class NThreadFuncClass : public NThreadFuncBase {
   void prvLeave(Client& client, bool dropQueued);
   // Nothing more goes out to client, which has left: it lingers, or closes at once.
   void prvEndSending(Client& client);
+  // client's connection closes: it leaves first when it has not.
   void prvClose(Client& client);
 
   NOrgSocketS* mc_server;
@@ -69,6 +71,7 @@ class NThreadFuncClass : public NThreadFuncBase {
   std::vector<Client> mc_clients;
   NOrgSocketSet mc_reading;
   NOrgSocketSet mc_writing;
+  int mc_lingering = 0;  // clients lingering
   std::atomic<int> mc_load{0};
 };
 
@@ -94,6 +97,10 @@ class NOrgSocketS : public NOrgSocket {
   // threads' share of it grows with their count: four fell behind sixteen flooding threads, their passes
   // growing with the connections left waiting until a new client waited seconds; eight kept up.
   static constexpr int kServiceThreads = 8;
+  // Connections a service thread keeps lingering at most, the one that has lingered longest closing to make
+  // room for another: each costs its thread a place in every wait and its reads, and a flood of connections
+  // that come and go must not crowd out the members.
+  static constexpr int kLingeringPerThread = 16;
 
   NOrgSocketS() = default;
   ~NOrgSocketS() override;
@@ -103,6 +110,10 @@ class NOrgSocketS : public NOrgSocket {
   // (ms); set before Create.
   void SetRecvRestTimeout(int timeoutMs) { mc_recvRestMs = timeoutMs; }
   int RecvRestTimeout() const { return mc_recvRestMs; }
+  // How long a connection whose sending half is shut may linger at most before it closes (ms); set before
+  // Create.
+  void SetLingerTimeout(int timeoutMs) { mc_lingerMs = timeoutMs; }
+  int LingerTimeout() const { return mc_lingerMs; }
   // One pass: waits up to 1.5 s for connections and gives every one that waits to a service thread.
   // Passes may run on several threads at once.
   int Accept(QvGService* service);
@@ -129,5 +140,6 @@ class NOrgSocketS : public NOrgSocket {
   uint8_t mc_winsockStarted = 0;
   int mc_passes = 0;  // accept passes running
   int mc_recvRestMs = 60000;
+  int mc_lingerMs = 1000;
   uint8_t mc_stopping = 1;
 };

@@ -59,6 +59,8 @@ void QvGClientStateCtrl::prvTargetMembers(QvGClientStateType* only) {
 }
 
 QvGServed QvGClientStateCtrl::Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) {
+  // The end sends nothing, so it needs no room: a member whose replies fill its share still leaves.
+  if (EndsService(connection->RecvBuffer())) return QvGServed::kEnd;
   if (connection->OwnRoom(kSendTimeoutMs) == QvGConnection::kNoRoom) return QvGServed::kHeld;
   const QvGRequest request = QvGReadRequest(*connection);
   switch (request.kind) {

@@ -33,10 +33,10 @@ class QvGClientStateCtrl : public QvGService {
   bool Initialize();
   void Release();
 
-  // One request; the end request ends the service. A request is held while a reply to the requester has no
-  // room in its own share (unless the requester's service ends and its peer has taken nothing for 1 s: the
-  // reply is then given up), or while what it sends to members has no room at one that has not stalled, for
-  // 1 s at most there: a member that has no room for it then misses it.
+  // One request; the end request ends the service, whatever waits for the requester. Any other request is
+  // held while a reply to the requester has no room in its own share (unless the requester's service ends
+  // and its peer has taken nothing for 1 s: the reply is then given up), or while what it sends to members has
+  // no room at one that has not stalled, for 1 s at most there: a member that has no room for it then misses it.
   QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in& peer) override;
   bool EndsService(const std::vector<uint8_t>& payload) override;
   // A member is removed and the others are told.

@@ -68,6 +68,11 @@ bool QvGConnection::EndSending() {
   return true;
 }
 
+bool QvGConnection::SentAny() {
+  NCriticalSectionLock lock(&mc_sendLock);
+  return mc_sentAny;
+}
+
 bool QvGConnection::OutboxClosed() {
   NCriticalSectionLock lock(&mc_sendLock);
   return mc_closing || !IsOpen();
@@ -100,6 +105,7 @@ void QvGConnection::prvWrite() {
       return;
     }
     mc_outbox.Advance(static_cast<size_t>(sent));
+    mc_sentAny = true;
     mc_lastProgress = GetTickCount();
     if (static_cast<size_t>(sent) < count) {
       mc_full = true;

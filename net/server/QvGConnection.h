@@ -77,6 +77,9 @@ class QvGConnection : public NOrgSocket {
   // When nothing is left to go out: the sending half is shut down, after all that went out, and nothing
   // more goes out; false when something is left (or the outbox is closed already).
   bool EndSending();
+  // Whether anything was ever sent to the peer: closing with its bytes unread resets the connection, and a
+  // reset can overtake what the system still holds for it. A peer never sent anything loses nothing by it.
+  bool SentAny();
   // The server is stopping: nothing more goes out, and what waits is dropped.
   void CloseOutbox();
   // Whether the outbox is closed: the service ended or the connection broke.
@@ -112,6 +115,7 @@ class QvGConnection : public NOrgSocket {
   bool mc_full = false;  // the socket took no more at the last write
   DWORD mc_lastTry = 0;  // when it did
   bool mc_behind = false;  // a message was missed since the outbox was last empty
+  bool mc_sentAny = false;
   std::atomic<NOrgWaker*> mc_owner{nullptr};
   // The serving thread's own: each target's first ask for the message in hand, and whether the service ends.
   std::vector<std::pair<uint32_t, DWORD>> mc_waits;

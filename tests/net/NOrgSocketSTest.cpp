@@ -406,3 +406,94 @@ TEST(NOrgSocketSSlowReaderTest, AReaderSlowerThanItsSenderGetsEveryMessageWholeA
   server.BeginStopping();
   passes.join();
 }
+
+namespace {
+
+// Whether the server still holds the connection of a peer that has read the end of the stream: a byte the peer
+// writes every 50 ms for ms is taken each time. Once the server has closed, the first is answered with a reset
+// and a later one fails.
+bool StillHeld(RawSocket& peer, int ms) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(ms); Sleep(50)) {
+    if (!peer.SendRaw({0x5A})) return false;
+  }
+  return true;
+}
+
+// A server whose connections may linger for a minute.
+class NOrgSocketSLingerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server.SetLingerTimeout(60000);
+    ASSERT_TRUE(server.Create(port));
+    passes = std::thread([this] {
+      while (server.Accept(&service) != NOrgSocketS::kStopping) {
+      }
+    });
+  }
+  void TearDown() override {
+    server.BeginStopping();
+    if (passes.joinable()) passes.join();
+  }
+
+  TestService service;
+  NOrgSocketS server;
+  uint16_t port = FreePort();
+  std::thread passes;
+};
+
+}  // namespace
+
+TEST_F(NOrgSocketSLingerTest, APeerSentSomethingSeesTheEndAtOnceAndOneSentNothingIsClosedAtOnce) {
+  // A peer that was sent something and ends, with the end or with a length that cannot be framed, sees the
+  // end of the stream at once, after all it was sent, while the server still takes what it sends. One that
+  // was never sent anything and sends a length that cannot be framed is closed at once: a reset of its
+  // connection would cost it nothing.
+  struct Case {
+    const char* what;
+    bool echoed;  // first
+    Bytes ending;
+    bool lingers;
+  };
+  const Bytes junk(8 * 1024, 0x5A);
+  const Case cases[] = {
+      {"the end after an echo", true, Frame({kEnd}), true},
+      {"a length that cannot be framed after an echo", true, Cat({0xFF, 0xFF}, junk), true},
+      {"a length that cannot be framed, never sent anything", false, Cat({0xFF, 0xFF}, junk), false},
+  };
+  for (const Case& c : cases) {
+    RawSocket peer;
+    ASSERT_TRUE(peer.Connect(port)) << c.what;
+    Bytes got;
+    if (c.echoed) {
+      ASSERT_TRUE(peer.SendMsg({kEcho}) && peer.RecvMessage(got, 5000)) << c.what;
+    } else {
+      Sleep(200);  // taken by a pass meanwhile; if not, the pass closes it at once all the same
+    }
+    ASSERT_TRUE(peer.SendRaw(c.ending)) << c.what;
+    EXPECT_TRUE(peer.WaitClosed(10000)) << c.what;
+    EXPECT_EQ(StillHeld(peer, 1000), c.lingers) << c.what;
+  }
+}
+
+TEST_F(NOrgSocketSLingerTest, EachThreadKeepsOnlyAFewConnectionsLingering) {
+  // More peers than the threads keep lingering between them, each sent something, end one after another and
+  // then stay silent. Past the bound, connections that lingered longer close; the last to end still linger.
+  constexpr int kLingering = NOrgSocketS::kServiceThreads * NOrgSocketS::kLingeringPerThread;
+  constexpr int kPeers = kLingering + kLingering / 2;
+  std::vector<std::unique_ptr<RawSocket>> peers;
+  for (int i = 0; i < kPeers; ++i) {
+    peers.push_back(std::make_unique<RawSocket>());
+    Bytes got;
+    ASSERT_TRUE(peers.back()->Connect(port) && peers.back()->SendMsg({kEcho}) && peers.back()->RecvMessage(got, 5000));
+    ASSERT_TRUE(peers.back()->SendMsg({kEnd}));
+    ASSERT_TRUE(peers.back()->WaitClosed(5000)) << "peer " << i;
+  }
+  // A byte to a connection the server has closed is answered with a reset, and a later one fails.
+  std::vector<bool> held(kPeers, true);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kPeers; ++i) held[i] = held[i] && peers[i]->SendRaw({0x5A});
+    Sleep(300);
+  }
+  EXPECT_LE(std::count(held.begin(), held.end(), true), kLingering);
+  for (int i = kPeers - NOrgSocketS::kServiceThreads; i < kPeers; ++i) EXPECT_TRUE(held[i]) << "peer " << i;
+}

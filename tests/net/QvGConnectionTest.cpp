@@ -59,11 +59,13 @@ class QvGConnectionTest : public testing::Test {
 
   static constexpr DWORD kNeverStalled = 600000;
 
-  // Writes what the socket takes every few milliseconds, as the service thread that owns it does.
-  void StartOwner() {
-    owner = std::thread([this] {
+  // Writes what the sockets take every few milliseconds, as the service thread that owns them does: the
+  // fixture's connection's and those of others.
+  void StartOwner(std::vector<QvGConnectionPtr> others = {}) {
+    others.push_back(connection);
+    owner = std::thread([this, others] {
       while (!ownerStop) {
-        connection->Write(true);
+        for (const QvGConnectionPtr& owned : others) owned->Write(true);
         Sleep(5);
       }
     });
@@ -293,4 +295,39 @@ TEST_F(QvGConnectionTest, EachTargetIsWaitedForItsOwnTimeWhateverTheSendersWait)
   EXPECT_FALSE(closed);
   ASSERT_EQ(atM.size(), queued + 1) << "M had room again after " << tookMs << " ms";
   EXPECT_EQ(atM.back(), FloodPayload(0xA1));
+}
+
+TEST_F(QvGConnectionTest, EachMemberIsWaitedForFromWhenItHadNoRoomAndFallsBehindOnlyOnceTheMessageGoes) {
+  // The fixture's connection relays to M1 and M2. M1's peer takes a trickle, so that it never counts as
+  // taking nothing, and has no room for the relay at the first ask; M2 runs out only once M1 has waited its
+  // whole time, and is still given a time of its own. M1 does not count as behind while the relay waits, so
+  // that once it has made room for it (with more still waiting for it) and M2 too, both get it, and the next
+  // relay waits for M1 again rather than passing it over.
+  RawSocket m1Peer, m2Peer;
+  const QvGConnectionPtr m1 = Open(m1Peer, 1024, 2048);
+  const QvGConnectionPtr m2 = Open(m2Peer, 1024, 2048);
+  const uint32_t sender = connection->Id();
+  const std::vector<QvGConnectionPtr> members = {m1, m2};
+  ASSERT_GE(FillShare(*m1, sender), 2);
+  StartOwner(members);
+  auto m1Trickle = std::make_unique<PacedReader>(m1Peer, 512, 50);
+  const QvGWire relay = Wire(FloodPayload(0xA1));
+  ASSERT_FALSE(QvGAllHaveRoom(*connection, relay, members, 1000));
+  Sleep(1300);
+  ASSERT_GE(FillShare(*m2, sender), 2);
+  EXPECT_FALSE(QvGAllHaveRoom(*connection, relay, members, 1000));
+  // M1 takes enough for the relay to fit and trickles on; M2 takes everything.
+  m1Trickle.reset();
+  char chunk[4096];
+  for (int i = 0; i < 1000 && m1->RoomFor(sender, relay, 1000) != QvGConnection::kRoom; ++i) {
+    if (m1Peer.WaitReadable(50)) recv(m1Peer.Handle(), chunk, sizeof(chunk), 0);
+  }
+  ASSERT_EQ(m1->RoomFor(sender, relay, 1000), QvGConnection::kRoom);
+  m1Trickle = std::make_unique<PacedReader>(m1Peer, 512, 50);
+  PacedReader m2Reader(m2Peer, 64 * 1024, 1);
+  for (int i = 0; i < 1000 && m2->RoomFor(sender, relay, 1000) != QvGConnection::kRoom; ++i) Sleep(5);
+  ASSERT_TRUE(QvGAllHaveRoom(*connection, relay, members, 1000));
+  QvGPostToAll(sender, relay, members, 1000);
+  connection->EndWait();
+  EXPECT_EQ(m1->RoomFor(sender, Wire(FloodPayload(0xA2)), 1000), QvGConnection::kNoRoom);
 }

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "QvGOutbox.h"
 #include "QvGServer.h"
 #include "RoomClient.h"
 
@@ -368,45 +369,81 @@ TEST_F(QvGServerTest, RepliesToRequestsSentBeforeThePeerEndsReachItWhole) {
   }
 }
 
+namespace {
+
+// The list reply to a member of a room where the long-named member a and it are the only ones.
+Bytes ListOfTwo(uint32_t a, uint32_t member, const char* name) {
+  return Payload([&](NOrgBuffers& b) {
+    for (uint8_t byte : {0x00, 0x54, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02}) b.Poke8(byte);
+    b.Poke32(a);
+    b.PokeString(kLongName.c_str());
+    b.Poke32(member);
+    b.PokeString(name);
+  });
+}
+
+}  // namespace
+
 TEST_F(QvGServerTest, AMemberThatEndsLeavesOnceItsRepliesAreTakenOrGivenUpAndGetsWhatItReadsWhole) {
-  // E fills its own share with list replies, nearly the largest message each, then ends, with the end
-  // request or by closing its sending half. One that reads nothing has its replies given up once it has
-  // taken nothing for the second a reply is waited for, and leaves then: the others hear so soon after.
-  // One that reads slowly gets every reply whole and in order. Either way its connection then closes, and
-  // nothing it got is cut.
+  // E fills its own share with list replies, nearly the largest message each, so that a list request is held,
+  // then ends: with the end request right behind the lists, or later, once the hold has begun (alone; split
+  // across writes behind a list request split too; or once E has taken every reply and a second batch of
+  // list requests is held in turn), or by closing its sending half. One that reads nothing has its replies
+  // given up once it has taken nothing for the second a reply is waited for, and leaves then: the others hear
+  // so soon after, however its end came. One that reads slowly gets every reply whole and in order. Either
+  // way its connection then closes, and nothing it got is cut.
   auto a = Member(kLongName.c_str());
+  enum class End { kBehindTheLists, kAlone, kSplit, kAfterASecondHold, kHalfClose };
   struct Case {
     const char* what;
-    bool halfClose;  // else the end request follows the lists
-    bool reads;      // slowly, from the start; else nothing until the others have heard it leave
+    End end;
+    bool reads;  // slowly, from the start; else nothing until the others have heard it leave
     int lists;
   };
   const Case cases[] = {
-      {"the end request, reading nothing", false, false, 30},
-      {"the sending half closed, reading nothing", true, false, 30},
-      {"the end request, reading slowly", false, true, 12},
-      {"the sending half closed, reading slowly", true, true, 12},
+      {"the end request, reading nothing", End::kBehindTheLists, false, 30},
+      {"the end request alone after the hold began, reading nothing", End::kAlone, false, 30},
+      {"the end request split after the hold began, reading nothing", End::kSplit, false, 30},
+      {"the end request behind a second hold, reading nothing", End::kAfterASecondHold, false, 30},
+      {"the sending half closed, reading nothing", End::kHalfClose, false, 30},
+      {"the end request, reading slowly", End::kBehindTheLists, true, 12},
+      {"the sending half closed, reading slowly", End::kHalfClose, true, 12},
   };
   for (const Case& c : cases) {
     RoomClient e;
     ASSERT_TRUE(e.Enter(port, "room", "E", 4096)) << c.what;
     ASSERT_EQ(a->Next(), RoomClient::Joined(e.id, "E")) << c.what;
-    const Bytes list = Payload([&](NOrgBuffers& b) {
-      for (uint8_t byte : {0x00, 0x54, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02}) b.Poke8(byte);
-      b.Poke32(a->id);
-      b.PokeString(kLongName.c_str());
-      b.Poke32(e.id);
-      b.PokeString("E");
-    });
+    const Bytes list = ListOfTwo(a->id, e.id, "E");
     Bytes wire = ListRequests(c.lists);
-    if (!c.halfClose) wire = Cat(wire, Frame({0x7E}));
-    const DWORD start = GetTickCount();
+    if (c.end == End::kBehindTheLists) wire = Cat(wire, Frame({0x7E}));
     ASSERT_TRUE(e.SendRaw(wire)) << c.what;
-    if (c.halfClose) shutdown(e.Handle(), 1);
+    if (c.end == End::kHalfClose) shutdown(e.Handle(), 1);
     std::unique_ptr<PacedReader> reader;
     if (c.reads) reader = std::make_unique<PacedReader>(e, 4096, 20);
+    // The hold begins within moments; an end that came sooner would only be seen sooner.
+    if (c.end == End::kAlone || c.end == End::kSplit || c.end == End::kAfterASecondHold) Sleep(500);
+    if (c.end == End::kAfterASecondHold) {
+      for (int i = 0; i < c.lists; ++i) {
+        Bytes reply;
+        ASSERT_TRUE(e.RecvMessage(reply, 5000)) << c.what;
+        ASSERT_EQ(reply, list) << c.what;
+      }
+      // Fewer than before, so that the second hold's look ahead cannot go on from where the first one's ended.
+      ASSERT_TRUE(e.SendRaw(ListRequests(12))) << c.what;
+      Sleep(500);
+    }
+    if (c.end == End::kAlone || c.end == End::kAfterASecondHold) {
+      ASSERT_TRUE(e.SendMsg({0x7E})) << c.what;
+    }
+    if (c.end == End::kSplit) {
+      for (const Bytes& piece : {Bytes{0x00, 0x02}, Bytes{0x54, 0x00}, Bytes{0x00}, Bytes{0x01, 0x7E}}) {
+        ASSERT_TRUE(e.SendRaw(piece)) << c.what;
+        Sleep(100);
+      }
+    }
+    const DWORD ended = GetTickCount();
     ASSERT_EQ(a->Next(10000), RoomClient::Left(e.id)) << c.what;
-    const DWORD leftMs = GetTickCount() - start;
+    const DWORD leftMs = GetTickCount() - ended;
     if (!c.reads) {
       EXPECT_LT(leftMs, 3000u) << c.what;
       reader = std::make_unique<PacedReader>(e, 64 * 1024, 1);
@@ -422,21 +459,78 @@ TEST_F(QvGServerTest, AMemberThatEndsLeavesOnceItsRepliesAreTakenOrGivenUpAndGet
   }
 }
 
+TEST_F(QvGServerTest, AnEndThatComesAloneOnceItsOwnShareIsFullNeedsNoRoom) {
+  // A's large relays to E wait in E's outbox, so that E's own list replies, nearly the largest message each,
+  // wait behind them: the few list requests whose replies fill a share fill E's, all of them served. Only then
+  // does E's end request come, in a write of its own. E leaves at once and the others hear so. One that reads
+  // nothing has its replies given up, as it has taken nothing for a second, and its connection closes; one
+  // that reads slowly gets every reply whole, after what came before them, and then the end of the stream.
+  auto a = Member(kLongName.c_str());
+  const auto relay = [](int i) { return Cat({0x99, static_cast<uint8_t>(i)}, Bytes(29998, 0x42)); };
+  struct Case {
+    const char* what;
+    bool reads;  // 4 KB every 300 ms from the start; else nothing until the others have heard it leave
+  };
+  for (const Case& c : {Case{"reading nothing", false}, Case{"reading slowly", true}}) {
+    RoomClient e;
+    ASSERT_TRUE(e.Enter(port, "room", "E", 4096)) << c.what;
+    ASSERT_EQ(a->Next(), RoomClient::Joined(e.id, "E")) << c.what;
+    const Bytes list = ListOfTwo(a->id, e.id, "E");
+    const size_t replyCost = Frame(list).size() + QvGOutbox::kEntryCost;
+    const int lists = static_cast<int>((QvGOutbox::kShareBytes + replyCost - 1) / replyCost);
+    std::unique_ptr<PacedReader> reader;
+    if (c.reads) reader = std::make_unique<PacedReader>(e, 4096, 300);
+    // More relays than the system holds on the way and A's share of the outbox together; A's own list reply
+    // comes once every one of them has gone in or been missed.
+    Bytes relays;
+    for (int i = 0; i < 16; ++i) relays = Cat(relays, Frame(RoomClient::RelayTo(e.id, relay(i))));
+    ASSERT_TRUE(a->SendRaw(Cat(relays, ListRequests(1)))) << c.what;
+    ASSERT_EQ(a->Next(10000), list) << c.what;
+    ASSERT_TRUE(e.SendRaw(ListRequests(lists))) << c.what;
+    Sleep(300);
+    ASSERT_TRUE(e.SendMsg({0x7E})) << c.what;
+    const DWORD ended = GetTickCount();
+    ASSERT_EQ(a->Next(10000), RoomClient::Left(e.id)) << c.what;
+    EXPECT_LT(GetTickCount() - ended, 3000u) << c.what;
+    if (!reader) reader = std::make_unique<PacedReader>(e, 64 * 1024, 1);
+    bool closed = false;
+    const std::vector<Bytes> got = reader->Finish(3000, closed);
+    EXPECT_TRUE(closed) << c.what;
+    int replies = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (got[i] == list) {
+        ++replies;
+      } else {
+        EXPECT_EQ(replies, 0) << c.what << ": message " << i << " after a reply";
+        ASSERT_FALSE(got[i].empty()) << c.what;
+        EXPECT_EQ(got[i], relay(got[i][1])) << c.what << ": message " << i;
+      }
+    }
+    if (c.reads) {
+      EXPECT_EQ(replies, lists) << c.what;
+    }
+  }
+}
+
 TEST_F(QvGServerTest, RepliesAheadOfALengthThatCannotBeFramedReachThePeerWholeBeforeTheClose) {
-  // The peer sends list requests, each reply nearly the largest message, then an impossible length and
-  // more bytes than the server reads at once. Its connection closes, but only after every reply has come
-  // whole: closing with those bytes unread would reset the connection, and a reset can overtake what the
-  // system still holds for the peer.
+  // The peer sends list requests, each reply nearly the largest message, then an impossible length and more
+  // bytes than the server reads at once, or more than it ever reads while its connection lingers. The
+  // connection closes, but only after every reply has come whole: closing with those bytes unread would
+  // reset the connection, and a reset can overtake what the system still holds for the peer.
   auto a = Member(kLongName.c_str());
   constexpr int kLists = 12;
-  RawSocket peer;
-  ASSERT_TRUE(peer.Connect(port, 4096));
-  const Bytes wire = Cat(Cat(ListRequests(kLists), {0xFF, 0xFF}), Bytes(48 * 1024, 0x5A));
-  ASSERT_TRUE(peer.SendRaw(wire));
-  for (int i = 0; i < kLists; ++i) {
-    Bytes reply;
-    ASSERT_TRUE(peer.RecvMessage(reply, 5000)) << "reply " << i;
-    EXPECT_EQ(reply.size(), kLongListReply) << "reply " << i;
+  for (size_t junk : {48 * 1024, 256 * 1024}) {
+    RawSocket peer;
+    ASSERT_TRUE(peer.Connect(port, 4096)) << junk;
+    ASSERT_TRUE(peer.SendRaw(Cat(ListRequests(kLists), {0xFF, 0xFF}))) << junk;
+    // Sent on while the replies are read: the server reads no more of it than it drops while lingering.
+    std::thread sender([&] { peer.SendRaw(Bytes(junk, 0x5A)); });
+    int whole = 0;
+    for (Bytes reply; whole < kLists && peer.RecvMessage(reply, 5000) && reply.size() == kLongListReply;) ++whole;
+    EXPECT_EQ(whole, kLists) << junk;
+    EXPECT_TRUE(peer.WaitClosed(5000)) << junk;
+    // Whatever became of the connection, the sender's write ends.
+    shutdown(peer.Handle(), 2);
+    sender.join();
   }
-  EXPECT_TRUE(peer.WaitClosed(5000));
 }

@@ -5,13 +5,17 @@
 // the round trips of two honest members while a third floods the room; a fresh client's wait for its first
 // reply while hostile peers flood the server with random bytes or with connections that come and go (attack);
 // and, under the random-bytes flood of four shapes (hostile), a fresh client's first reply and join during and
-// after it, the honest round trips and the shutdown right after it; and how long 16 large relays to all and a
-// join take while one member takes a trickle (trickle). The accept, attack, burst and hostile figures are
-// measured beside a plain thread-per-connection server in this process; burst, hostile and trickle come in
-// three runs each. Run it on a Wine bench of its own, which no test run stops (pinned to two cores as the
-// figures are meant): taskset -c 0,1 tools/wine-bench start build/win64/perf, then
-// QV_BENCH_DIR=build/win64/perf taskset -c 0,1 tools/wine-run build/win64/tests/net_bench.exe [case ...], where
-// a case is one of rooms, shutdown, burst, accept, flood, attack, hostile, trickle (all when none is named).
+// after it, the honest round trips and the shutdown right after it; how long 16 large relays to all and a
+// join take while one member takes a trickle (trickle); and, under floods whose peers close as soon as the
+// server does (raw noise for 20 s, the four shapes mixed for 12 s), the honest round trips, a fresh client's
+// first reply and join and the stop right after it (closing). The accept, attack, burst and hostile figures are
+// measured beside a plain thread-per-connection server in this process; burst, hostile, trickle and closing
+// come in three runs each. Other builds of the library are measured beside this one with --beside name=path
+// (a QvGServer.dll of its own, as a Windows path), each case on every build in turn, closing run by run. Run
+// it on a Wine bench of its own, which no test run stops (pinned to two cores as the figures are meant):
+// taskset -c 0,1 tools/wine-bench start build/win64/perf, then QV_BENCH_DIR=build/win64/perf taskset -c 0,1
+// tools/wine-run build/win64/tests/net_bench.exe [case ...] [--beside name=path ...], where a case is one of
+// rooms, shutdown, burst, accept, flood, attack, hostile, trickle, closing (all when none is named).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -30,6 +34,37 @@ namespace {
 
 WinsockScope g_winsock;
 
+// A room server library the cases run against: the one this program links, or another build of it loaded by
+// path, so that builds are measured side by side in one run on one machine.
+struct RoomLibrary {
+  std::string name;
+  bool (*create)(unsigned short, const char*);
+  void (*shutdown)();
+};
+std::vector<RoomLibrary> g_libraries = {{"this build", QVGS_Create, QVGS_Shutdown}};
+const RoomLibrary* g_room = &g_libraries.front();
+
+bool RoomCreate(uint16_t port, const char* key) { return g_room->create(port, key); }
+void RoomShutdown() { g_room->shutdown(); }
+
+// Loads another build of the library from "name=path" by its exports' names (as the x86_64 compiler gives
+// them); false when it cannot be loaded.
+bool LoadLibraryBeside(const std::string& named) {
+  const size_t equals = named.find('=');
+  if (equals == std::string::npos) return false;
+  const HMODULE module = LoadLibraryA(named.substr(equals + 1).c_str());
+  if (!module) return false;
+  const auto create = reinterpret_cast<bool (*)(unsigned short, const char*)>(
+      reinterpret_cast<void*>(GetProcAddress(module, "_Z11QVGS_CreatetPKc")));
+  const auto shutdown =
+      reinterpret_cast<void (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "_Z13QVGS_Shutdownv")));
+  // A second load of the linked library itself would measure nothing beside it.
+  if (!create || !shutdown || create == QVGS_Create) return false;
+  g_libraries.push_back({named.substr(0, equals), create, shutdown});
+  g_room = &g_libraries.front();
+  return true;
+}
+
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -44,7 +79,7 @@ LARGE_INTEGER Now() {
 
 bool RunRoom(int clientCount, int relays, int roundTrips) {
   const uint16_t port = FreePort();
-  if (!QVGS_Create(port, "bench")) return false;
+  if (!RoomCreate(port, "bench")) return false;
   std::vector<std::unique_ptr<RoomClient>> clients;
   for (int i = 0; i < clientCount; ++i) {
     clients.push_back(std::make_unique<RoomClient>());
@@ -86,7 +121,7 @@ bool RunRoom(int clientCount, int relays, int roundTrips) {
     total += trip;
     if (trip > worst) worst = trip;
   }
-  QVGS_Shutdown();
+  RoomShutdown();
 
   std::printf("%3d clients: %8.0f messages/s relayed to all (%9.0f deliveries/s, %d of %d members got all), "
               "round trip %7.1f us average, %7.1f us worst\n",
@@ -110,14 +145,14 @@ bool JoinInCrowd(RoomClient& client, uint16_t port, const std::string& name, boo
 
 bool ShutdownOfAFullRoom(int members) {
   const uint16_t port = FreePort();
-  if (!QVGS_Create(port, "bench")) return false;
+  if (!RoomCreate(port, "bench")) return false;
   Clients clients;
   for (int i = 0; i < members; ++i) {
     clients.push_back(std::make_unique<RoomClient>());
     if (!JoinInCrowd(*clients.back(), port, "m" + std::to_string(i))) return false;
   }
   const LARGE_INTEGER start = Now();
-  QVGS_Shutdown();
+  RoomShutdown();
   std::printf("shutdown of a room of %d members: %.2f s\n", members, Seconds(start, Now()));
   return true;
 }
@@ -157,11 +192,11 @@ bool ShutdownDuringAJoinStorm(int joiners, int runs) {
   std::string times;
   for (int run = 0; run < runs; ++run) {
     const uint16_t port = FreePort();
-    if (!QVGS_Create(port, "bench")) return false;
+    if (!RoomCreate(port, "bench")) return false;
     JoinStorm storm(port, joiners);
     storm.Wait();
     const LARGE_INTEGER start = Now();
-    QVGS_Shutdown();
+    RoomShutdown();
     const double seconds = Seconds(start, Now());
     if (storm.failed != 0) return false;
     worst = std::max(worst, seconds);
@@ -227,9 +262,9 @@ bool AcceptLikeThePlainServer(int count) {
     plain = ServeConnections(server.Port(), count);
   }
   const uint16_t port = FreePort();
-  if (!QVGS_Create(port, "bench")) return false;
+  if (!RoomCreate(port, "bench")) return false;
   const double room = ServeConnections(port, count);
-  QVGS_Shutdown();
+  RoomShutdown();
   std::printf("%d connections accepted and served: room server %.2f s, plain thread-per-connection server "
               "%.2f s\n", count, room, plain);
   return room >= 0 && plain >= 0;
@@ -268,7 +303,7 @@ class HitchingReader {
 // the whole time and reads what it is sent. A round trip fails when the mark is not back within 5 s.
 bool HonestRoundTripsUnderAFlood(int seconds, int hitchMs) {
   const uint16_t port = FreePort();
-  if (!QVGS_Create(port, "bench")) return false;
+  if (!RoomCreate(port, "bench")) return false;
   RoomClient a, b, f;
   if (!a.Enter(port, "bench", "A", 8192) || !b.Enter(port, "bench", "B", 8192) || !f.Enter(port, "bench", "F")) {
     return false;
@@ -321,7 +356,7 @@ bool HonestRoundTripsUnderAFlood(int seconds, int hitchMs) {
     worst = std::max(worst, trip);
   }
   stop = true;
-  QVGS_Shutdown();
+  RoomShutdown();
   for (std::thread* t : {&flooder, &floodReader, &echo}) t->join();
   std::printf("flood of 30 KB relays to all for %d s (%d sent), honest members stopping %d ms every 3 s: %d of %d "
               "round trips failed, %.1f ms average, %.1f ms worst; A got %d and B %d of the flood; the server cut "
@@ -459,9 +494,9 @@ void FirstRepliesUnderAttack(const char* server, uint16_t port, Attack::Kind kin
 bool FirstRepliesUnderAttacks(int seconds) {
   for (Attack::Kind kind : {Attack::kRandomBytes, Attack::kChurn}) {
     const uint16_t port = FreePort();
-    if (!QVGS_Create(port, "bench")) return false;
+    if (!RoomCreate(port, "bench")) return false;
     FirstRepliesUnderAttack("room server", port, kind, seconds);
-    QVGS_Shutdown();
+    RoomShutdown();
     PlainServer plain;
     FirstRepliesUnderAttack("plain server", plain.Port(), kind, seconds);
   }
@@ -540,19 +575,25 @@ class HonestPair {
   int mc_failed = 0;
 };
 
-// The peers of the random-bytes flood: each repeats connecting, picking one of four shapes and sending 1 to
-// 200 writes of it as fast as it can, reading what comes without waiting, and closing. The shapes: raw noise
-// of 1 to 4096 bytes; framed messages of 1 to 3000 random bytes; framed messages that begin with a real
-// request code followed by 0 to 200 random bytes; a random two-byte length followed by 0 to 63 bytes.
+// The peers of the random-bytes floods: each repeats connecting, sending 1 to 200 writes as fast as it can,
+// reading what comes without waiting after each, and closing. It writes four shapes: raw noise of 1 to 4096
+// bytes; framed messages of 1 to 3000 random bytes; framed messages that begin with a real request code
+// followed by 0 to 200 random bytes; a random two-byte length followed by 0 to 63 bytes. A connection keeps
+// one shape picked at random, or picks one for every write (so that replies the server owes it may still wait
+// when a later write cannot be framed), or writes only raw noise.
 class RandomFlood : public HostilePeers {
  public:
   static constexpr int kPeers = 8;
+  enum Kind { kShapePerConnection, kShapePerWrite, kNoise };
 
-  RandomFlood(uint16_t port, uint32_t seed, int seconds)
-      : HostilePeers(port, kPeers, seed * 131, seconds, [](RawSocket& peer, NRandom& random, DWORD end) {
-          prvSend(peer, random, end);
-          peer.Close();
-        }) {}
+  // closing: a peer closes as soon as a read finds the connection closed, as a client would, and connects
+  // again; otherwise it writes on until a write fails.
+  RandomFlood(uint16_t port, uint32_t seed, int seconds, Kind kind = kShapePerConnection, bool closing = false)
+      : HostilePeers(port, kPeers, seed * 131, seconds,
+                     [kind, closing](RawSocket& peer, NRandom& random, DWORD end) {
+                       prvSend(peer, random, end, kind, closing);
+                       peer.Close();
+                     }) {}
 
  private:
   static uint32_t Draw(NRandom& random, uint32_t from, uint32_t to) { return from + (random.Next() >> 4) % (to - from + 1); }
@@ -576,14 +617,22 @@ class RandomFlood : public HostilePeers {
     }
   }
 
-  static void prvSend(RawSocket& peer, NRandom& random, DWORD end) {
+  // Reads what has come without waiting; whether the connection was found closed.
+  static bool prvReadFindsClosed(SOCKET socket) {
+    char scratch[4096];
+    for (;;) {
+      const int n = recv(socket, scratch, sizeof(scratch), 0);
+      if (n <= 0) return n == 0 || WSAGetLastError() != WSAEWOULDBLOCK;
+    }
+  }
+
+  static void prvSend(RawSocket& peer, NRandom& random, DWORD end, Kind kind, bool closing) {
     u_long nonBlocking = 1;
     ioctlsocket(peer.Handle(), FIONBIO, &nonBlocking);
-    const int shape = static_cast<int>(Draw(random, 0, 3));
+    const int shape = kind == kShapePerConnection ? static_cast<int>(Draw(random, 0, 3)) : 0;
     const uint32_t writes = Draw(random, 1, 200);
-    char scratch[4096];
     for (uint32_t i = 0; i < writes && static_cast<int32_t>(end - GetTickCount()) > 0; ++i) {
-      const Bytes bytes = Write(shape, random);
+      const Bytes bytes = Write(kind == kShapePerWrite ? static_cast<int>(Draw(random, 0, 3)) : shape, random);
       for (size_t at = 0; at < bytes.size();) {
         const int n = send(peer.Handle(), reinterpret_cast<const char*>(bytes.data() + at),
                            static_cast<int>(bytes.size() - at), 0);
@@ -599,8 +648,7 @@ class RandomFlood : public HostilePeers {
         timeval wait = {0, 200000};
         if (select(0, nullptr, &set, nullptr, &wait) != 1) return;
       }
-      while (recv(peer.Handle(), scratch, sizeof(scratch), 0) > 0) {
-      }
+      if (prvReadFindsClosed(peer.Handle()) && closing) return;
     }
   }
 };
@@ -668,30 +716,44 @@ void AddRoundTrips(HonestPair& pair, Figures& figures) {
   figures.emplace_back("honest round trips not back within 5 s", failed);
 }
 
-// Figures printed with three runs of the room server beside three of the reference, when there is one.
-void PrintFigures(const char* title, const std::vector<Figures>& room, const std::vector<Figures>& reference = {}) {
-  std::printf("%s\n  %-52s %-26s %s\n", title, "figure", "room server (3 runs)",
-              reference.empty() ? "" : "thread-per-connection reference");
-  for (size_t i = 0; i < room.front().size(); ++i) {
-    const std::string& name = room.front()[i].first;
-    std::string line;
-    for (const Figures& run : room) {
-      char figure[16];
-      std::snprintf(figure, sizeof(figure), " %7.3f", run[i].second);
-      line += figure;
-    }
-    line += "    ";
-    for (const Figures& run : reference) {
-      const auto found = std::find_if(run.begin(), run.end(), [&](const auto& f) { return f.first == name; });
-      char figure[16];
-      if (found == run.end() || found->second < 0) {
-        std::snprintf(figure, sizeof(figure), " %7s", "-");
-      } else {
-        std::snprintf(figure, sizeof(figure), " %7.3f", found->second);
+// The runs of one server, or of one build of it, printed beside the others.
+struct Column {
+  std::string name;
+  std::vector<Figures> runs;
+};
+
+// Figures one a line, every run of every column side by side; a figure a run lacks or did not measure (below 0)
+// shows as "-".
+void PrintFigures(const char* title, const std::vector<Column>& columns) {
+  // Each column as wide as its runs' figures (8 characters each) or its title, whichever is wider.
+  const auto pad = [](std::string text, size_t width) {
+    return text.append(width > text.size() ? width - text.size() : 0, ' ');
+  };
+  std::string header = "  " + pad("figure", 52);
+  std::vector<size_t> widths;
+  for (const Column& column : columns) {
+    const std::string label = " " + column.name + " (" + std::to_string(column.runs.size()) + " runs)";
+    widths.push_back(std::max(label.size(), 8 * column.runs.size()));
+    header += pad(label, widths.back()) + "    ";
+  }
+  std::printf("%s\n%s\n", title, header.c_str());
+  for (const auto& row : columns.front().runs.front()) {
+    std::string line = "  " + pad(row.first, 52);
+    for (size_t c = 0; c < columns.size(); ++c) {
+      std::string cells;
+      for (const Figures& run : columns[c].runs) {
+        const auto found = std::find_if(run.begin(), run.end(), [&](const auto& f) { return f.first == row.first; });
+        char figure[16];
+        if (found == run.end() || found->second < 0) {
+          std::snprintf(figure, sizeof(figure), " %7s", "-");
+        } else {
+          std::snprintf(figure, sizeof(figure), " %7.3f", found->second);
+        }
+        cells += figure;
       }
-      line += figure;
+      line += pad(cells, widths[c]) + "    ";
     }
-    std::printf("  %-52s%s\n", name.c_str(), line.c_str());
+    std::printf("%s\n", line.c_str());
   }
 }
 
@@ -701,7 +763,7 @@ class ServerUnderTest {
   explicit ServerUnderTest(bool room) : mc_room(room) {
     if (room) {
       mc_port = FreePort();
-      mc_up = QVGS_Create(mc_port, "bench");
+      mc_up = RoomCreate(mc_port, "bench");
     } else {
       mc_plain = std::make_unique<PlainServer>();
       mc_port = mc_plain->Port();
@@ -715,7 +777,7 @@ class ServerUnderTest {
   // The time the server takes to stop (s).
   double Shutdown() {
     const LARGE_INTEGER start = Now();
-    if (mc_room && mc_up) QVGS_Shutdown();
+    if (mc_room && mc_up) RoomShutdown();
     mc_plain.reset();
     mc_up = false;
     return Seconds(start, Now());
@@ -766,7 +828,57 @@ bool RandomFloods() {
   std::snprintf(title, sizeof(title), "random-bytes flood: %d peers for %d s, seeds 54 to 56 (then %d s after it, and "
                 "a flood of %d s before the shutdown)", RandomFlood::kPeers, kFloodSeconds, kAfterFloodSeconds,
                 kFloodBeforeShutdownSeconds);
-  PrintFigures(title, room, reference);
+  PrintFigures(title, {{"room server", room}, {"thread-per-connection reference", reference}});
+  return true;
+}
+
+// One run of a flood whose peers close as soon as the server does, on the library in use: the honest pair's
+// round trips and a fresh client a second during it, and the stop right after it.
+bool ClosingFloodRun(RandomFlood::Kind kind, int seconds, uint32_t seed, Figures& figures) {
+  ServerUnderTest server(true);
+  HonestPair pair;
+  if (!server.Up() || !pair.EnterRoom(server.Port())) return false;
+  pair.Start();
+  RandomFlood flood(server.Port(), seed, seconds, kind, true);
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+  AskFreshClients(server.Port(), true, end, "during the flood", figures);
+  flood.Wait();
+  const double stop = server.Shutdown();
+  // A round trip the stop cut short is not counted.
+  AddRoundTrips(pair, figures);
+  figures.emplace_back("stop right after the flood (s)", stop);
+  figures.emplace_back("flood connections", flood.connections);
+  return true;
+}
+
+// The floods of peers that close as soon as the server does, each run on every library in turn: raw noise for
+// 20 s, and the four shapes mixed in every connection for 12 s.
+bool ClosingFloods() {
+  constexpr int kRuns = 3;
+  struct Flood {
+    const char* what;
+    RandomFlood::Kind kind;
+    int seconds;
+  };
+  const Flood floods[] = {{"raw noise", RandomFlood::kNoise, 20},
+                          {"the four shapes mixed", RandomFlood::kShapePerWrite, 12}};
+  for (const Flood& flood : floods) {
+    std::vector<Column> columns;
+    for (const RoomLibrary& library : g_libraries) columns.push_back({library.name, std::vector<Figures>(kRuns)});
+    for (int run = 0; run < kRuns; ++run) {
+      for (size_t i = 0; i < g_libraries.size(); ++i) {
+        g_room = &g_libraries[i];
+        const uint32_t seed = 70 + static_cast<uint32_t>(run);
+        const bool ran = ClosingFloodRun(flood.kind, flood.seconds, seed, columns[i].runs[run]);
+        g_room = &g_libraries.front();
+        if (!ran) return false;
+      }
+    }
+    char title[160];
+    std::snprintf(title, sizeof(title), "%s from %d peers that close as soon as the server does, for %d s, seeds 70 "
+                  "to %d", flood.what, RandomFlood::kPeers, flood.seconds, 70 + kRuns - 1);
+    PrintFigures(title, columns);
+  }
   return true;
 }
 
@@ -793,7 +905,7 @@ bool JoinBursts(int joiners) {
   }
   char title[96];
   std::snprintf(title, sizeof(title), "join burst of %d", joiners);
-  PrintFigures(title, room, reference);
+  PrintFigures(title, {{"room server", room}, {"thread-per-connection reference", reference}});
   return true;
 }
 
@@ -803,7 +915,7 @@ bool JoinBursts(int joiners) {
 // and C joins as soon as the first relay has reached B.
 bool TrickleRun(int periodMs, Figures& figures) {
   const uint16_t port = FreePort();
-  if (!QVGS_Create(port, "bench")) return false;
+  if (!RoomCreate(port, "bench")) return false;
   RoomClient a, b, t, r, c;
   if (!a.Enter(port, "bench", "A") || !b.Enter(port, "bench", "B") || !t.Enter(port, "bench", "T", 4096) ||
       !r.Enter(port, "bench", "R", 4096)) {
@@ -840,7 +952,7 @@ bool TrickleRun(int periodMs, Figures& figures) {
   }
   sender.join();
   own.join();
-  QVGS_Shutdown();
+  RoomShutdown();
   figures.emplace_back("every relay at B (s)", atB);
   figures.emplace_back("every relay and C's notice at R (s)", atR);
   figures.emplace_back("C's join (s)", join);
@@ -856,7 +968,7 @@ bool Trickles() {
     }
     char title[128];
     std::snprintf(title, sizeof(title), "16 relays of 30 KB to all, a member taking 4 KB every %d ms", periodMs);
-    PrintFigures(title, room);
+    PrintFigures(title, {{"room server", room}});
   }
   return true;
 }
@@ -882,25 +994,44 @@ bool RunRooms() {
 int main(int argc, char** argv) {
   // Each figure shows as soon as it is measured, also when the run is ended early.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::vector<char*> names = {argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--beside") != 0) {
+      names.push_back(argv[i]);
+    } else if (i + 1 == argc || !LoadLibraryBeside(argv[++i])) {
+      std::printf("--beside needs name=path of a room server library that loads\n");
+      return 2;
+    }
+  }
   struct Case {
     const char* name;
     bool (*run)();
+    bool sideBySide;  // it runs every library itself, run by run
   };
   const Case cases[] = {
-      {"rooms", RunRooms},
-      {"shutdown", [] { return ShutdownOfAFullRoom(400) && ShutdownDuringAJoinStorm(400, 10); }},
-      {"burst", [] { return JoinBursts(400); }},
-      {"accept", [] { return AcceptLikeThePlainServer(1000); }},
-      {"flood", [] { return HonestRoundTripsUnderAFlood(10, 0) && HonestRoundTripsUnderAFlood(10, 1500); }},
-      {"attack", [] { return FirstRepliesUnderAttacks(20); }},
-      {"hostile", RandomFloods},
-      {"trickle", Trickles},
+      {"rooms", RunRooms, false},
+      {"shutdown", [] { return ShutdownOfAFullRoom(400) && ShutdownDuringAJoinStorm(400, 10); }, false},
+      {"burst", [] { return JoinBursts(400); }, false},
+      {"accept", [] { return AcceptLikeThePlainServer(1000); }, false},
+      {"flood", [] { return HonestRoundTripsUnderAFlood(10, 0) && HonestRoundTripsUnderAFlood(10, 1500); }, false},
+      {"attack", [] { return FirstRepliesUnderAttacks(20); }, false},
+      {"hostile", RandomFloods, false},
+      {"trickle", Trickles, false},
+      {"closing", ClosingFloods, true},
   };
   for (const Case& c : cases) {
-    if (Wanted(argc, argv, c.name) && !c.run()) {
-      std::printf("%s: a room could not be set up or a client failed\n", c.name);
-      QVGS_Shutdown();
-      return 1;
+    if (!Wanted(static_cast<int>(names.size()), names.data(), c.name)) continue;
+    for (const RoomLibrary& library : g_libraries) {
+      if (c.sideBySide && &library != &g_libraries.front()) break;
+      g_room = &library;
+      if (g_libraries.size() > 1 && !c.sideBySide) std::printf("[%s] %s\n", library.name.c_str(), c.name);
+      const bool ran = c.run();
+      g_room = &g_libraries.front();
+      if (!ran) {
+        std::printf("%s: a room could not be set up or a client failed\n", c.name);
+        for (const RoomLibrary& any : g_libraries) any.shutdown();
+        return 1;
+      }
     }
   }
   return 0;
