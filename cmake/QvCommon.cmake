@@ -63,6 +63,10 @@ function(qv_test name)
   if(QV_WINDOWS)
     # A fatal failure ends the test at once, in a helper function too (tests/support/TestMain.cpp).
     target_link_libraries(${name} PRIVATE qv_testsupport qv_testmain)
+    # A Windows test's own code drives the product's optimized libraries and looks at what they did: built
+    # without optimization the tests run as fast, and the Windows build takes an eighth less compiling. The
+    # native tests stay optimized, as some of them measure pictures pixel by pixel under the sanitizers.
+    target_compile_options(${name} PRIVATE -O0)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
