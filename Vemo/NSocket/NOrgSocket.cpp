@@ -211,9 +211,7 @@ void NOrgSocket::prtClose(bool graceful) {
   ClearSendBuffer();
   if (graceful) {
     shutdown(mc_socket, 1);
-    // What is already waiting is read, so that closing does not reset the connection; a peer that keeps
-    // sending cannot hold the close up for more than this much.
-    DiscardInput(64 * 1024);
+    DiscardInput(kNOrgCloseReadBytes);
     shutdown(mc_socket, 2);
   }
   closesocket(mc_socket);

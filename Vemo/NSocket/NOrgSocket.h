@@ -6,6 +6,10 @@
 
 #include "NSocket/NOrgBuffers.h"
 
+// What a graceful close reads and drops at most before it closes: what the peer already sent is read, so
+// that the close does not reset the connection, and a peer that keeps sending cannot hold the close up.
+constexpr size_t kNOrgCloseReadBytes = 64 * 1024;
+
 // One TCP stream connection (WinSock 1.1) with its message buffers and the framing of NOrgBuffers.h.
 // Transfers answer 0 (error or closed), 1 (time-out) or 2 (done). Not locked: one thread at a time, except
 // that one thread may Send while another receives.

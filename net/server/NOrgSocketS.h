@@ -1,92 +1,12 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "NSocket/NOrgSocket.h"
-#include "NSocket/NOrgSocketSet.h"
 #include "NSynchro/NCriticalSection.h"
-#include "NThread/NThreadCtrl.h"
 #include "QvGService.h"
 
-class NOrgSocketS;
-
-// The work of one service thread: it serves many connections at once, waiting for all of them in one
-// select, and never waits for one of them: it takes the messages of a connection from whatever bytes have
-// arrived, and holds back a connection's next message only while what its last one sends has no room,
-// reading on behind it only to see whether its peer has ended.
-class NThreadFuncClass : public NThreadFuncBase {
- public:
-  explicit NThreadFuncClass(NOrgSocketS* server) : mc_server(server) {}
-  ~NThreadFuncClass() override;
-  NThreadFuncClass(const NThreadFuncClass&) = delete;
-  NThreadFuncClass& operator=(const NThreadFuncClass&) = delete;
-
-  // Makes the socket that wakes this thread; stopWake wakes every service thread when the server stops.
-  bool Open(SOCKET stopWake);
-  // Gives connection its service on this thread (from any thread); false once the thread has ended.
-  bool Take(const QvGConnectionPtr& connection, const sockaddr_in& peer, QvGService* service);
-  // Connections served here.
-  int Load() const { return mc_load; }
-  // One pass: waits for the connections and serves those that are ready; false once the server stops.
-  bool Run() override;
-  // Ends the service of every connection here.
-  void End() override;
-
- private:
-  struct Client {
-    QvGConnectionPtr connection;
-    sockaddr_in peer;
-    QvGService* service;
-    bool readable;  // its socket may hold bytes not read yet
-    bool held;      // its message in hand waits for room
-    bool more;      // messages read already may wait: it is served again in the next pass
-    bool ended;     // its service ends
-    bool leaving;   // its service has left: nothing is read, what waits for it goes out, then it closes
-    bool lingering;  // all went out and its sending half is shut: what arrives is dropped until it closes
-    DWORD lingerSince;
-    size_t lingerReads;  // bytes it may still read and drop while it lingers
-    bool closed;
-  };
-
-  void prvTakeArrivals();
-  void prvServe(Client& client);
-  // Reads what follows client's held message, and notes whether its service ends there.
-  void prvReadAhead(Client& client);
-  // The service of client leaves; dropQueued: what waits for it is dropped rather than written.
-  void prvLeave(Client& client, bool dropQueued);
-  // Nothing more goes out to client, which has left: it lingers, or closes at once.
-  void prvEndSending(Client& client);
-  // client's connection closes: it leaves first when it has not.
-  void prvClose(Client& client);
-
-  NOrgSocketS* mc_server;
-  SOCKET mc_stopWake = INVALID_SOCKET;
-  NOrgWaker mc_waker;
-  NCriticalSection mc_arrivalsLock;
-  // Guarded by mc_arrivalsLock.
-  std::vector<Client> mc_arrivals;
-  bool mc_ended = false;
-  // The thread's own.
-  std::vector<Client> mc_clients;
-  NOrgSocketSet mc_reading;
-  NOrgSocketSet mc_writing;
-  int mc_lingering = 0;  // clients lingering
-  std::atomic<int> mc_load{0};
-};
-
-// One service thread and its work. The thread ends before the work goes.
-class NThreadFuncCtrl {
- public:
-  explicit NThreadFuncCtrl(NOrgSocketS* server) : mc_function(server) {}
-  virtual ~NThreadFuncCtrl() { mc_thread.Release(); }
-  bool Start(SOCKET stopWake) { return mc_function.Open(stopWake) && mc_thread.Initialize(&mc_function, false); }
-  NThreadFuncClass& Function() { return mc_function; }
-
- private:
-  NThreadFuncClass mc_function;
-  NThreadCtrl mc_thread;
-};
+class NThreadFuncCtrl;
 
 // The listening socket with its accept pass and the service threads of the accepted connections.
 class NOrgSocketS : public NOrgSocket {

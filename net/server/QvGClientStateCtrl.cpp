@@ -74,8 +74,6 @@ QvGServed QvGClientStateCtrl::Serve(const QvGConnectionPtr& connection, const so
       break;
     case QvGRequestKind::Join:
       return prvJoin(connection, peer, request);
-    case QvGRequestKind::End:
-      return QvGServed::kEnd;
     default:
       break;
   }

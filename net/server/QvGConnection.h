@@ -21,8 +21,9 @@ class QvGConnection : public NOrgSocket {
   ~QvGConnection() override;
   // Whatever still waits in the outbox is dropped.
   void Close() override;
-  // Close for a peer whose input has ended (it closed or reset the connection): at once, as nothing is
-  // left to read.
+  // Closes without reading what the peer still sent, which resets the connection when bytes were left unread:
+  // for a connection with nothing left to read, one whose peer was never sent anything and so loses nothing
+  // by a reset, or one that has lingered already for what was on its way.
   void CloseAtOnce();
 
   // The client id: non-zero and not reused while this connection exists.
