@@ -1,21 +1,20 @@
-// Benchmark of the room server on the loopback address (a program, not a test): messages relayed per
-// second and the round-trip time of a relay there and back, with 2, 16 and 64 clients in the room; the
-// shutdown time of a room of 400 members, settled and (ten times) while its join notices still go out; the
-// honest round trips while 400 clients join at once (burst); the time to accept and serve 1000 connections;
-// the round trips of two honest members while a third floods the room; a fresh client's wait for its first
-// reply while hostile peers flood the server with random bytes or with connections that come and go (attack);
-// and, under the random-bytes flood of four shapes (hostile), a fresh client's first reply and join during and
-// after it, the honest round trips and the shutdown right after it; how long 16 large relays to all and a
-// join take while one member takes a trickle (trickle). Its peers run in this process, on Wine's sockets,
-// where a fresh client's first reply and the stop come sooner than a peer outside sees them:
-// net_closing_bench.cpp measures floods from peers outside the server's process. The accept, attack, burst and
-// hostile figures are measured beside a plain thread-per-connection server in this process; burst, hostile
-// and trickle come in three runs each. Other builds of the library are measured beside this one with --beside
-// name=path (a QvGServer.dll of its own, as a Windows path), each case on every build in turn. Run it on a
-// Wine bench of its own, which no test run stops (pinned to two cores as the figures are meant):
-// taskset -c 0,1 tools/wine-bench start build/win64/perf, then QV_BENCH_DIR=build/win64/perf taskset -c 0,1
-// tools/wine-run build/win64/tests/net_bench.exe [case ...] [--beside name=path ...], where a case is one of
-// rooms, shutdown, burst, accept, flood, attack, hostile, trickle (all when none is named).
+// Benchmark of the room server on the loopback address (a program, not a test): messages relayed per second and the
+// round-trip time of a relay there and back, with 2, 16 and 64 clients in the room; the shutdown time of a room of 400
+// members, settled and (ten times) while its join notices still go out; the honest round trips while 400 clients join
+// at once (burst); the time to accept and serve 1000 connections; the round trips of two honest members while a third
+// floods the room; a fresh client's wait for its first reply while hostile peers flood the server with random bytes or
+// with connections that come and go (attack); and, under the random-bytes flood of four shapes (hostile), a fresh
+// client's first reply and join during and after it, the honest round trips and the shutdown right after it; how long
+// 16 large relays to all and a join take while one member takes a trickle (trickle). Its peers run in this process, on
+// Wine's sockets, and do not weigh on the server as peers outside it do (under the four shapes mixed, a build that
+// peers outside found several times slower measured as fast here): net_closing_bench.cpp floods from outside. The
+// accept, attack, burst and hostile figures are measured beside a plain thread-per-connection server in this process;
+// burst, hostile and trickle come in three runs each. Other builds of the library are measured beside this one with
+// --beside name=path (a QvGServer.dll of its own, as a Windows path), each case on every build in turn. Run it on a
+// Wine bench of its own, which no test run stops (pinned to two cores as the figures are meant): taskset -c 0,1
+// tools/wine-bench start build/win64/perf, then QV_BENCH_DIR=build/win64/perf taskset -c 0,1 tools/wine-run
+// build/win64/tests/net_bench.exe [case ...] [--beside name=path ...], where a case is one of rooms, shutdown, burst,
+// accept, flood, attack, hostile, trickle (all when none is named).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
