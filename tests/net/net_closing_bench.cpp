@@ -1,13 +1,13 @@
 // Benchmark of the room server under floods whose peers close as soon as the server does, as peers outside the
 // server's process see it (a program, not a test): a native program whose peers use the system's own sockets,
-// against each build of QvGServer.dll hosted by room_host.exe on a Wine bench, run by run. Eight peers flood
-// the server with raw noise for 20 s, or with the four shapes mixed in every connection for 12 s (net_bench's
-// random-bytes flood, tests/net/BenchPeers.h), while an honest pair times its round trips and a fresh client
-// every second its first reply to a list request and its join; then the room is stopped. It prints those
-// figures, the joins over 1 s (an opening a full listen queue turned away waits for the system to try again),
+// against each build of QvGServer.dll hosted by room_host.exe on a Wine bench, run by run. Eight peers flood the
+// server with raw noise for 20 s, or with the four shapes mixed in every connection for 12 s (net_bench's
+// random-bytes flood, tests/net/BenchPeers.h), while an honest pair times its round trips and a fresh client every
+// second its first reply to a list request and its join; then the room is stopped (timed in the host). It prints
+// those figures, the joins over 1 s (an opening a full listen queue turned away waits for the system to try again),
 // the flood's connections and its openings that took 0.9 s or more, and the system's count of listen-queue
-// overflows during the run (TcpExt ListenOverflows: the whole system's, other programs' included). Peers, host
-// and bench pinned to two cores as the figures are meant:
+// overflows during the run (TcpExt ListenOverflows: the whole system's, other programs' included). Peers, host and
+// bench pinned to two cores as the figures are meant:
 //   taskset -c 0,1 tools/wine-bench start build/win64/perf
 //   QV_BENCH_DIR=build/win64/perf taskset -c 0,1 build/native/tests/net_closing_bench
 //       build/win64/tests/room_host.exe [noise] [mixed] [--beside name=path.dll ...]
