@@ -1,8 +1,23 @@
 #pragma once
 // Raw loopback sockets for the network tests: they put exact bytes on the wire and read exact bytes back,
-// always with a time-out, and only ever on 127.0.0.1.
+// always with a time-out, and only ever on 127.0.0.1. The Windows programs use them on Winsock; a native
+// benchmark's peers use them on the system's own sockets, as peers outside the server's process are.
+#ifdef _WIN32
 #include <windows.h>
 #include <winsock.h>
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -12,6 +27,9 @@
 
 using Bytes = std::vector<uint8_t>;
 
+#ifdef _WIN32
+using SockLen = int;
+
 // Starts the socket library for the life of a test program.
 struct WinsockScope {
   WinsockScope() {
@@ -20,6 +38,41 @@ struct WinsockScope {
   }
   ~WinsockScope() { WSACleanup(); }
 };
+
+inline uint32_t TickMs() { return GetTickCount(); }
+inline void SleepMs(uint32_t ms) { Sleep(ms); }
+inline bool LastWouldBlock() { return WSAGetLastError() == WSAEWOULDBLOCK; }
+#else
+using SOCKET = int;
+using SockLen = socklen_t;
+constexpr SOCKET INVALID_SOCKET = -1;
+inline int closesocket(SOCKET s) { return close(s); }
+
+// A write to a connection the server has closed fails as on Windows instead of ending the program.
+struct WinsockScope {
+  WinsockScope() { std::signal(SIGPIPE, SIG_IGN); }
+};
+
+// Milliseconds on a clock that never goes back, wrapping as GetTickCount does.
+inline uint32_t TickMs() {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+inline void SleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+inline bool LastWouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
+#endif
+
+// Reads and writes that would wait fail at once instead (LastWouldBlock() says so).
+inline void SetNonBlocking(SOCKET s) {
+#ifdef _WIN32
+  u_long on = 1;
+  ioctlsocket(s, FIONBIO, &on);
+#else
+  int on = 1;
+  ioctl(s, FIONBIO, &on);
+#endif
+}
 
 inline Bytes Frame(const Bytes& payload) {
   Bytes wire = {static_cast<uint8_t>(payload.size() >> 8), static_cast<uint8_t>(payload.size())};
@@ -77,7 +130,8 @@ class RawSocket {
   bool SendRaw(const Bytes& bytes) {
     size_t at = 0;
     while (at < bytes.size()) {
-      const int n = send(mc_socket, reinterpret_cast<const char*>(bytes.data() + at), static_cast<int>(bytes.size() - at), 0);
+      const int n = static_cast<int>(
+          send(mc_socket, reinterpret_cast<const char*>(bytes.data() + at), static_cast<int>(bytes.size() - at), 0));
       if (n <= 0) return false;
       at += static_cast<size_t>(n);
     }
@@ -89,11 +143,12 @@ class RawSocket {
   bool RecvExact(Bytes& out, size_t count, int timeoutMs) {
     out.assign(count, 0);
     size_t at = 0;
-    const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeoutMs);
+    const uint32_t deadline = TickMs() + static_cast<uint32_t>(timeoutMs);
     while (at < count) {
-      const int left = static_cast<int>(deadline - GetTickCount());
+      const int left = static_cast<int>(deadline - TickMs());
       if (left < 0 || !WaitReadable(left)) return false;
-      const int n = recv(mc_socket, reinterpret_cast<char*>(out.data() + at), static_cast<int>(count - at), 0);
+      const int n = static_cast<int>(
+          recv(mc_socket, reinterpret_cast<char*>(out.data() + at), static_cast<int>(count - at), 0));
       if (n <= 0) return false;
       at += static_cast<size_t>(n);
     }
@@ -109,10 +164,10 @@ class RawSocket {
 
   // True when the peer closed the connection (or reset it) within timeoutMs; data before that is skipped.
   bool WaitClosed(int timeoutMs) {
-    const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeoutMs);
+    const uint32_t deadline = TickMs() + static_cast<uint32_t>(timeoutMs);
     char scratch[4096];
     for (;;) {
-      const int left = static_cast<int>(deadline - GetTickCount());
+      const int left = static_cast<int>(deadline - TickMs());
       if (left < 0 || !WaitReadable(left)) return false;
       if (recv(mc_socket, scratch, sizeof(scratch), 0) <= 0) return true;
     }
@@ -123,7 +178,7 @@ class RawSocket {
     FD_ZERO(&set);
     FD_SET(mc_socket, &set);
     timeval t = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    return select(0, &set, nullptr, nullptr, &t) == 1;
+    return select(static_cast<int>(mc_socket) + 1, &set, nullptr, nullptr, &t) == 1;
   }
 
   // Drops the connection with a reset, as a crashed client would.
@@ -156,7 +211,7 @@ class RawListener {
     a.sin_addr.s_addr = inet_addr("127.0.0.1");
     bind(mc_socket, reinterpret_cast<const sockaddr*>(&a), sizeof(a));
     listen(mc_socket, backlog);
-    int size = sizeof(a);
+    SockLen size = sizeof(a);
     getsockname(mc_socket, reinterpret_cast<sockaddr*>(&a), &size);
     mc_port = ntohs(a.sin_port);
   }
@@ -167,7 +222,7 @@ class RawListener {
     FD_ZERO(&set);
     FD_SET(mc_socket, &set);
     timeval t = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    if (select(0, &set, nullptr, nullptr, &t) != 1) return INVALID_SOCKET;
+    if (select(static_cast<int>(mc_socket) + 1, &set, nullptr, nullptr, &t) != 1) return INVALID_SOCKET;
     return accept(mc_socket, nullptr, nullptr);
   }
 

@@ -1,7 +1,5 @@
 #pragma once
 // A raw client of the room server for the tests: joins, reads the server's messages and checks their bytes.
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -62,8 +60,8 @@ class PacedReader {
   }
   // Waits up to timeoutMs for count messages to have come whole.
   bool WaitFor(size_t count, int timeoutMs) {
-    for (const DWORD start = GetTickCount(); Count() < count; Sleep(10)) {
-      if (GetTickCount() - start >= static_cast<DWORD>(timeoutMs)) return false;
+    for (const uint32_t start = TickMs(); Count() < count; SleepMs(10)) {
+      if (TickMs() - start >= static_cast<uint32_t>(timeoutMs)) return false;
     }
     return true;
   }
@@ -80,7 +78,7 @@ class PacedReader {
  private:
   void prvPace() {
     while (!mc_stop && !mc_closed) {
-      Sleep(static_cast<DWORD>(mc_periodMs));
+      SleepMs(static_cast<uint32_t>(mc_periodMs));
       if (mc_socket.WaitReadable(0)) prvRead(static_cast<size_t>(mc_chunk));
     }
   }
@@ -91,7 +89,8 @@ class PacedReader {
   // Reads up to size bytes of what has come and frames them.
   void prvRead(size_t size) {
     Bytes bytes(size);
-    const int n = recv(mc_socket.Handle(), reinterpret_cast<char*>(bytes.data()), static_cast<int>(size), 0);
+    const int n =
+        static_cast<int>(recv(mc_socket.Handle(), reinterpret_cast<char*>(bytes.data()), static_cast<int>(size), 0));
     if (n <= 0) {
       mc_closed = true;
       return;
