@@ -1,78 +1,20 @@
 // The room server's listening socket on the loopback address: which waiting connections one accept pass
-// gives a service and which it closes at once; that the service threads serve many connections each, hold
-// up only the sender whose message a reader cannot take, and end every service on stopping.
+// gives a service and which it closes at once; that the service threads serve many connections each, only a
+// few messages of one a pass, hold up only the sender whose message a reader cannot take, and end every
+// service on stopping.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
-#include "NOrgSocketS.h"
-#include "NetTestUtil.h"
+#include "TestServer.h"
 
 namespace {
 
 WinsockScope g_winsock;
-
-constexpr uint8_t kEcho = 0x54;
-constexpr uint8_t kToAll = 0xA1;
-constexpr uint8_t kEnd = 0x7E;
-constexpr uint8_t kHold = 0x48;  // an echo whose connection's leave waits at the gate
-
-QvGWire Wire(const Bytes& payload) {
-  return QvGMakeWire([&](NOrgBuffers& out) { out.PokeArray8(payload.data(), static_cast<int>(payload.size())); });
-}
-
-// The service the tests give the threads: a message comes back to its sender, or goes to every connection
-// that has sent anything when it begins with kToAll, all of them at once under one lock as the room does;
-// kEnd ends the service. A message is held while a target that does not count as stalled has no room for
-// it, for deliveryMs at most.
-class TestService : public QvGService {
- public:
-  explicit TestService(int deliveryMs = 1000) : mc_deliveryMs(deliveryMs) { mc_gate = CreateEventA(nullptr, TRUE, FALSE, nullptr); }
-  ~TestService() override { CloseHandle(mc_gate); }
-
-  QvGServed Serve(const QvGConnectionPtr& connection, const sockaddr_in&) override {
-    const Bytes payload = connection->RecvBuffer();
-    std::lock_guard<std::mutex> lock(mc_lock);
-    if (std::find(mc_known.begin(), mc_known.end(), connection) == mc_known.end()) mc_known.push_back(connection);
-    if (payload == Bytes{kEnd}) return QvGServed::kEnd;
-    if (payload[0] == kHold) mc_held = connection.get();
-    const std::vector<QvGConnectionPtr> targets = payload[0] == kToAll ? mc_known : std::vector<QvGConnectionPtr>{connection};
-    const QvGWire wire = Wire(payload);
-    if (!QvGAllHaveRoom(*connection, wire, targets, mc_deliveryMs)) return QvGServed::kHeld;
-    QvGPostToAll(connection->Id(), wire, targets, mc_deliveryMs);
-    return QvGServed::kDone;
-  }
-  bool EndsService(const std::vector<uint8_t>& payload) override { return payload == Bytes{kEnd}; }
-  void Leave(QvGConnection& connection) override {
-    {
-      std::lock_guard<std::mutex> lock(mc_lock);
-      mc_known.erase(std::remove_if(mc_known.begin(), mc_known.end(),
-                                    [&](const QvGConnectionPtr& known) { return known.get() == &connection; }),
-                     mc_known.end());
-    }
-    if (&connection == mc_held) {
-      atGate = true;
-      WaitForSingleObject(mc_gate, 60000);
-    }
-    ++left;
-  }
-  void OpenGate() { SetEvent(mc_gate); }
-
-  std::atomic<int> left{0};
-  std::atomic<bool> atGate{false};
-
- private:
-  int mc_deliveryMs;
-  std::mutex mc_lock;
-  std::vector<QvGConnectionPtr> mc_known;
-  QvGConnection* mc_held = nullptr;
-  HANDLE mc_gate;
-};
 
 class NOrgSocketSTest : public testing::Test {
  protected:
@@ -274,11 +216,6 @@ class HeldSenderTest : public testing::Test {
     if (passes.joinable()) passes.join();
   }
 
-  static bool Echoed(RawSocket& peer, const Bytes& payload) {
-    Bytes got;
-    return peer.SendMsg(payload) && peer.RecvMessage(got, 5000) && got == payload;
-  }
-
   // Every other connection is served, whatever F waits for.
   void ExpectOthersServed(uint8_t round) {
     for (size_t i = 0; i < others.size(); ++i) EXPECT_TRUE(Echoed(*others[i], {kEcho, round})) << "other " << i;
@@ -407,93 +344,27 @@ TEST(NOrgSocketSSlowReaderTest, AReaderSlowerThanItsSenderGetsEveryMessageWholeA
   passes.join();
 }
 
-namespace {
-
-// Whether the server still holds the connection of a peer that has read the end of the stream: a byte the peer
-// writes every 50 ms for ms is taken each time. Once the server has closed, the first is answered with a reset
-// and a later one fails.
-bool StillHeld(RawSocket& peer, int ms) {
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(ms); Sleep(50)) {
-    if (!peer.SendRaw({0x5A})) return false;
-  }
-  return true;
-}
-
-// A server whose connections may linger for a minute.
-class NOrgSocketSLingerTest : public testing::Test {
- protected:
-  void SetUp() override {
-    server.SetLingerTimeout(60000);
-    ASSERT_TRUE(server.Create(port));
-    passes = std::thread([this] {
-      while (server.Accept(&service) != NOrgSocketS::kStopping) {
-      }
-    });
-  }
-  void TearDown() override {
-    server.BeginStopping();
-    if (passes.joinable()) passes.join();
-  }
-
-  TestService service;
-  NOrgSocketS server;
-  uint16_t port = FreePort();
-  std::thread passes;
-};
-
-}  // namespace
-
-TEST_F(NOrgSocketSLingerTest, APeerSentSomethingSeesTheEndAtOnceAndOneSentNothingIsClosedAtOnce) {
-  // A peer that was sent something and ends, with the end or with a length that cannot be framed, sees the
-  // end of the stream at once, after all it was sent, while the server still takes what it sends. One that
-  // was never sent anything and sends a length that cannot be framed is closed at once: a reset of its
-  // connection would cost it nothing.
-  struct Case {
-    const char* what;
-    bool echoed;  // first
-    Bytes ending;
-    bool lingers;
-  };
-  const Bytes junk(8 * 1024, 0x5A);
-  const Case cases[] = {
-      {"the end after an echo", true, Frame({kEnd}), true},
-      {"a length that cannot be framed after an echo", true, Cat({0xFF, 0xFF}, junk), true},
-      {"a length that cannot be framed, never sent anything", false, Cat({0xFF, 0xFF}, junk), false},
-  };
-  for (const Case& c : cases) {
-    RawSocket peer;
-    ASSERT_TRUE(peer.Connect(port)) << c.what;
-    Bytes got;
-    if (c.echoed) {
-      ASSERT_TRUE(peer.SendMsg({kEcho}) && peer.RecvMessage(got, 5000)) << c.what;
-    } else {
-      Sleep(200);  // taken by a pass meanwhile; if not, the pass closes it at once all the same
-    }
-    ASSERT_TRUE(peer.SendRaw(c.ending)) << c.what;
-    EXPECT_TRUE(peer.WaitClosed(10000)) << c.what;
-    EXPECT_EQ(StillHeld(peer, 1000), c.lingers) << c.what;
-  }
-}
-
-TEST_F(NOrgSocketSLingerTest, EachThreadKeepsOnlyAFewConnectionsLingering) {
-  // More peers than the threads keep lingering between them, each sent something, end one after another and
-  // then stay silent. Past the bound, connections that lingered longer close; the last to end still linger.
-  constexpr int kLingering = NOrgSocketS::kServiceThreads * NOrgSocketS::kLingeringPerThread;
-  constexpr int kPeers = kLingering + kLingering / 2;
-  std::vector<std::unique_ptr<RawSocket>> peers;
-  for (int i = 0; i < kPeers; ++i) {
-    peers.push_back(std::make_unique<RawSocket>());
-    Bytes got;
-    ASSERT_TRUE(peers.back()->Connect(port) && peers.back()->SendMsg({kEcho}) && peers.back()->RecvMessage(got, 5000));
-    ASSERT_TRUE(peers.back()->SendMsg({kEnd}));
-    ASSERT_TRUE(peers.back()->WaitClosed(5000)) << "peer " << i;
-  }
-  // A byte to a connection the server has closed is answered with a reset, and a later one fails.
-  std::vector<bool> held(kPeers, true);
-  for (int round = 0; round < 3; ++round) {
-    for (int i = 0; i < kPeers; ++i) held[i] = held[i] && peers[i]->SendRaw({0x5A});
-    Sleep(300);
-  }
-  EXPECT_LE(std::count(held.begin(), held.end(), true), kLingering);
-  for (int i = kPeers - NOrgSocketS::kServiceThreads; i < kPeers; ++i) EXPECT_TRUE(held[i]) << "peer " << i;
+TEST(NOrgSocketSPassTest, AConnectionWithManyMessagesWaitingHoldsUpTheOthersOnItsThreadOnlyForAFew) {
+  // F sends at once 200 messages that take 10 ms each to serve, then an echo that comes back once they are
+  // all served; O, served by the same thread, asks for an echo right behind them. A thread serves only a few
+  // messages of one connection a pass, so O's comes back long before F's backlog is worked off.
+  constexpr int kBacklog = 200;
+  TestServer s;
+  ASSERT_TRUE(s.Start());
+  auto members = s.Members(NOrgSocketS::kServiceThreads + 1);
+  RawSocket& f = *members.front();
+  RawSocket& o = *members.back();
+  Bytes backlog;
+  for (int i = 0; i < kBacklog; ++i) backlog = Cat(backlog, Frame({kSlow}));
+  const DWORD start = GetTickCount();
+  ASSERT_TRUE(f.SendRaw(Cat(backlog, Frame({kEcho, 0xF0}))));
+  ASSERT_TRUE(o.SendMsg({kEcho, 0x0E}));
+  Bytes got;
+  ASSERT_TRUE(o.RecvMessage(got, 10000));
+  const DWORD oMs = GetTickCount() - start;
+  ASSERT_TRUE(f.RecvMessage(got, 10000));
+  const DWORD fMs = GetTickCount() - start;
+  EXPECT_EQ(got, (Bytes{kEcho, 0xF0}));
+  EXPECT_GE(fMs, kBacklog * kSlowMs);
+  EXPECT_LT(oMs, 600u) << "F's backlog was worked off after " << fMs << " ms";
 }

@@ -513,24 +513,24 @@ TEST_F(QvGServerTest, AnEndThatComesAloneOnceItsOwnShareIsFullNeedsNoRoom) {
 }
 
 TEST_F(QvGServerTest, RepliesAheadOfALengthThatCannotBeFramedReachThePeerWholeBeforeTheClose) {
-  // The peer sends list requests, each reply nearly the largest message, then an impossible length and more
-  // bytes than the server reads at once, or more than it ever reads while its connection lingers. The
-  // connection closes, but only after every reply has come whole: closing with those bytes unread would
-  // reset the connection, and a reset can overtake what the system still holds for the peer.
+  // The peer sends list requests, each reply nearly the largest message, then an impossible length and, while
+  // it reads the replies, more bytes than the server reads at once. The connection closes, but only after every
+  // reply has come whole: closing with those bytes unread would reset the connection, and a reset can overtake
+  // what the system still holds for the peer. (A peer that sends more than a lingering connection ever reads is
+  // reset once the linger time is up, 1 s here: the listening socket's tests make that time long, so that the
+  // reset cannot overtake a slow reader.)
   auto a = Member(kLongName.c_str());
   constexpr int kLists = 12;
-  for (size_t junk : {48 * 1024, 256 * 1024}) {
-    RawSocket peer;
-    ASSERT_TRUE(peer.Connect(port, 4096)) << junk;
-    ASSERT_TRUE(peer.SendRaw(Cat(ListRequests(kLists), {0xFF, 0xFF}))) << junk;
-    // Sent on while the replies are read: the server reads no more of it than it drops while lingering.
-    std::thread sender([&] { peer.SendRaw(Bytes(junk, 0x5A)); });
-    int whole = 0;
-    for (Bytes reply; whole < kLists && peer.RecvMessage(reply, 5000) && reply.size() == kLongListReply;) ++whole;
-    EXPECT_EQ(whole, kLists) << junk;
-    EXPECT_TRUE(peer.WaitClosed(5000)) << junk;
-    // Whatever became of the connection, the sender's write ends.
-    shutdown(peer.Handle(), 2);
-    sender.join();
-  }
+  RawSocket peer;
+  ASSERT_TRUE(peer.Connect(port, 4096));
+  ASSERT_TRUE(peer.SendRaw(Cat(ListRequests(kLists), {0xFF, 0xFF})));
+  // Sent on while the replies are read: the server reads all of it, at the latest while it lingers.
+  std::thread sender([&] { peer.SendRaw(Bytes(48 * 1024, 0x5A)); });
+  int whole = 0;
+  for (Bytes reply; whole < kLists && peer.RecvMessage(reply, 5000) && reply.size() == kLongListReply;) ++whole;
+  EXPECT_EQ(whole, kLists);
+  EXPECT_TRUE(peer.WaitClosed(5000));
+  // Whatever became of the connection, the sender's write ends.
+  shutdown(peer.Handle(), 2);
+  sender.join();
 }

@@ -1,0 +1,298 @@
+// How the room server's listening socket closes a connection whose service has ended (loopback): one never
+// sent anything closes at once; one that was sent something shuts its sending half and lingers, reading and
+// dropping what its peer sends, until its peer closes or its linger time is up. Lingering is bounded in
+// time, reads and number, no connection is waited on for reading that will not be read, and the read before a
+// close is bounded too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestServer.h"
+
+namespace {
+
+WinsockScope g_winsock;
+
+// What a lingering connection reads and drops at most.
+constexpr size_t kLingerReadBytes = 64 * 1024;
+// A linger time longer than any test here runs, however loaded the machine, and other than the rest time-out
+// (60 s).
+constexpr int kLongLingerMs = 600000;
+
+// The peer, sent something already, ends and sees the end of the stream: its connection lingers from then on.
+bool Ends(RawSocket& peer) { return peer.SendMsg({kEnd}) && peer.WaitClosed(5000); }
+
+// Whether the server still holds the connection of a peer that has read the end of the stream: a byte the peer
+// writes every 50 ms for ms is taken each time. Once the server has closed, the first is answered with a reset
+// and a later one fails.
+bool StillHeld(RawSocket& peer, int ms) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(ms); Sleep(50)) {
+    if (!peer.SendRaw({0x5A})) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(NOrgSocketSCloseTest, APeerSentSomethingSeesTheEndAtOnceAndOneSentNothingIsClosedAtOnce) {
+  // A peer that was sent something and ends, with the end or with a length that cannot be framed, sees the
+  // end of the stream at once, after all it was sent, while the server still takes what it sends. One that
+  // was never sent anything is closed at once: a reset of its connection would cost it nothing. Every peer
+  // begins with a whole message, so that its service thread closes it, not the accept pass, which closes at
+  // once a connection whose first bytes cannot be framed.
+  struct Case {
+    const char* what;
+    bool echoed;  // the first message is an echo; else one answered with nothing
+    Bytes ending;
+    bool lingers;
+  };
+  const Bytes junk(8 * 1024, 0x5A);
+  const Case cases[] = {
+      {"the end after an echo", true, Frame({kEnd}), true},
+      {"a length that cannot be framed after an echo", true, Cat({0xFF, 0xFF}, junk), true},
+      {"the end, never sent anything", false, Frame({kEnd}), false},
+      {"a length that cannot be framed, never sent anything", false, Cat({0xFF, 0xFF}, junk), false},
+  };
+  TestServer s;
+  ASSERT_TRUE(s.Start(kLongLingerMs));
+  for (const Case& c : cases) {
+    RawSocket peer;
+    ASSERT_TRUE(peer.Connect(s.port)) << c.what;
+    if (c.echoed) {
+      ASSERT_TRUE(Echoed(peer, {kEcho})) << c.what;
+    } else {
+      ASSERT_TRUE(peer.SendMsg({kSlow})) << c.what;
+    }
+    ASSERT_TRUE(peer.SendRaw(c.ending)) << c.what;
+    EXPECT_TRUE(peer.WaitClosed(10000)) << c.what;
+    EXPECT_EQ(StillHeld(peer, 1000), c.lingers) << c.what;
+  }
+}
+
+TEST(NOrgSocketSCloseTest, ALingeringConnectionClosesAtItsLingerTime) {
+  // The peer ends and then sends more than a lingering connection reads: once its connection has read all it
+  // may, what the peer sends is not waited on, and the close, leaving bytes unread, resets the connection, so
+  // that the peer's next write fails. With its thread otherwise idle, only the linger time ends the thread's
+  // wait: a short one well before the thread's longest wait (1 s) would. With another member of its thread
+  // asking for echoes all the while, the thread looks at the lingering connection often: it still closes at
+  // its time, the default of 1 s, not the rest time-out (60 s).
+  struct Case {
+    const char* what;
+    int lingerMs;  // 0: the default
+    DWORD expectedMs;
+    bool busy;
+  };
+  const Case cases[] = {
+      {"100 ms, on an idle thread", 100, 100, false},
+      {"the default, on a busy thread", 0, 1000, true},
+  };
+  constexpr int kThreads = NOrgSocketS::kServiceThreads;
+  for (const Case& c : cases) {
+    TestServer s;
+    ASSERT_TRUE(s.Start(c.lingerMs)) << c.what;
+    const auto members = s.Members(kThreads + 1);
+    RawSocket& peer = *members.front();
+    RawSocket& neighbour = *members.back();
+    // Before the end is sent, so that no linger can have begun earlier.
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(Ends(peer)) << c.what;
+    ASSERT_TRUE(peer.SendRaw(Bytes(kLingerReadBytes + 4096, 0x5A))) << c.what;
+    DWORD closedMs = 0;
+    for (bool held = true; held && closedMs < c.expectedMs + 2000; Sleep(10)) {
+      if (c.busy) {
+        ASSERT_TRUE(Echoed(neighbour, {kEcho})) << c.what;
+      }
+      held = peer.SendRaw({0x5A});
+      closedMs = GetTickCount() - start;
+    }
+    EXPECT_GE(closedMs, c.expectedMs) << c.what;
+    EXPECT_LT(closedMs, c.expectedMs + 500) << c.what;
+  }
+}
+
+TEST(NOrgSocketSCloseTest, ALingeringConnectionClosesAtOnceWhenItReadsThatItsPeerHasClosed) {
+  // Connections linger for long. A, one of the two members of the last thread, ends and lingers; then its
+  // peer closes or resets, having sent nothing, a byte less than a lingering connection reads, or all it
+  // reads; the other member of A's thread asks for two echoes meanwhile, so that the thread has looked at what
+  // A's peer sent. A connection counts for its thread until it closes: a newcomer then goes to A's thread when
+  // A has closed, else to the first thread. With the first thread held up at the gate, the newcomer is served
+  // only on A's thread.
+  struct Case {
+    const char* what;
+    size_t sent;
+    bool reset;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"the peer closes", 0, false, true},
+      {"the peer resets", 0, true, true},
+      {"the peer sends a byte less than it reads, then closes", kLingerReadBytes - 1, false, true},
+      {"the peer sends all it reads, then closes", kLingerReadBytes, false, false},
+  };
+  constexpr int kThreads = NOrgSocketS::kServiceThreads;
+  for (const Case& c : cases) {
+    TestServer s;
+    ASSERT_TRUE(s.Start(kLongLingerMs)) << c.what;
+    auto members = s.Members(2 * kThreads);
+    RawSocket& h = *members.front();
+    RawSocket& a = *members[kThreads - 1];
+    RawSocket& neighbour = *members.back();
+    ASSERT_TRUE(Ends(a)) << c.what;
+    ASSERT_TRUE(a.SendRaw(Bytes(c.sent, 0x5A))) << c.what;
+    if (c.reset) {
+      a.Abort();
+    } else {
+      a.Close();
+    }
+    for (uint8_t i = 0; i < 2; ++i) ASSERT_TRUE(Echoed(neighbour, {kEcho, i})) << c.what;
+    auto newcomer = s.Member();
+    ASSERT_TRUE(Echoed(h, {kHold}) && h.SendMsg({kEnd})) << c.what;
+    for (int i = 0; i < 500 && !s.service.atGate; ++i) Sleep(10);
+    ASSERT_TRUE(s.service.atGate) << c.what;
+    ASSERT_TRUE(newcomer->SendMsg({kEcho, 0xA0})) << c.what;
+    const bool served = newcomer->WaitReadable(c.closes ? 5000 : 1000);
+    EXPECT_EQ(served, c.closes) << c.what << (served ? ": A had closed" : ": A still lingered");
+    s.service.OpenGate();
+    Bytes got;
+    EXPECT_TRUE(newcomer->RecvMessage(got, 5000) && got == Bytes({kEcho, 0xA0})) << c.what;
+  }
+}
+
+TEST(NOrgSocketSCloseTest, EachThreadKeepsSixteenConnectionsLingeringAndClosesTheOneLingeringLongestFirst) {
+  // Every thread serves a pilot first. Then members end one after another and linger, each sent something,
+  // and stay silent; while none has closed, the i-th of them is served by thread i % 8: the first 128 fill
+  // every thread with 16, and from then on each newcomer goes to the first thread, where it closes the
+  // connection that has lingered longest as it begins to linger. The later ones push out the first thread's
+  // earlier ones, then each other, oldest first. A thread closes the one that lingered longest after it has
+  // shut the newcomer's sending half: before the next newcomer comes, the thread's pilot asks for an echo.
+  constexpr int kThreads = NOrgSocketS::kServiceThreads;
+  constexpr int kPerThread = 16;
+  constexpr int kFilled = kThreads * kPerThread;
+  constexpr int kPeers = kFilled + 24;
+  TestServer s;
+  ASSERT_TRUE(s.Start(kLongLingerMs));
+  const auto pilots = s.Members(kThreads);
+  std::vector<std::unique_ptr<RawSocket>> peers;
+  for (int i = 0; i < kPeers; ++i) {
+    peers.push_back(s.Member());
+    ASSERT_TRUE(Ends(*peers.back())) << "peer " << i;
+    ASSERT_TRUE(Echoed(*pilots[i < kFilled ? i % kThreads : 0], {kEcho})) << "peer " << i;
+  }
+  // A byte to a connection the server has closed is answered with a reset, and a later one fails.
+  std::vector<bool> held(kPeers, true);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < kPeers; ++i) held[i] = held[i] && peers[i]->SendRaw({0x5A});
+    Sleep(300);
+  }
+  std::string heldButClosed, closedButHeld;
+  for (int i = 0; i < kPeers; ++i) {
+    const bool expected = (i < kFilled && i % kThreads != 0) || i >= kPeers - kPerThread;
+    if (held[i] != expected) (expected ? closedButHeld : heldButClosed) += " " + std::to_string(i);
+  }
+  EXPECT_EQ(heldButClosed, "");
+  EXPECT_EQ(closedButHeld, "");
+  EXPECT_EQ(std::count(held.begin(), held.end(), true), kFilled);
+}
+
+TEST(NOrgSocketSCloseTest, NoConnectionIsWaitedOnForReadingThatWillNotBeRead) {
+  // A connection with bytes waiting that it will not read must not be in its thread's wait for reading, or
+  // every wait ends at once and the thread spins: one whose message in hand is held while a read's worth of
+  // what follows waits behind it, and a lingering one that has read all it may. The held message is given to
+  // the service again on every pass of its thread, which looks again every 10 ms: so it counts the passes.
+  constexpr int kThreads = NOrgSocketS::kServiceThreads;
+  struct Case {
+    const char* what;
+    bool lingering;  // a lingering connection on the held one's thread too
+  };
+  for (const Case& c : {Case{"held", false}, Case{"held, and one lingering", true}}) {
+    TestServer s(600000);
+    ASSERT_TRUE(s.Start(kLongLingerMs)) << c.what;
+    // The first and the ninth member share the first thread.
+    auto held = s.Member(4096);
+    const auto others = s.Members(kThreads - 1);
+    auto lingering = s.Member();
+    if (c.lingering) {
+      ASSERT_TRUE(Ends(*lingering)) << c.what;
+      ASSERT_TRUE(lingering->SendRaw(Bytes(kLingerReadBytes + 4096, 0x5A))) << c.what;
+    }
+    // Echoes the peer never reads: the server serves them until they fill its share and what the system holds
+    // on the way, then holds the next; far more than a read's worth (32 KB) follows it.
+    Bytes wire;
+    for (int i = 0; i < 24; ++i) wire = Cat(wire, Frame(Cat({kEcho}, Bytes(30000, static_cast<uint8_t>(i)))));
+    std::thread sender([&held, wire] { held->SendRaw(wire); });
+    Sleep(500);
+    const int before = s.service.served;
+    Sleep(1000);
+    EXPECT_LT(s.service.served - before, 200) << c.what;
+    s.Stop();
+    sender.join();
+  }
+}
+
+TEST(NOrgSocketSCloseTest, APeerThatSendsWithoutPauseHoldsNeitherAStopNorACloseUp) {
+  // The peer reads nothing through a small buffer, asks for more echoes than the system's buffers on the way
+  // hold, ends, and sends on without pause. Its connection closes when the server stops, or once the peer has
+  // taken nothing for 1 s while echoes still wait; as it was sent something and its peer has not closed, the
+  // close first reads what has arrived, so as not to reset it, but only so much: the close resets the
+  // connection at once, and the peer's next write fails.
+  struct Case {
+    const char* what;
+    bool stop;
+  };
+  for (const Case& c : {Case{"the stop", true}, Case{"a close", false}}) {
+    TestServer s;
+    ASSERT_TRUE(s.Start()) << c.what;
+    auto peer = s.Member(4096);
+    Bytes wire;
+    for (int i = 0; i < 8; ++i) wire = Cat(wire, Frame(Cat({kEcho}, Bytes(30000, static_cast<uint8_t>(i)))));
+    wire = Cat(wire, Frame({kEnd}));
+    const DWORD start = GetTickCount();
+    bool failed = false;
+    DWORD endedMs = 0;
+    std::thread flooder([&] {
+      const Bytes flood(256 * 1024, 0x5A);
+      bool sent = peer->SendRaw(wire);
+      while (sent && GetTickCount() - start < 10000) sent = peer->SendRaw(flood);
+      failed = !sent;
+      endedMs = GetTickCount() - start;
+    });
+    if (c.stop) {
+      Sleep(300);
+      s.Stop();
+    }
+    flooder.join();
+    EXPECT_TRUE(failed) << c.what;
+    EXPECT_LT(endedMs, 4000u) << c.what;
+  }
+}
+
+TEST(NOrgSocketSCloseTest, EchoesAheadOfALengthThatCannotBeFramedComeWholeThoughThePeerSendsPastTheLingerReads) {
+  // The peer asks for echoes, each nearly the largest message, more than the system's buffers on the way hold,
+  // then sends an impossible length and, while it reads the echoes, 256 KB more. The connection closes, but
+  // only after every echo has come whole: it lingers once all has gone, reads 64 KB and then only waits, and a
+  // close with the rest unread resets the connection, which can overtake what the system still holds for the
+  // peer. The linger time and the wait for a peer to take its echoes are long, so that however slowly the peer
+  // reads, neither the close nor a dropped echo can overtake it.
+  constexpr int kEchoes = 12;
+  const auto echo = [](int i) { return Cat({kEcho, static_cast<uint8_t>(i)}, Bytes(29998, 0x42)); };
+  TestServer s(600000);
+  ASSERT_TRUE(s.Start(kLongLingerMs));
+  RawSocket peer;
+  ASSERT_TRUE(peer.Connect(s.port, 4096));
+  Bytes wire;
+  for (int i = 0; i < kEchoes; ++i) wire = Cat(wire, Frame(echo(i)));
+  std::thread sender([&] { peer.SendRaw(Cat(Cat(wire, {0xFF, 0xFF}), Bytes(256 * 1024, 0x5A))); });
+  // Slowly: 50 ms between echoes, so that those the system still holds when the connection begins to linger
+  // are taken long after it has read all it may.
+  int whole = 0;
+  for (Bytes got; whole < kEchoes && peer.RecvMessage(got, 5000) && got == echo(whole); Sleep(50)) ++whole;
+  EXPECT_EQ(whole, kEchoes);
+  EXPECT_TRUE(peer.WaitClosed(5000));
+  // Whatever became of the connection, the sender's write ends.
+  shutdown(peer.Handle(), 2);
+  sender.join();
+}
