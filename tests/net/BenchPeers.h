@@ -225,18 +225,21 @@ inline FreshClient AskAsFreshClient(uint16_t port, bool room, int number) {
   return times;
 }
 
-// Fresh clients, one a second until end (a TickMs() time), each tried once; a client never answered counts as
-// 20 s. A join that took over 1 s is the sign of an opening that a full listen queue turned away and the system
-// tried again.
+// Fresh clients, one every 0.5 to 1.5 s (drawn from a fixed seed) until end (a TickMs() time), each tried once;
+// a client never answered counts as 20 s. A join that took over 1 s is the sign of an opening that a full listen
+// queue turned away and the system tried again. A flood of peers that reconnect as fast as the system lets them
+// fills the queue about once a second, as their turned-away openings are tried again: clients exactly a second
+// apart would meet it at one phase of that cycle, run after run, and their count would tell builds apart by luck.
 inline void AskFreshClients(uint16_t port, bool room, uint32_t end, const char* when, Figures& figures) {
   std::vector<double> replies, joins;
   static int number = 0;
+  NRandom spacing(7);
   while (static_cast<int32_t>(end - TickMs()) > 0) {
     const uint32_t probe = TickMs();
     const FreshClient times = AskAsFreshClient(port, room, number++);
     replies.push_back(times.reply < 0 ? 20 : times.reply);
     joins.push_back(times.join < 0 ? 20 : times.join);
-    const int32_t rest = static_cast<int32_t>(probe + 1000 - TickMs());
+    const int32_t rest = static_cast<int32_t>(probe + 500 + (spacing.Next() >> 4) % 1001 - TickMs());
     if (rest > 0) SleepMs(static_cast<uint32_t>(rest));
   }
   figures.emplace_back(std::string("fresh client's first reply ") + when + ", median (s)", Median(replies));

@@ -3,7 +3,7 @@
 // against each build of QvGServer.dll hosted by room_host.exe on a Wine bench, run by run. Eight peers flood the
 // server with raw noise for 20 s, or with the four shapes mixed in every connection for 12 s (net_bench's
 // random-bytes flood, tests/net/BenchPeers.h), while an honest pair times its round trips and a fresh client every
-// second its first reply to a list request and its join; then the room is stopped (timed in the host). It prints
+// 0.5 to 1.5 s its first reply to a list request and its join; then the room is stopped (timed in the host). It prints
 // those figures, the joins over 1 s (an opening a full listen queue turned away waits for the system to try again),
 // the flood's connections and its openings that took 0.9 s or more, and the system's count of listen-queue
 // overflows during the run (TcpExt ListenOverflows: the whole system's, other programs' included). Peers, host and
@@ -143,7 +143,7 @@ double ListenOverflows() {
   return -1;
 }
 
-// One run of a flood on one build: the honest pair's round trips and a fresh client a second during it, and the
+// One run of a flood on one build: the honest pair's round trips and the fresh clients during it, and the
 // stop right after it.
 bool ClosingFloodRun(const std::string& host, const Build& build, RandomFlood::Kind kind, int seconds, uint32_t seed,
                      Figures& figures) {
