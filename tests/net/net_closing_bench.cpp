@@ -12,7 +12,8 @@
 //   QV_BENCH_DIR=build/win64/perf taskset -c 0,1 build/native/tests/net_closing_bench
 //       build/win64/tests/room_host.exe [noise] [mixed] [--beside name=path.dll ...]
 // after building room_host (win64) and net_closing_bench (native, built without the sanitizers). The first build
-// is the QvGServer.dll beside room_host.exe; --beside adds others; both floods run when none is named.
+// is the QvGServer.dll beside room_host.exe, named after its folder; --beside adds others; both floods run when
+// none is named.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -208,7 +209,10 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc < 2 || !std::getenv("QV_BENCH_DIR")) return Usage();
   const std::string host = argv[1];
-  std::vector<Build> builds = {{"this build", host.substr(0, host.find_last_of('/') + 1) + "QvGServer.dll"}};
+  // Named after its folder, since the host beside another build's library may be the one run.
+  const size_t slash = host.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : host.substr(0, slash);
+  std::vector<Build> builds = {{folder, folder + "/QvGServer.dll"}};
   std::vector<const Flood*> floods;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
