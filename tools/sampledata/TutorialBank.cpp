@@ -158,7 +158,7 @@ void Page3(Canvas& c) {
   c.DrawText(kRight - 80, 78 + 256 + 6, "SWITCH", kHint, 2);
   const int width = kRight - 270 - kLeft;
   int y = 100;
-  y = SymbolRow(c, y, Item(6), "EACH CAPSULE TAKES ONE KEY", width);
+  y = SymbolRow(c, y, Item(6), "A DANCE, HP OR FRIEND CAPSULE TAKES ONE KEY", width);
   y = KeyRow(c, y, {"UP"}, "AT THE SWITCH OPENS IT", width);
   y = SymbolRow(c, y, Item(8), "SIX HOLD THE DANCE MARKS", width);
   Say(c, kLeft, std::max(y, 372), kRight - kLeft, "NO KEY? THEN UP DOES NOTHING: DEFEAT AN ENEMY FOR ONE",
