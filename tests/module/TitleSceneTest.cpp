@@ -17,6 +17,7 @@
 #include "SC_Title.h"
 #include "SaveGame.h"
 #include "SceneBench.h"
+#include "SceneChecks.h"
 #include "StageInfo.h"
 
 namespace {
@@ -330,6 +331,41 @@ TEST_F(TitleSceneTest, CancelRestoresTheLevelsAndDefaultSetsFull) {
   for (int level : options->mc_level) EXPECT_EQ(level, 3);
   EXPECT_FLOAT_EQ(stream->GetBgmVolume(), 1.0f);
   EXPECT_EQ(settings->Bgm, 1u);
+}
+
+// The cursor's halves around each button leave its word clear, as the player sees them: no pixel the cursor
+// darkens touches a pixel of the words, read from a picture with the cursor on a level row.
+TEST_F(TitleSceneTest, TheOptionCursorLeavesEveryButtonsWordClear) {
+  StartTitle(false);
+  SCTIP_OptionMenuCtrl* options = OpenOptions();
+  const float y = CursorY(options->mc_cursor);
+  Press(KEY_UP);
+  const Shot words = TakeShot(game);
+  ASSERT_GT(words.width, 0);
+  Press(KEY_DOWN);
+  Press(KEY_LEFT);
+  const auto dark = [](uint32_t c) { return (int(c >> 16) + int(c >> 8 & 0xFF) + int(c & 0xFF)) < 3 * 96; };
+  const int top = static_cast<int>(y) - 20, bottom = static_cast<int>(y) + 20;
+  for (const int column : {SCTIP_OptionMenuCtrl::COLUMN_DEFAULT, SCTIP_OptionMenuCtrl::COLUMN_OK,
+                           SCTIP_OptionMenuCtrl::COLUMN_CANCEL}) {
+    ASSERT_EQ(options->mc_column, column);
+    const Shot cursor = TakeShot(game);
+    ASSERT_EQ(cursor.width, words.width);
+    int cursorPixels = 0, touching = 0;
+    for (int py = top; py <= bottom; ++py) {
+      for (int px = 1; px + 1 < words.width; ++px) {
+        if (!dark(cursor.At(px, py)) || dark(words.At(px, py))) continue;
+        ++cursorPixels;
+        bool touches = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) touches = touches || dark(words.At(px + dx, py + dy));
+        touching += touches;
+      }
+    }
+    EXPECT_GT(cursorPixels, 0) << "column " << column;
+    EXPECT_EQ(touching, 0) << "column " << column;
+    Press(KEY_RIGHT);
+  }
 }
 
 // The hidden command through the real input path, as a player types it.

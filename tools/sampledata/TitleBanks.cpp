@@ -54,9 +54,10 @@ void DrawOptionMenu(Canvas& c, const std::string&, uint32_t) {
       CentredText(c, x, rowY[r], std::string(1, char('0' + level)), kWhite, 2);
     }
   }
-  // The buttons in the menu rows' letters, each short enough for the cursor's halves around it (60, 30 and
-  // 72 pixels apart between their tips).
-  CentredText(c, 54, 230, "RESET", kBlack, 2);
+  // The buttons in the menu rows' letters, each short enough to leave a gap inside the cursor's halves around
+  // it (their tips 56, 26 and 68 pixels apart: the cursor's width less its two 16-pixel halves). The first
+  // sets every level full.
+  CentredText(c, 54, 230, "FULL", kBlack, 2);
   CentredText(c, 124, 230, "OK", kBlack, 2);
   CentredText(c, 196, 230, "BACK", kBlack, 2);
 }
