@@ -12,6 +12,9 @@
 #include "BenchFigures.h"
 #include "RoomClient.h"
 
+// A number from `from` to `to` drawn from random.
+inline uint32_t Draw(NRandom& random, uint32_t from, uint32_t to) { return from + (random.Next() >> 4) % (to - from + 1); }
+
 // Peers on threads of their own until the given time is up: each connects again and again, hands every
 // connection to visit (which closes it) and counts it.
 class HostilePeers {
@@ -145,7 +148,6 @@ class RandomFlood : public HostilePeers {
                      }) {}
 
  private:
-  static uint32_t Draw(NRandom& random, uint32_t from, uint32_t to) { return from + (random.Next() >> 4) % (to - from + 1); }
   static Bytes Noise(NRandom& random, uint32_t count) {
     Bytes bytes(count);
     for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random.Next() >> 11);
@@ -239,7 +241,7 @@ inline void AskFreshClients(uint16_t port, bool room, uint32_t end, const char* 
     const FreshClient times = AskAsFreshClient(port, room, number++);
     replies.push_back(times.reply < 0 ? 20 : times.reply);
     joins.push_back(times.join < 0 ? 20 : times.join);
-    const int32_t rest = static_cast<int32_t>(probe + 500 + (spacing.Next() >> 4) % 1001 - TickMs());
+    const int32_t rest = static_cast<int32_t>(probe + Draw(spacing, 500, 1500) - TickMs());
     if (rest > 0) SleepMs(static_cast<uint32_t>(rest));
   }
   figures.emplace_back(std::string("fresh client's first reply ") + when + ", median (s)", Median(replies));
