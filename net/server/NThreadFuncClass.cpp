@@ -75,7 +75,7 @@ bool NThreadFuncClass::Run() {
   }
   // Posts while the thread serves wake nobody: everything they left is written below.
   mc_waker.Busy(mc_reading.Has(mc_waker.Socket()));
-  for (Client& client : mc_clients) prvRead(client, mc_reading.Has(client.connection->Socket()));
+  for (Client& client : mc_clients) prvReadServeOrClose(client, mc_reading.Has(client.connection->Socket()));
   mc_waker.Idle();
   for (Client& client : mc_clients) {
     if (client.stage == Stage::kClosed || client.stage == Stage::kLingering) continue;
@@ -134,7 +134,7 @@ bool NThreadFuncClass::prvWait() {
   return true;
 }
 
-void NThreadFuncClass::prvRead(Client& client, bool ready) {
+void NThreadFuncClass::prvReadServeOrClose(Client& client, bool ready) {
   QvGConnection& connection = *client.connection;
   switch (client.stage) {
     case Stage::kServing:
@@ -227,8 +227,9 @@ void NThreadFuncClass::prvLeave(Client& client, bool dropQueued) {
 }
 
 void NThreadFuncClass::prvEndSending(Client& client) {
-  // The others linger, so that everything sent reaches the peer whole; one whose peer has taken nothing for a
-  // while, with something still left, is owed nothing more and closes now.
+  // A connection that has nothing left to read, or was never sent anything, closes now (prvClosesAtOnce), and
+  // so does one whose peer has taken nothing for a while with something still left: it is owed nothing more.
+  // Every other lingers, so that everything sent reaches the peer whole.
   if (prvClosesAtOnce(client) || !client.connection->EndSending()) {
     prvClose(client);
     return;

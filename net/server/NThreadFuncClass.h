@@ -36,7 +36,8 @@ class NThreadFuncClass : public NThreadFuncBase {
   void End() override;
 
  private:
-  // Where a connection stands; each stage follows the one before it, though a connection may skip some.
+  // Where a connection stands. It goes down this list, and may skip stages, but a held connection goes back
+  // to serving once its message in hand has gone on.
   enum class Stage {
     kServing,    // its messages are read and served as they arrive
     kHeld,       // its message in hand waits for room; what follows is only read ahead
@@ -59,8 +60,11 @@ class NThreadFuncClass : public NThreadFuncBase {
   // Waits until a connection is ready, a post or a connection arrives, a held message looks again, a
   // linger ends or the time to look for messages never finished has come; false when the wait failed.
   bool prvWait();
-  // What the wait found on client's socket, by its stage.
-  void prvRead(Client& client, bool ready);
+  // Takes up what the wait found on client's socket (ready: it is readable), by its stage: a serving or held
+  // connection's messages are served, and its service leaves when they end it, when its peer has closed or
+  // when the rest of a begun message is late; a lingering one reads and drops what came, and closes once its
+  // peer has closed or its time is up.
+  void prvReadServeOrClose(Client& client, bool ready);
   void prvServe(Client& client);
   // Reads what follows client's held message, and notes whether its service ends there.
   void prvReadAhead(Client& client);
