@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TestServer.h"
+#include "TestThread.h"
 
 namespace {
 
@@ -114,6 +114,25 @@ TEST(NOrgSocketSCloseTest, ALingeringConnectionClosesAtItsLingerTime) {
   }
 }
 
+TEST(NOrgSocketSCloseTest, ALingerThatRunsOutEndsInAResetAndReadsNothingMore) {
+  // The peer ends, and its connection lingers for 300 ms; the peer sends all that a lingering connection reads
+  // and 16 KB more. When its time is up, the connection closes at once with those 16 KB unread, which resets
+  // it: the peer's first write after the close fails. A close that read on, as a graceful one does, would leave
+  // nothing unread, and the peer's first write would still go through. The close comes in the pass of its
+  // thread that serves the neighbour's echo, if not before: the echo is sent once the linger time is up.
+  constexpr int kLingerMs = 300;
+  TestServer s;
+  ASSERT_TRUE(s.Start(kLingerMs));
+  const auto members = s.Members(NOrgSocketS::kServiceThreads + 1);
+  RawSocket& peer = *members.front();
+  RawSocket& neighbour = *members.back();
+  ASSERT_TRUE(Ends(peer));
+  ASSERT_TRUE(peer.SendRaw(Bytes(kLingerReadBytes + 16 * 1024, 0x5A)));
+  Sleep(kLingerMs + 100);
+  ASSERT_TRUE(Echoed(neighbour, {kEcho}));
+  EXPECT_FALSE(peer.SendRaw({0x5A}));
+}
+
 TEST(NOrgSocketSCloseTest, ALingeringConnectionClosesAtOnceWhenItReadsThatItsPeerHasClosed) {
   // Connections linger for long. A, one of the two members of the last thread, ends and lingers; then its
   // peer closes or resets, having sent nothing, a byte less than a lingering connection reads, or all it
@@ -121,17 +140,22 @@ TEST(NOrgSocketSCloseTest, ALingeringConnectionClosesAtOnceWhenItReadsThatItsPee
   // A's peer sent. A connection counts for its thread until it closes: a newcomer then goes to A's thread when
   // A has closed, else to the first thread. With the first thread held up at the gate, the newcomer is served
   // only on A's thread.
+  // What A's peer sends comes in one piece or in several, each read in a pass of its own: what a lingering
+  // connection reads counts in all, however it comes.
   struct Case {
     const char* what;
     size_t sent;
+    int pieces;
     bool reset;
     bool closes;
   };
   const Case cases[] = {
-      {"the peer closes", 0, false, true},
-      {"the peer resets", 0, true, true},
-      {"the peer sends a byte less than it reads, then closes", kLingerReadBytes - 1, false, true},
-      {"the peer sends all it reads, then closes", kLingerReadBytes, false, false},
+      {"the peer closes", 0, 1, false, true},
+      {"the peer resets", 0, 1, true, true},
+      {"the peer sends a byte less than it reads, then closes", kLingerReadBytes - 1, 1, false, true},
+      {"the peer sends all it reads, then closes", kLingerReadBytes, 1, false, false},
+      {"the peer sends a byte less than it reads in four pieces, then closes", kLingerReadBytes - 1, 4, false, true},
+      {"the peer sends more than it reads in two pieces, then closes", kLingerReadBytes + 16 * 1024, 2, false, false},
   };
   constexpr int kThreads = NOrgSocketS::kServiceThreads;
   for (const Case& c : cases) {
@@ -141,14 +165,28 @@ TEST(NOrgSocketSCloseTest, ALingeringConnectionClosesAtOnceWhenItReadsThatItsPee
     RawSocket& h = *members.front();
     RawSocket& a = *members[kThreads - 1];
     RawSocket& neighbour = *members.back();
+    // The neighbour's echoes come back only after a pass of their thread that began once what A's peer sent
+    // had arrived.
+    const auto threadHasLooked = [&neighbour] {
+      for (uint8_t i = 0; i < 2; ++i) {
+        if (!Echoed(neighbour, {kEcho, i})) return false;
+      }
+      return true;
+    };
     ASSERT_TRUE(Ends(a)) << c.what;
-    ASSERT_TRUE(a.SendRaw(Bytes(c.sent, 0x5A))) << c.what;
+    for (int piece = 0; piece < c.pieces; ++piece) {
+      const size_t from = c.sent * piece / c.pieces, to = c.sent * (piece + 1) / c.pieces;
+      ASSERT_TRUE(a.SendRaw(Bytes(to - from, 0x5A))) << c.what;
+      if (c.pieces > 1) {
+        ASSERT_TRUE(threadHasLooked()) << c.what << ", piece " << piece;
+      }
+    }
     if (c.reset) {
       a.Abort();
     } else {
       a.Close();
     }
-    for (uint8_t i = 0; i < 2; ++i) ASSERT_TRUE(Echoed(neighbour, {kEcho, i})) << c.what;
+    ASSERT_TRUE(threadHasLooked()) << c.what;
     auto newcomer = s.Member();
     ASSERT_TRUE(Echoed(h, {kHold}) && h.SendMsg({kEnd})) << c.what;
     for (int i = 0; i < 500 && !s.service.atGate; ++i) Sleep(10);
@@ -223,13 +261,13 @@ TEST(NOrgSocketSCloseTest, NoConnectionIsWaitedOnForReadingThatWillNotBeRead) {
     // on the way, then holds the next; far more than a read's worth (32 KB) follows it.
     Bytes wire;
     for (int i = 0; i < 24; ++i) wire = Cat(wire, Frame(Cat({kEcho}, Bytes(30000, static_cast<uint8_t>(i)))));
-    std::thread sender([&held, wire] { held->SendRaw(wire); });
+    TestThread sender([&held, wire] { held->SendRaw(wire); }, [&held] { shutdown(held->Handle(), 2); });
     Sleep(500);
     const int before = s.service.served;
     Sleep(1000);
     EXPECT_LT(s.service.served - before, 200) << c.what;
     s.Stop();
-    sender.join();
+    sender.Join();
   }
 }
 
@@ -253,20 +291,79 @@ TEST(NOrgSocketSCloseTest, APeerThatSendsWithoutPauseHoldsNeitherAStopNorACloseU
     const DWORD start = GetTickCount();
     bool failed = false;
     DWORD endedMs = 0;
-    std::thread flooder([&] {
+    TestThread flooder([&] {
       const Bytes flood(256 * 1024, 0x5A);
       bool sent = peer->SendRaw(wire);
       while (sent && GetTickCount() - start < 10000) sent = peer->SendRaw(flood);
       failed = !sent;
       endedMs = GetTickCount() - start;
-    });
+    }, [&] { shutdown(peer->Handle(), 2); });
     if (c.stop) {
       Sleep(300);
       s.Stop();
     }
-    flooder.join();
+    flooder.Join();
     EXPECT_TRUE(failed) << c.what;
     EXPECT_LT(endedMs, 4000u) << c.what;
+  }
+}
+
+TEST(NOrgSocketSCloseTest, AGracefulCloseReadsWhatThePeerSentSoThatThePeerSeesAllItWasSentThenTheEnd) {
+  // The peer reads nothing through a small buffer and is sent echoes, and then sends 60 KB that the server
+  // does not read. Its connection closes gracefully, either when the server stops, with the peer's service
+  // still going on, or once the peer has taken nothing for 1 s while echoes still wait, its service having
+  // left. The close reads those 60 KB first: closing with them unread would reset the connection, and the
+  // reset would drop what the system still holds for the peer. So the peer, reading only after the close, gets
+  // whole echoes as far as they went out to it, and then the end of the stream; after a reset it would get only
+  // what its own small buffer held.
+  const Bytes unread(60 * 1024, 0x5A);
+  const auto echo = [](int i) { return Cat({kEcho, static_cast<uint8_t>(i)}, Bytes(29998, 0x42)); };
+  const auto echoes = [&echo](int count) {
+    Bytes wire;
+    for (int i = 0; i < count; ++i) wire = Cat(wire, Frame(echo(i)));
+    return wire;
+  };
+  constexpr int kThreads = NOrgSocketS::kServiceThreads;
+  struct Case {
+    const char* what;
+    bool stop;
+  };
+  for (const Case& c : {Case{"the stop", true}, Case{"a close", false}}) {
+    TestServer s;
+    ASSERT_TRUE(s.Start(kLongLingerMs)) << c.what;
+    auto peer = s.Member(4096);
+    const auto others = s.Members(kThreads);
+    // What the peer is sent: three echoes, which the system holds, while its service goes on; eight, more
+    // than the system and the outbox hold, until it has taken nothing for 1 s, when those that wait are
+    // dropped.
+    const int echoed = c.stop ? 3 : 8;
+    if (c.stop) {
+      // The others on the peer's thread: one whose service leaves, which holds the thread up at the gate, so
+      // that the thread reads nothing more of the peer until it ends every service as the server stops.
+      RawSocket& holder = *others.back();
+      const int served = s.service.served;
+      ASSERT_TRUE(peer->SendRaw(echoes(echoed))) << c.what;
+      for (int i = 0; i < 500 && s.service.served < served + echoed; ++i) Sleep(10);
+      ASSERT_TRUE(Echoed(holder, {kHold}) && holder.SendMsg({kEnd})) << c.what;
+      for (int i = 0; i < 500 && !s.service.atGate; ++i) Sleep(10);
+      ASSERT_TRUE(s.service.atGate) << c.what;
+      ASSERT_TRUE(peer->SendRaw(unread)) << c.what;
+      s.server.BeginStopping();
+      s.service.OpenGate();
+      s.Stop();
+    } else {
+      ASSERT_TRUE(peer->SendRaw(Cat(Cat(echoes(echoed), Frame({kEnd})), unread))) << c.what;
+      // The peer's service leaves once it has taken nothing for 1 s, and the connection closes in the same
+      // pass of its thread.
+      for (int i = 0; i < 1000 && s.service.left == 0; ++i) Sleep(10);
+      ASSERT_EQ(s.service.left.load(), 1) << c.what;
+      Sleep(500);
+    }
+    Bytes got;
+    EXPECT_TRUE(peer->ReadToOrderlyEnd(got, 10000)) << c.what << ": reset after " << got.size() << " bytes";
+    const Bytes sent = echoes(echoed);
+    EXPECT_GE(got.size(), Frame(echo(0)).size()) << c.what;
+    EXPECT_TRUE(got.size() <= sent.size() && std::equal(got.begin(), got.end(), sent.begin())) << c.what;
   }
 }
 
@@ -285,14 +382,13 @@ TEST(NOrgSocketSCloseTest, EchoesAheadOfALengthThatCannotBeFramedComeWholeThough
   ASSERT_TRUE(peer.Connect(s.port, 4096));
   Bytes wire;
   for (int i = 0; i < kEchoes; ++i) wire = Cat(wire, Frame(echo(i)));
-  std::thread sender([&] { peer.SendRaw(Cat(Cat(wire, {0xFF, 0xFF}), Bytes(256 * 1024, 0x5A))); });
+  // Whatever becomes of the connection, the sender's write ends once the socket is shut down.
+  TestThread sender([&] { peer.SendRaw(Cat(Cat(wire, {0xFF, 0xFF}), Bytes(256 * 1024, 0x5A))); },
+                    [&] { shutdown(peer.Handle(), 2); });
   // Slowly: 50 ms between echoes, so that those the system still holds when the connection begins to linger
   // are taken long after it has read all it may.
   int whole = 0;
   for (Bytes got; whole < kEchoes && peer.RecvMessage(got, 5000) && got == echo(whole); Sleep(50)) ++whole;
   EXPECT_EQ(whole, kEchoes);
   EXPECT_TRUE(peer.WaitClosed(5000));
-  // Whatever became of the connection, the sender's write ends.
-  shutdown(peer.Handle(), 2);
-  sender.join();
 }

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "TestServer.h"
+#include "TestThread.h"
 
 namespace {
 
@@ -72,36 +74,40 @@ TEST_F(NOrgSocketSTest, OnePassTakesEveryWaitingConnection) {
 
 TEST_F(NOrgSocketSTest, APassClosesAtOnceWhatCanNeverBeServedAndKeepsTheRest) {
   // What each peer sends before the pass and, when it is kept, after it: the two make one message, which
-  // comes back. A peer whose first bytes are not yet enough to judge is kept.
+  // comes back. A peer whose first bytes are not yet enough to judge is kept; one that has shut its sending
+  // half or reset the connection is not.
+  enum Ending { kOpen, kShut, kReset };
   struct Case {
     const char* what;
     Bytes before;
     Bytes after;
-    bool reset;
+    Ending ending;
     bool kept;
   };
   const Case cases[] = {
-      {"silent", {}, Frame({0x01, 0x02}), false, true},
-      {"a whole message", Frame({0x50, 0x00}), {}, false, true},
-      {"the largest length", {0x7F, 0xFF, 0x01}, Bytes(kNOrgMaxPayload - 1, 0x01), false, true},
-      {"one byte of a length", {0x00}, {0x02, 0x54, 0x00}, false, true},
-      {"a length of 0", {0x00, 0x00, 0x50}, {}, false, false},
-      {"a length past the largest", {0x80, 0x00, 0x50}, {}, false, false},
-      {"a length of 65535", {0xFF, 0xFF}, {}, false, false},
-      {"reset", {}, {}, true, false},
+      {"silent", {}, Frame({0x01, 0x02}), kOpen, true},
+      {"a whole message", Frame({0x50, 0x00}), {}, kOpen, true},
+      {"the largest length", {0x7F, 0xFF, 0x01}, Bytes(kNOrgMaxPayload - 1, 0x01), kOpen, true},
+      {"one byte of a length", {0x00}, {0x02, 0x54, 0x00}, kOpen, true},
+      {"a length of 0", {0x00, 0x00, 0x50}, {}, kOpen, false},
+      {"a length past the largest", {0x80, 0x00, 0x50}, {}, kOpen, false},
+      {"a length of 65535", {0xFF, 0xFF}, {}, kOpen, false},
+      {"its sending half shut", {}, {}, kShut, false},
+      {"reset", {}, {}, kReset, false},
   };
   std::vector<std::unique_ptr<RawSocket>> peers = Connect(static_cast<int>(std::size(cases)));
   int kept = 0;
   for (size_t i = 0; i < std::size(cases); ++i) {
     ASSERT_TRUE(peers[i]->SendRaw(cases[i].before)) << cases[i].what;
-    if (cases[i].reset) peers[i]->Abort();
+    if (cases[i].ending == kShut) shutdown(peers[i]->Handle(), 1);
+    if (cases[i].ending == kReset) peers[i]->Abort();
     kept += cases[i].kept;
   }
   Sleep(200);
   ASSERT_EQ(server.Accept(&service), NOrgSocketS::kAccepted);
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    if (c.reset) continue;
+    if (c.ending == kReset) continue;
     if (!c.kept) {
       EXPECT_TRUE(peers[i]->WaitClosed(5000)) << c.what;
       continue;
@@ -118,19 +124,24 @@ TEST_F(NOrgSocketSTest, APassClosesAtOnceWhatCanNeverBeServedAndKeepsTheRest) {
 }
 
 TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestTimeOutAndNoOtherWaits) {
-  // The rest of a begun message may keep a connection for 600 ms after its last byte. A peer that stops
-  // inside a message is closed then; one that stops inside a message's length too; one that sends a byte
-  // now and then is kept and served; a silent one, which has begun nothing, is kept. Meanwhile the others
-  // on every thread are served at once.
+  // The rest of a begun message may keep a connection for 1.5 s after its last byte. A peer that stops inside
+  // a message is closed then; one that stops inside a message's length too; one that sends a byte every
+  // 200 ms, for longer than the rest time-out in all, is kept and served; a silent one, which has begun
+  // nothing, is kept. Meanwhile the others, on every thread, are served: the first time each of them asks,
+  // right after the two messages were left unfinished, every echo comes back while both of those connections
+  // are still open, which a thread that waited for the rest of a message would never let happen.
+  constexpr int kRestMs = 1500;
   TestService service;
   NOrgSocketS server;
-  server.SetRecvRestTimeout(600);
+  server.SetRecvRestTimeout(kRestMs);
   const uint16_t port = FreePort();
   ASSERT_TRUE(server.Create(port));
-  std::thread passes([&] {
-    while (server.Accept(&service) != NOrgSocketS::kStopping) {
-    }
-  });
+  TestThread passes(
+      [&] {
+        while (server.Accept(&service) != NOrgSocketS::kStopping) {
+        }
+      },
+      [&] { server.BeginStopping(); });
   RawSocket stopped, halfLength, trickling, silent;
   std::vector<std::unique_ptr<RawSocket>> others;
   for (RawSocket* peer : {&stopped, &halfLength, &trickling, &silent}) ASSERT_TRUE(peer->Connect(port));
@@ -142,20 +153,29 @@ TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestT
   ASSERT_TRUE(stopped.SendRaw(Bytes(message.begin(), message.begin() + 5)));
   ASSERT_TRUE(halfLength.SendRaw({0x00}));
   const DWORD start = GetTickCount();
-  size_t trickled = 0;
-  while (GetTickCount() - start < 2000 || trickled < message.size() - 1) {
-    if (trickled < message.size() - 1) {
-      ASSERT_TRUE(trickling.SendRaw({message[trickled++]}));
-    }
+  std::atomic<bool> stopTrickling{false};
+  TestThread trickle(
+      [&] {
+        for (size_t i = 0; i + 1 < message.size() && !stopTrickling && trickling.SendRaw({message[i]}); ++i) Sleep(200);
+      },
+      [&] { stopTrickling = true; });
+  // Past the rest time-out and a service thread's longest wait, so that a silent connection taken for one
+  // with a message begun would be closed meanwhile.
+  bool firstRound = true;
+  while (GetTickCount() - start < kRestMs + 1500) {
+    for (size_t i = 0; i < others.size(); ++i) ASSERT_TRUE(others[i]->SendMsg({kEcho, static_cast<uint8_t>(i)}));
     for (size_t i = 0; i < others.size(); ++i) {
       Bytes got;
-      const DWORD asked = GetTickCount();
-      ASSERT_TRUE(others[i]->SendMsg({kEcho, static_cast<uint8_t>(i)}));
-      ASSERT_TRUE(others[i]->RecvMessage(got, 5000));
-      EXPECT_LT(GetTickCount() - asked, 300u) << "other " << i;
+      ASSERT_TRUE(others[i]->RecvMessage(got, 10000)) << "other " << i;
+      EXPECT_EQ(got, (Bytes{kEcho, static_cast<uint8_t>(i)})) << "other " << i;
+    }
+    if (firstRound) {
+      EXPECT_FALSE(stopped.WaitReadable(0) || halfLength.WaitReadable(0)) << "closed before the others were served";
+      firstRound = false;
     }
     Sleep(200);
   }
+  trickle.Join();
   EXPECT_TRUE(stopped.WaitClosed(3000));
   EXPECT_TRUE(halfLength.WaitClosed(3000));
   EXPECT_FALSE(silent.WaitReadable(0));
@@ -163,8 +183,6 @@ TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestT
   Bytes got;
   ASSERT_TRUE(trickling.RecvMessage(got, 5000));
   EXPECT_EQ(got, Bytes(message.begin() + 2, message.end()));
-  server.BeginStopping();
-  passes.join();
 }
 
 TEST_F(NOrgSocketSTest, EachServiceThreadServesManyConnectionsAndStoppingEndsThemAll) {
@@ -270,6 +288,21 @@ TEST_F(HeldSenderTest, AReaderThatTakesNothingHoldsUpOnlyTheSenderThatFillsItsSh
   ExpectOthersServed(0x90);
 }
 
+TEST_F(HeldSenderTest, AHeldMessageLooksForRoomAgainEveryFewMilliseconds) {
+  // Room for a held message may come without anything that wakes its thread: a reader that takes what waits
+  // for it makes room on another thread. So while F's message is held, its thread gives it to the service
+  // again every 10 ms, and it goes on soon after room appears, not at the thread's longest wait (1 s).
+  // Counted over a second in which nothing else happens, as a machine's load cannot slow a thread's passes by
+  // that much: it is looked at again at least every 100 ms.
+  ASSERT_NO_FATAL_FAILURE(HoldUpF());
+  const int before = patient.served;
+  const DWORD start = GetTickCount();
+  Sleep(1000);
+  const int looks = patient.served - before;
+  const DWORD elapsedMs = GetTickCount() - start;
+  EXPECT_GE(looks, static_cast<int>(elapsedMs / 100)) << "in " << elapsedMs << " ms";
+}
+
 TEST_F(HeldSenderTest, StoppingEndsEveryServiceAlsoWhileASenderIsHeldUp) {
   ASSERT_NO_FATAL_FAILURE(HoldUpF());
   room.BeginStopping();
@@ -287,16 +320,19 @@ TEST_F(NOrgSocketSTest, ReleaseReturnsOnlyOnceEveryServiceHasEnded) {
   for (auto& peer : peers) ASSERT_NO_FATAL_FAILURE(ExpectEchoed(*peer, {kEcho}));
   ASSERT_NO_FATAL_FAILURE(ExpectEchoed(*peers[peers.size() / 2], {kHold}));
   std::atomic<bool> released{false};
-  std::thread releaser([&] {
-    server.Release();
-    released = true;
-  });
-  while (!service.atGate) Sleep(10);
+  TestThread releaser(
+      [&] {
+        server.Release();
+        released = true;
+      },
+      [&] { service.OpenGate(); });
+  for (int i = 0; i < 500 && !service.atGate; ++i) Sleep(10);
+  ASSERT_TRUE(service.atGate);
   // Time for a release that left the held service behind to return.
   Sleep(1000);
   EXPECT_FALSE(released.load());
   service.OpenGate();
-  releaser.join();
+  releaser.Join();
   EXPECT_EQ(service.left.load(), static_cast<int>(peers.size()));
 }
 
@@ -308,10 +344,12 @@ TEST(NOrgSocketSSlowReaderTest, AReaderSlowerThanItsSenderGetsEveryMessageWholeA
   NOrgSocketS server;
   const uint16_t port = FreePort();
   ASSERT_TRUE(server.Create(port));
-  std::thread passes([&] {
-    while (server.Accept(&service) != NOrgSocketS::kStopping) {
-    }
-  });
+  TestThread passes(
+      [&] {
+        while (server.Accept(&service) != NOrgSocketS::kStopping) {
+        }
+      },
+      [&] { server.BeginStopping(); });
   RawSocket r, f;
   Bytes got;
   ASSERT_TRUE(r.Connect(port, 4096));
@@ -322,26 +360,66 @@ TEST(NOrgSocketSSlowReaderTest, AReaderSlowerThanItsSenderGetsEveryMessageWholeA
   }
   const auto flood = [](int i) { return Cat({kToAll, static_cast<uint8_t>(i)}, Bytes(30000, 0x42)); };
   std::vector<Bytes> atR, atF;
-  std::thread reader([&] {
-    for (Bytes payload; atR.size() < kMessages && r.RecvMessage(payload, 10000);) {
-      atR.push_back(payload);
-      Sleep(100);
-    }
-  });
-  std::thread own([&] {
+  TestThread reader(
+      [&] {
+        for (Bytes payload; atR.size() < kMessages && r.RecvMessage(payload, 10000);) {
+          atR.push_back(payload);
+          Sleep(100);
+        }
+      },
+      [&] { shutdown(r.Handle(), 2); });
+  TestThread own([&] {
     for (Bytes payload; atF.size() < kMessages && f.RecvMessage(payload, 10000);) atF.push_back(payload);
-  });
+  }, [&] { shutdown(f.Handle(), 2); });
   for (int i = 0; i < kMessages; ++i) ASSERT_TRUE(f.SendMsg(flood(i)));
-  reader.join();
-  own.join();
+  reader.Join();
+  own.Join();
   ASSERT_EQ(atR.size(), static_cast<size_t>(kMessages));
   ASSERT_EQ(atF.size(), static_cast<size_t>(kMessages));
   for (int i = 0; i < kMessages; ++i) {
     EXPECT_EQ(atR[i], flood(i)) << "message " << i;
     EXPECT_EQ(atF[i], flood(i)) << "message " << i;
   }
-  server.BeginStopping();
-  passes.join();
+}
+
+TEST(NOrgSocketSPassTest, APassServesEightMessagesOfEachConnectionThatHasThem) {
+  // F and O, served by the same thread, send at once a backlog of slow messages each, marked with the
+  // sender. While both have messages waiting, the service is given eight of one, then eight of the other, in
+  // turns: a pass serves at most eight messages of each connection, and each of them. Only a sender's first
+  // run may be longer, as its backlog may have come a pass before the other's, and its last, as the other's
+  // may have run out a pass before.
+  constexpr int kBacklog = 40;
+  constexpr int kPerPass = 8;
+  TestServer s;
+  ASSERT_TRUE(s.Start());
+  auto members = s.Members(NOrgSocketS::kServiceThreads + 1);
+  const auto backlog = [](uint8_t sender) {
+    Bytes wire;
+    for (int i = 0; i < kBacklog; ++i) wire = Cat(wire, Frame({kSlow, sender, static_cast<uint8_t>(i)}));
+    return wire;
+  };
+  ASSERT_TRUE(members.front()->SendRaw(backlog('F')));
+  ASSERT_TRUE(members.back()->SendRaw(backlog('O')));
+  for (int i = 0; i < 1000 && s.service.SlowServed().size() < 2 * kBacklog; ++i) Sleep(10);
+  const std::vector<Bytes> served = s.service.SlowServed();
+  ASSERT_EQ(served.size(), 2u * kBacklog);
+  // Each sender's messages in their order, in runs of one sender's.
+  std::vector<std::pair<uint8_t, int>> runs;
+  int next[2] = {0, 0};
+  for (const Bytes& message : served) {
+    const uint8_t sender = message[1];
+    EXPECT_EQ(message[2], next[sender == 'O']++);
+    if (runs.empty() || runs.back().first != sender) runs.emplace_back(sender, 0);
+    ++runs.back().second;
+  }
+  std::string lengths;
+  bool inTurns = runs.size() >= 4;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    lengths += " " + std::to_string(runs[i].second);
+    const bool firstOrLast = i == 0 || i + 1 == runs.size();
+    inTurns = inTurns && (firstOrLast ? runs[i].second % kPerPass == 0 : runs[i].second == kPerPass);
+  }
+  EXPECT_TRUE(inTurns) << "runs of one sender's messages:" << lengths;
 }
 
 TEST(NOrgSocketSPassTest, AConnectionWithManyMessagesWaitingHoldsUpTheOthersOnItsThreadOnlyForAFew) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "NSocket/NOrgSocket.h"
 #include "NetTestUtil.h"
+#include "TestThread.h"
 
 namespace {
 
@@ -183,19 +183,21 @@ TEST_F(NOrgSocketTest, APeerThatReadsSlowlyWithinTheTimeOutsGetsEveryMessageAndS
   const int receiveBytes = 8192;
   setsockopt(peer->Handle(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBytes), sizeof(receiveBytes));
   std::vector<Bytes> got;
-  std::thread reader([&] {
-    for (Bytes payload; got.size() < kMessages + 1 && peer->RecvMessage(payload, 10000);) {
-      got.push_back(payload);
-      if (got.size() % 8 == 0) Sleep(300);
-    }
-  });
+  TestThread reader(
+      [&] {
+        for (Bytes payload; got.size() < kMessages + 1 && peer->RecvMessage(payload, 10000);) {
+          got.push_back(payload);
+          if (got.size() % 8 == 0) Sleep(300);
+        }
+      },
+      [&] { shutdown(peer->Handle(), 2); });
   for (uint32_t number = 0; number < kMessages; ++number) {
     ASSERT_TRUE(PokeBlock(client, number));
     EXPECT_EQ(client.Send(3000), 2) << "message " << number;
   }
   client.Poke8(static_cast<uint8_t>(0x55));
   EXPECT_EQ(client.Send(3000), 2);
-  reader.join();
+  reader.Join();
   ASSERT_EQ(got.size(), kMessages + 1);
   for (uint32_t number = 0; number < kMessages; ++number) EXPECT_EQ(got[number], Block(number)) << "message " << number;
   EXPECT_EQ(got.back(), (Bytes{0x55}));

@@ -80,6 +80,22 @@ inline Bytes Frame(const Bytes& payload) {
   return wire;
 }
 
+// The whole messages in stream, in order; a message cut short at its end, or whatever follows a length that
+// cannot be framed, is left out.
+inline std::vector<Bytes> Messages(const Bytes& stream) {
+  NOrgFramer framer;
+  std::vector<Bytes> messages;
+  for (size_t at = 0; at < stream.size() && framer.GetState() != NOrgFramer::kBroken;) {
+    const size_t taken = framer.Feed(stream.data() + at, stream.size() - at);
+    Bytes payload;
+    const bool whole = framer.TakeMessage(payload);
+    if (whole) messages.push_back(payload);
+    if (taken == 0 && !whole) break;
+    at += taken;
+  }
+  return messages;
+}
+
 // The payload that build pokes.
 template <class Build>
 Bytes Payload(Build build) {
@@ -170,6 +186,21 @@ class RawSocket {
       const int left = static_cast<int>(deadline - TickMs());
       if (left < 0 || !WaitReadable(left)) return false;
       if (recv(mc_socket, scratch, sizeof(scratch), 0) <= 0) return true;
+    }
+  }
+
+  // Reads everything that comes into out until the connection ends, within timeoutMs in all: true when it
+  // ended in order, with the end of the stream; false on a reset, a failure or the time-out.
+  bool ReadToOrderlyEnd(Bytes& out, int timeoutMs) {
+    out.clear();
+    const uint32_t deadline = TickMs() + static_cast<uint32_t>(timeoutMs);
+    char scratch[4096];
+    for (;;) {
+      const int left = static_cast<int>(deadline - TickMs());
+      if (left < 0 || !WaitReadable(left)) return false;
+      const int n = static_cast<int>(recv(mc_socket, scratch, sizeof(scratch), 0));
+      if (n <= 0) return n == 0;
+      out.insert(out.end(), scratch, scratch + n);
     }
   }
 

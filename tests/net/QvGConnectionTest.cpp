@@ -275,24 +275,29 @@ TEST_F(QvGConnectionTest, EachTargetIsWaitedForItsOwnTimeWhateverTheSendersWait)
   }
   ASSERT_EQ(s->RoomFor(s->Id(), relay, kNeverStalled), QvGConnection::kRoom);
   EXPECT_FALSE(QvGAllHaveRoom(*s, relay, targets, 1000));
-  // M's owner writes and its peer reads at full speed from now on.
-  std::atomic<bool> stop{false};
-  std::thread mOwner([&] {
-    while (!stop) {
-      m->Write(true);
-      Sleep(1);
+  // From now on M writes and its peer takes everything, here, one after the other without a pause, so that
+  // however loaded the machine, M has room again well within its time.
+  Bytes atMStream;
+  bool open = true;
+  const auto pumpM = [&] {
+    m->Write(true);
+    while (open && mPeer.WaitReadable(0)) {
+      const int n = recv(mPeer.Handle(), chunk, sizeof(chunk), 0);
+      open = n > 0;
+      if (open) atMStream.insert(atMStream.end(), chunk, chunk + n);
     }
-  });
-  PacedReader mReader(mPeer, 64 * 1024, 1);
+  };
   const DWORD start = GetTickCount();
-  while (!QvGAllHaveRoom(*s, relay, targets, 1000) && GetTickCount() - start < 5000) Sleep(1);
+  while (open && !QvGAllHaveRoom(*s, relay, targets, 1000) && GetTickCount() - start < 5000) pumpM();
   const DWORD tookMs = GetTickCount() - start;
   QvGPostToAll(s->Id(), relay, targets, 1000);
-  bool closed = true;
-  const std::vector<Bytes> atM = mReader.Finish(1500, closed);
-  stop = true;
-  mOwner.join();
-  EXPECT_FALSE(closed);
+  for (DWORD last = GetTickCount(); open && GetTickCount() - last < 1500;) {
+    const size_t had = atMStream.size();
+    pumpM();
+    if (atMStream.size() != had) last = GetTickCount();
+  }
+  EXPECT_TRUE(open);
+  const std::vector<Bytes> atM = Messages(atMStream);
   ASSERT_EQ(atM.size(), queued + 1) << "M had room again after " << tookMs << " ms";
   EXPECT_EQ(atM.back(), FloodPayload(0xA1));
 }

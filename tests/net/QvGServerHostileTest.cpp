@@ -6,10 +6,10 @@
 #include <atomic>
 #include <iterator>
 #include <memory>
-#include <thread>
 
 #include "QvGServer.h"
 #include "RoomClient.h"
+#include "TestThread.h"
 // After windows.h, which it needs.
 #include <psapi.h>
 
@@ -87,9 +87,9 @@ TEST_F(QvGServerHostileTest, FloodsKeepTheOthersServedAndMemoryBounded) {
   ASSERT_GT(before, 0u);
   std::atomic<bool> done{false};
   std::atomic<int> sent{0};
-  std::thread flood([&] {
-    RoomClient stranger;
-    RoomClient member;
+  RoomClient stranger;
+  RoomClient member;
+  TestThread flood([&] {
     if (!stranger.Connect(port) || !member.Enter(port, "room", "F")) return;
     // Largest messages of every kind: unknown requests, and a stranger's and a member's relays to an id
     // that does not exist, whose failure replies they never read.
@@ -102,11 +102,17 @@ TEST_F(QvGServerHostileTest, FloodsKeepTheOthersServedAndMemoryBounded) {
       ++sent;
     }
     done = true;
+  }, [&] {
+    shutdown(stranger.Handle(), 2);
+    shutdown(member.Handle(), 2);
   });
   uint8_t mark = 0;
   const DWORD start = GetTickCount();
   while (!done && GetTickCount() - start < 60000) ExpectServed(mark++, 3000);
-  flood.join();
+  flood.Join();
+  // F leaves.
+  stranger.Close();
+  member.Close();
   EXPECT_GE(sent.load(), 100);
   // A and B heard F join and leave; nothing of the flood reached them.
   ExpectServed(0xFF);
@@ -150,17 +156,18 @@ TEST_F(QvGServerHostileTest, AFlooderIsHeldUpWhileAMemberThatPausesStaysServed) 
   const Bytes flood = Cat({0x99}, Bytes(30000, 0x42));
   constexpr uint8_t kMarks = 20;
   std::atomic<bool> floodDone{false};
-  std::thread flooder([&] {
+  const auto shutF = [&] { shutdown(f.Handle(), 2); };
+  TestThread flooder([&] {
     for (int i = 0; i < 200 && f.SendMsg(RoomClient::RelayAll(flood)); ++i) {
     }
     floodDone = true;
-  });
-  std::thread floodReader([&] {
+  }, shutF);
+  TestThread floodReader([&] {
     for (Bytes payload; !floodDone || f.WaitReadable(500);) {
       if (f.WaitReadable(100) && !f.RecvMessage(payload, 5000)) break;
     }
-  });
-  std::thread marker([&] {
+  }, shutF);
+  TestThread marker([&] {
     for (uint8_t mark = 0; mark < kMarks; ++mark) {
       b.SendMsg(RoomClient::RelayTo(p.id, {0x98, mark}));
       Sleep(100);
@@ -189,7 +196,7 @@ TEST_F(QvGServerHostileTest, AFlooderIsHeldUpWhileAMemberThatPausesStaysServed) 
       others.push_back(payload);
     }
   }
-  for (std::thread* t : {&flooder, &floodReader, &marker}) t->join();
+  for (TestThread* t : {&flooder, &floodReader, &marker}) t->Join();
   // P was kept and got every mark, in order, and whole flood messages, nothing else: no member left.
   EXPECT_FALSE(closed);
   EXPECT_TRUE(others.empty()) << testing::PrintToString(others.front());
@@ -273,11 +280,12 @@ TEST_F(QvGServerHostileTest, AMemberThatTakesATrickleHoldsTheRoomUpOnlyForAMomen
   Bytes wire;
   for (int i = 0; i < kRelays; ++i) wire = Cat(wire, Frame(RoomClient::RelayAll(relay(i))));
   PacedReader trickle(t, 4096, 300), steady(r, 4096, 10);
-  std::thread sender([&] { a.SendRaw(wire); });
-  std::thread own([&] {
+  const auto shutA = [&] { shutdown(a.Handle(), 2); };
+  TestThread sender([&] { a.SendRaw(wire); }, shutA);
+  TestThread own([&] {
     for (Bytes payload; a.RecvMessage(payload, 20000) && payload != relay(kRelays - 1);) {
     }
-  });
+  }, shutA);
   const DWORD start = GetTickCount();
   // C joins once the relays are on their way.
   std::vector<Bytes> atB;
@@ -295,8 +303,8 @@ TEST_F(QvGServerHostileTest, AMemberThatTakesATrickleHoldsTheRoomUpOnlyForAMomen
   }
   const DWORD relaysMs = GetTickCount() - start;
   const bool steadyGotAll = steady.WaitFor(kRelays + 1, 30000);
-  sender.join();
-  own.join();
+  sender.Join();
+  own.Join();
   EXPECT_LT(joinMs, 2000u);
   EXPECT_LT(relaysMs, 10000u);
   ASSERT_EQ(atB.size(), kRelays + 1u);
@@ -339,7 +347,7 @@ TEST_F(QvGServerHostileTest, ASenderThatTakesATrickleHoldsUpOnlyItselfAndMissesN
   Bytes wire;
   for (int i = 0; i < kRelays; ++i) wire = Cat(wire, Frame(RoomClient::RelayAll(relay(i))));
   PacedReader trickle(t, 4096, 300);
-  std::thread sender([&] { t.SendRaw(wire); });
+  TestThread sender([&] { t.SendRaw(wire); }, [&] { shutdown(t.Handle(), 2); });
   // B gets the relays that had room at T, then nothing more for longer than a member is waited for.
   int atB = 0;
   for (Bytes payload; atB < kRelays && b.RecvMessage(payload, 1500); ++atB) ASSERT_EQ(payload, relay(atB));
@@ -348,7 +356,7 @@ TEST_F(QvGServerHostileTest, ASenderThatTakesATrickleHoldsUpOnlyItselfAndMissesN
   ExpectServed(0x01);
   bool closed = true;
   const std::vector<Bytes> atT = trickle.Finish(1500, closed);
-  sender.join();
+  sender.Join();
   EXPECT_FALSE(closed);
   ASSERT_EQ(atT.size(), static_cast<size_t>(kRelays));
   for (int i = 0; i < kRelays; ++i) EXPECT_EQ(atT[i], relay(i)) << "relay " << i;
@@ -371,22 +379,22 @@ TEST_F(QvGServerHostileTest, ASenderThatHasFallenBehindStillGetsEveryOneOfItsOwn
   for (int i = 0; i < kRelays; ++i) fromA = Cat(fromA, Frame(RoomClient::RelayAll(relay(0xA0, i))));
   for (int i = 0; i < kOwn; ++i) fromT = Cat(fromT, Frame(RoomClient::RelayAll(relay(0x70, i))));
   PacedReader trickle(t, 4096, 300);
-  std::thread own([&] {
+  TestThread own([&] {
     for (Bytes payload; a.RecvMessage(payload, 20000) && payload != relay(0xA0, kRelays - 1);) {
     }
-  });
+  }, [&] { shutdown(a.Handle(), 2); });
   ASSERT_TRUE(a.SendRaw(fromA));
   for (int i = 0; i < kRelays; ++i) {
     Bytes payload;
     ASSERT_TRUE(b.RecvMessage(payload, 5000)) << "relay " << i;
     ASSERT_EQ(payload, relay(0xA0, i)) << "relay " << i;
   }
-  own.join();
-  std::thread sender([&] { t.SendRaw(fromT); });
+  own.Join();
+  TestThread sender([&] { t.SendRaw(fromT); }, [&] { shutdown(t.Handle(), 2); });
   Sleep(1500);
   bool closed = true;
   const std::vector<Bytes> atT = trickle.Finish(1500, closed);
-  sender.join();
+  sender.Join();
   EXPECT_FALSE(closed);
   std::vector<Bytes> fromAAtT, ownAtT;
   for (const Bytes& payload : atT) (payload[0] == 0xA0 ? fromAAtT : ownAtT).push_back(payload);

@@ -2,12 +2,12 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "QvGOutbox.h"
 #include "QvGServer.h"
 #include "RoomClient.h"
+#include "TestThread.h"
 
 namespace {
 
@@ -278,15 +278,19 @@ TEST_F(QvGServerTest, EveryMemberGetsRelaysToAllAndNoticesInOneOrder) {
   }
   for (int round = 0; round < kRounds; ++round) {
     std::vector<std::vector<Bytes>> seen(members.size());
-    std::vector<std::thread> readers;
+    // A member's socket shut down ends its reader's and its sender's wait.
+    const auto shut = [&](size_t i) { return [&, i] { shutdown(members[i]->Handle(), 2); }; };
+    std::vector<TestThread> readers;
+    readers.reserve(members.size());
     const size_t expected = 2 * kRelays + 2;  // the relays and the comer's joined and left notices
     for (size_t i = 0; i < members.size(); ++i) {
       readers.emplace_back([&, i] {
         for (Bytes payload; seen[i].size() < expected && members[i]->RecvMessage(payload, 5000);) seen[i].push_back(payload);
-      });
+      }, shut(i));
     }
-    std::vector<std::thread> senders;
-    for (int s = 0; s < 2; ++s) {
+    std::vector<TestThread> senders;
+    senders.reserve(2);
+    for (size_t s = 0; s < 2; ++s) {
       senders.emplace_back([&, s] {
         Bytes wire;
         for (int i = 0; i < kRelays; ++i) {
@@ -294,14 +298,14 @@ TEST_F(QvGServerTest, EveryMemberGetsRelaysToAllAndNoticesInOneOrder) {
                                                         static_cast<uint8_t>(i)})));
         }
         members[s]->SendRaw(wire);
-      });
+      }, shut(s));
     }
     RoomClient comer;
     ASSERT_TRUE(comer.Connect(port));
     ASSERT_TRUE(comer.SendMsg(JoinPayload("room", "comer")));
     comer.Close();
-    for (auto& t : senders) t.join();
-    for (auto& t : readers) t.join();
+    for (auto& t : senders) t.Join();
+    for (auto& t : readers) t.Join();
     for (size_t i = 0; i < members.size(); ++i) {
       ASSERT_EQ(seen[i].size(), expected) << "member " << i << " round " << round;
       EXPECT_EQ(seen[i], seen[0]) << "member " << i << " round " << round;
@@ -469,7 +473,9 @@ TEST_F(QvGServerTest, AnEndThatComesAloneOnceItsOwnShareIsFullNeedsNoRoom) {
   const auto relay = [](int i) { return Cat({0x99, static_cast<uint8_t>(i)}, Bytes(29998, 0x42)); };
   struct Case {
     const char* what;
-    bool reads;  // 4 KB every 300 ms from the start; else nothing until the others have heard it leave
+    // 2 KB every 100 ms from the start: slowly, but never silent for long, however loaded the machine; else
+    // nothing until the others have heard it leave.
+    bool reads;
   };
   for (const Case& c : {Case{"reading nothing", false}, Case{"reading slowly", true}}) {
     RoomClient e;
@@ -479,7 +485,7 @@ TEST_F(QvGServerTest, AnEndThatComesAloneOnceItsOwnShareIsFullNeedsNoRoom) {
     const size_t replyCost = Frame(list).size() + QvGOutbox::kEntryCost;
     const int lists = static_cast<int>((QvGOutbox::kShareBytes + replyCost - 1) / replyCost);
     std::unique_ptr<PacedReader> reader;
-    if (c.reads) reader = std::make_unique<PacedReader>(e, 4096, 300);
+    if (c.reads) reader = std::make_unique<PacedReader>(e, 2048, 100);
     // More relays than the system holds on the way and A's share of the outbox together; A's own list reply
     // comes once every one of them has gone in or been missed.
     Bytes relays;
@@ -524,13 +530,11 @@ TEST_F(QvGServerTest, RepliesAheadOfALengthThatCannotBeFramedReachThePeerWholeBe
   RawSocket peer;
   ASSERT_TRUE(peer.Connect(port, 4096));
   ASSERT_TRUE(peer.SendRaw(Cat(ListRequests(kLists), {0xFF, 0xFF})));
-  // Sent on while the replies are read: the server reads all of it, at the latest while it lingers.
-  std::thread sender([&] { peer.SendRaw(Bytes(48 * 1024, 0x5A)); });
+  // Sent on while the replies are read: the server reads all of it, at the latest while it lingers. Whatever
+  // becomes of the connection, the sender's write ends once the socket is shut down.
+  TestThread sender([&] { peer.SendRaw(Bytes(48 * 1024, 0x5A)); }, [&] { shutdown(peer.Handle(), 2); });
   int whole = 0;
   for (Bytes reply; whole < kLists && peer.RecvMessage(reply, 5000) && reply.size() == kLongListReply;) ++whole;
   EXPECT_EQ(whole, kLists);
   EXPECT_TRUE(peer.WaitClosed(5000));
-  // Whatever became of the connection, the sender's write ends.
-  shutdown(peer.Handle(), 2);
-  sender.join();
 }

@@ -44,6 +44,10 @@ class TestService : public QvGService {
     ++served;
     const Bytes payload = connection->RecvBuffer();
     if (payload[0] == kSlow) {
+      {
+        std::lock_guard<std::mutex> lock(mc_lock);
+        mc_slow.push_back(payload);
+      }
       Sleep(kSlowMs);
       return QvGServed::kDone;
     }
@@ -72,6 +76,11 @@ class TestService : public QvGService {
     ++left;
   }
   void OpenGate() { SetEvent(mc_gate); }
+  // The slow messages served so far, in the order they were.
+  std::vector<Bytes> SlowServed() {
+    std::lock_guard<std::mutex> lock(mc_lock);
+    return mc_slow;
+  }
 
   std::atomic<int> left{0};
   // Messages given to Serve: a held message is given again on every pass of its thread.
@@ -84,6 +93,7 @@ class TestService : public QvGService {
   std::vector<QvGConnectionPtr> mc_known;
   QvGConnection* mc_held = nullptr;
   HANDLE mc_gate;
+  std::vector<Bytes> mc_slow;
 };
 
 // A fresh server with the test service, its accept passes on a thread of their own as the server runs them. A
