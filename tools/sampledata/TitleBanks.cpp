@@ -55,8 +55,9 @@ void DrawOptionMenu(Canvas& c, const std::string&, uint32_t) {
     }
   }
   // The buttons in the menu rows' letters, each short enough to leave a gap inside the cursor's halves around
-  // it (their tips 56, 26 and 68 pixels apart: the cursor's width less its two 16-pixel halves). The first
-  // sets every level full.
+  // it (their tips 56, 26 and 68 pixels apart: the cursor's widths there, 72, 42 and 84 pixels between its
+  // halves' centres, less 8 at either end, where each 16-pixel half reaches inwards past its centre). The
+  // first sets every level full.
   CentredText(c, 54, 230, "FULL", kBlack, 2);
   CentredText(c, 124, 230, "OK", kBlack, 2);
   CentredText(c, 196, 230, "BACK", kBlack, 2);
