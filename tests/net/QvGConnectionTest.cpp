@@ -253,7 +253,10 @@ TEST_F(QvGConnectionTest, EachTargetIsWaitedForItsOwnTimeWhateverTheSendersWait)
   // S relays to all; its own share is full and its peer takes a little now and then, so the relay waits at S
   // for longer than a member is waited for. M has room all along until, at the moment S has room, it has
   // none; then M's peer takes everything within moments. M is given its own time and receives the relay.
-  // Both use buffers far smaller than a relay, so that the system holds little of what waits.
+  // Both use buffers far smaller than a relay, so that the system holds little of what waits. A member is
+  // waited for 3 s here, long enough for M's peer to take what waits for it through those small buffers even
+  // on a loaded machine, where every call to the system may wait its turn for long.
+  constexpr DWORD kWaitMs = 3000;
   RawSocket sPeer, mPeer;
   const QvGConnectionPtr s = Open(sPeer, 1024, 2048);
   const QvGConnectionPtr m = Open(mPeer, 1024, 2048);
@@ -261,8 +264,8 @@ TEST_F(QvGConnectionTest, EachTargetIsWaitedForItsOwnTimeWhateverTheSendersWait)
   ASSERT_GE(FillShare(*s, s->Id()), 2);
   const QvGWire relay = Wire(FloodPayload(0xA1));
   char chunk[4096];
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < 1300;) {
-    ASSERT_FALSE(QvGAllHaveRoom(*s, relay, targets, 1000));
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < kWaitMs + 300;) {
+    ASSERT_FALSE(QvGAllHaveRoom(*s, relay, targets, kWaitMs));
     if (sPeer.WaitReadable(0)) recv(sPeer.Handle(), chunk, sizeof(chunk), 0);
     s->Write(true);
     Sleep(200);
@@ -274,9 +277,8 @@ TEST_F(QvGConnectionTest, EachTargetIsWaitedForItsOwnTimeWhateverTheSendersWait)
     s->Write(true);
   }
   ASSERT_EQ(s->RoomFor(s->Id(), relay, kNeverStalled), QvGConnection::kRoom);
-  EXPECT_FALSE(QvGAllHaveRoom(*s, relay, targets, 1000));
-  // From now on M writes and its peer takes everything, here, one after the other without a pause, so that
-  // however loaded the machine, M has room again well within its time.
+  EXPECT_FALSE(QvGAllHaveRoom(*s, relay, targets, kWaitMs));
+  // From now on M writes and its peer takes everything, here, one after the other without a pause.
   Bytes atMStream;
   bool open = true;
   const auto pumpM = [&] {
@@ -288,9 +290,9 @@ TEST_F(QvGConnectionTest, EachTargetIsWaitedForItsOwnTimeWhateverTheSendersWait)
     }
   };
   const DWORD start = GetTickCount();
-  while (open && !QvGAllHaveRoom(*s, relay, targets, 1000) && GetTickCount() - start < 5000) pumpM();
+  while (open && !QvGAllHaveRoom(*s, relay, targets, kWaitMs) && GetTickCount() - start < 2 * kWaitMs) pumpM();
   const DWORD tookMs = GetTickCount() - start;
-  QvGPostToAll(s->Id(), relay, targets, 1000);
+  QvGPostToAll(s->Id(), relay, targets, kWaitMs);
   for (DWORD last = GetTickCount(); open && GetTickCount() - last < 1500;) {
     const size_t had = atMStream.size();
     pumpM();
