@@ -116,10 +116,11 @@ TEST(NOrgSocketSCloseTest, ALingeringConnectionClosesAtItsLingerTime) {
 
 TEST(NOrgSocketSCloseTest, ALingerThatRunsOutEndsInAResetAndReadsNothingMore) {
   // The peer ends, and its connection lingers for 300 ms; the peer sends all that a lingering connection reads
-  // and 16 KB more. When its time is up, the connection closes at once with those 16 KB unread, which resets
-  // it: the peer's first write after the close fails. A close that read on, as a graceful one does, would leave
-  // nothing unread, and the peer's first write would still go through. The close comes in the pass of its
-  // thread that serves the neighbour's echo, if not before: the echo is sent once the linger time is up.
+  // and one byte more. When its time is up, the connection closes at once with that byte unread, which resets
+  // it: the peer's first write after the close fails. A connection that read one byte more on its way, while it
+  // lingers or as a graceful close does, would leave nothing unread, and the peer's first write would still go
+  // through. The close comes in the pass of its thread that serves the neighbour's echo, if not before: the
+  // echo is sent once the linger time is up.
   constexpr int kLingerMs = 300;
   TestServer s;
   ASSERT_TRUE(s.Start(kLingerMs));
@@ -127,7 +128,7 @@ TEST(NOrgSocketSCloseTest, ALingerThatRunsOutEndsInAResetAndReadsNothingMore) {
   RawSocket& peer = *members.front();
   RawSocket& neighbour = *members.back();
   ASSERT_TRUE(Ends(peer));
-  ASSERT_TRUE(peer.SendRaw(Bytes(kLingerReadBytes + 16 * 1024, 0x5A)));
+  ASSERT_TRUE(peer.SendRaw(Bytes(kLingerReadBytes + 1, 0x5A)));
   Sleep(kLingerMs + 100);
   ASSERT_TRUE(Echoed(neighbour, {kEcho}));
   EXPECT_FALSE(peer.SendRaw({0x5A}));
