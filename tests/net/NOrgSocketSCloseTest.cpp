@@ -17,8 +17,9 @@ namespace {
 
 WinsockScope g_winsock;
 
-// What a lingering connection reads and drops at most.
+// What a lingering connection reads and drops at most, and what a graceful close does.
 constexpr size_t kLingerReadBytes = 64 * 1024;
+constexpr size_t kCloseReadBytes = 64 * 1024;
 // A linger time longer than any test here runs, however loaded the machine, and other than the rest time-out
 // (60 s).
 constexpr int kLongLingerMs = 600000;
@@ -310,14 +311,15 @@ TEST(NOrgSocketSCloseTest, APeerThatSendsWithoutPauseHoldsNeitherAStopNorACloseU
 }
 
 TEST(NOrgSocketSCloseTest, AGracefulCloseReadsWhatThePeerSentSoThatThePeerSeesAllItWasSentThenTheEnd) {
-  // The peer reads nothing through a small buffer and is sent echoes, and then sends 60 KB that the server
-  // does not read. Its connection closes gracefully, either when the server stops, with the peer's service
-  // still going on, or once the peer has taken nothing for 1 s while echoes still wait, its service having
-  // left. The close reads those 60 KB first: closing with them unread would reset the connection, and the
-  // reset would drop what the system still holds for the peer. So the peer, reading only after the close, gets
-  // whole echoes as far as they went out to it, and then the end of the stream; after a reset it would get only
-  // what its own small buffer held.
-  const Bytes unread(60 * 1024, 0x5A);
+  // The peer reads nothing through a small buffer and is sent echoes, and then sends 64 KB that the server
+  // does not read, all that a graceful close reads. Its connection closes gracefully, either when the server
+  // stops, with the peer's service still going on, or once the peer has taken nothing for 1 s while echoes
+  // still wait, its service having left. The close reads those 64 KB first (the second case's last read of
+  // messages may have taken some already): closing with them unread would reset the connection, and the reset
+  // would drop what the system still holds for the peer. So the peer, reading only after the close, gets whole
+  // echoes as far as they went out to it, and then the end of the stream; after a reset it would get only what
+  // its own small buffer held.
+  const Bytes unread(kCloseReadBytes, 0x5A);
   const auto echo = [](int i) { return Cat({kEcho, static_cast<uint8_t>(i)}, Bytes(29998, 0x42)); };
   const auto echoes = [&echo](int count) {
     Bytes wire;
