@@ -292,15 +292,15 @@ TEST_F(HeldSenderTest, AHeldMessageLooksForRoomAgainEveryFewMilliseconds) {
   // Room for a held message may come without anything that wakes its thread: a reader that takes what waits
   // for it makes room on another thread. So while F's message is held, its thread gives it to the service
   // again every 10 ms, and it goes on soon after room appears, not at the thread's longest wait (1 s).
-  // Counted over a second in which nothing else happens, as a machine's load cannot slow a thread's passes by
-  // that much: it is looked at again at least every 100 ms.
+  // Counted over a second in which nothing else happens: it is looked at again at least every 50 ms (about
+  // every 10 ms on an idle machine, every 16 ms with the thread's two cores shared with eight busy loops).
   ASSERT_NO_FATAL_FAILURE(HoldUpF());
   const int before = patient.served;
   const DWORD start = GetTickCount();
   Sleep(1000);
   const int looks = patient.served - before;
   const DWORD elapsedMs = GetTickCount() - start;
-  EXPECT_GE(looks, static_cast<int>(elapsedMs / 100)) << "in " << elapsedMs << " ms";
+  EXPECT_GE(looks, static_cast<int>(elapsedMs / 50)) << "in " << elapsedMs << " ms";
 }
 
 TEST_F(HeldSenderTest, StoppingEndsEveryServiceAlsoWhileASenderIsHeldUp) {
