@@ -363,7 +363,7 @@ TEST(NOrgSocketSCloseTest, AGracefulCloseReadsWhatThePeerSentSoThatThePeerSeesAl
       Sleep(500);
     }
     Bytes got;
-    EXPECT_TRUE(peer->ReadToOrderlyEnd(got, 10000)) << c.what << ": reset after " << got.size() << " bytes";
+    EXPECT_TRUE(peer->ReadToOrderlyEnd(got, 10000)) << c.what << ": no end within 10 s, after " << got.size() << " bytes";
     const Bytes sent = echoes(echoed);
     EXPECT_GE(got.size(), Frame(echo(0)).size()) << c.what;
     EXPECT_TRUE(got.size() <= sent.size() && std::equal(got.begin(), got.end(), sent.begin())) << c.what;
