@@ -378,7 +378,7 @@ std::vector<uint32_t> StageMapSceneTest::DrawAndRead(const std::function<void()>
 
 // The chips and the background drawn from sheets whose every texel tells its column and row, as the stage
 // draws them: each pixel shows its own texel, at two scrolls (the chips moving by whole pixels, the
-// background, which scrolls slower, standing at a fraction of a pixel).
+// background, which scrolls slower, standing at fractions of a pixel).
 TEST_F(StageMapSceneTest, ChipsAndTheBackgroundAreDrawnPixelForPixel) {
   NdxgTextureCtrl* textures = DirectXPac->GetTextureCtrl();
   A_MapCtrl map;
@@ -392,14 +392,19 @@ TEST_F(StageMapSceneTest, ChipsAndTheBackgroundAreDrawnPixelForPixel) {
   ASSERT_EQ(textures->FindByName("STG_MC_BG"), nullptr);
   ASSERT_NE(LoadTestImage(*textures, kGroup, "STG_MC_BG", {CodedImage(1024, 1024)}), nullptr);
 
-  for (const float sx : {96.0f, 437.0f}) {
+  // Scrolls that put the background's left edge 0.3 and 0.7 of a pixel past a whole one: either side of
+  // the half that a sampling on texel edges, not centres, would round the other way.
+  for (const float backgroundX : {40.3f, 150.7f}) {
+    const float sx = backgroundX * float(columns * 32 - 640) / 384.0f;
     SCOPED_TRACE("scroll x " + std::to_string(sx));
     const float sy = 13.0f;
     map.SetScroll(sx, sy);
     std::vector<uint32_t> frame = DrawAndRead([&] { map.DrawChipLayer(kStageLayerBack, "TEST_CODED_CHIPS", true); });
     ASSERT_EQ(frame.size(), 640u * 480u);
     auto pixel = [&](int32_t x, int32_t y) { return frame[size_t(y) * 640 + x]; };
-    const RECT inside = {0, 0, 639, std::min(479, rows * 32 - 1 - int32_t(sy))};
+    // The layer is built from the row 32 pixels below the view's top edge down, as far as the map goes.
+    const int32_t top = (int32_t(sy) + 32) / 32 * 32 - int32_t(sy);
+    const RECT inside = {0, top, 639, std::min(479, rows * 32 - 1 - int32_t(sy))};
     EXPECT_EQ(MisdrawnPixels(pixel, inside,
                              [&](int32_t x, int32_t y) {
                                const int32_t wx = x + int32_t(sx), wy = y + int32_t(sy);
