@@ -18,9 +18,11 @@ class SpriteDraw : public ::testing::Test {
     quadrants = LoadTestImage(bench->textures, 1, "QUADRANTS", {QuadrantImage(32, 32)});
     solid = LoadTestImage(bench->textures, 1, "SOLID", {SolidImage(32, 32, 0xFFFFFFFF)});
     halves = LoadTestImage(bench->textures, 1, "HALVES", {HalvesImage(32, 16)});
+    quadrants8 = LoadTestImage(bench->textures, 1, "QUADRANTS8", {QuadrantImage(8, 8)});
     ASSERT_NE(quadrants, nullptr);
     ASSERT_NE(solid, nullptr);
     ASSERT_NE(halves, nullptr);
+    ASSERT_NE(quadrants8, nullptr);
   }
   static void TearDownTestSuite() {
     delete bench;
@@ -62,6 +64,7 @@ class SpriteDraw : public ::testing::Test {
   static NdxgTexture* quadrants;
   static NdxgTexture* solid;
   static NdxgTexture* halves;
+  static NdxgTexture* quadrants8;  // 4 x 4 texels of each colour, for sprites drawn large
   NdxgLSpriteCtrl world{800};
   NdxgTLSpriteCtrl screen{640};
   NdxgCamera_Ortho camera;
@@ -70,6 +73,7 @@ GraphicsBench* SpriteDraw::bench = nullptr;
 NdxgTexture* SpriteDraw::quadrants = nullptr;
 NdxgTexture* SpriteDraw::solid = nullptr;
 NdxgTexture* SpriteDraw::halves = nullptr;
+NdxgTexture* SpriteDraw::quadrants8 = nullptr;
 }  // namespace
 
 TEST_F(SpriteDraw, ScreenSpritePlacementFlipsRotationAndScale) {
@@ -160,6 +164,69 @@ TEST_F(SpriteDraw, LargerPrioritiesAreDrawnFirst) {
   }
   DrawFrame();
   ExpectPixels("priority order", {{105, 110, kRed}, {115, 110, kBlue}, {125, 110, kGreen}, {150, 110, kGreen}});
+}
+
+// Neighbours in the draw order with one texture share a draw only when their states agree: of two such
+// neighbours that differ in one state, each shows its own, whichever is drawn first. The 8 x 8 quadrant
+// picture is drawn 64 pixels square over grey, at scale 8, or at scale 4 from a source twice its size (past
+// its right and bottom edges). Pixels are read where a pixel that samples its texel's corner and one that
+// samples its centre see the same: off the texel edges, and a linear blend within 16 of both.
+TEST_F(SpriteDraw, NeighboursOfOneTextureKeepTheirOwnStates) {
+  const uint32_t kGrey = 0x404040;
+  struct Look {
+    uint32_t srcBlend, destBlend, filter, addressU, addressV;
+    std::vector<std::tuple<int, int, uint32_t>> points;  // from the sprite's top-left corner
+  };
+  const uint32_t kAlpha[2] = {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, kAdd[2] = {D3DBLEND_ONE, D3DBLEND_ONE};
+  const uint32_t kWrap = D3DTADDRESS_WRAP, kClamp = D3DTADDRESS_CLAMP;
+  const struct {
+    const char* what;
+    bool sourceTwice;
+    Look a, b;
+  } cases[] = {
+      {"alpha blending, additive blending", false,
+       {kAlpha[0], kAlpha[1], 2, kClamp, kClamp, {{16, 16, kRed}, {16, 48, kBlue}}},
+       {kAdd[0], kAdd[1], 2, kClamp, kClamp, {{16, 16, 0xFF4040}, {16, 48, 0x4040FF}}}},
+      // Linear: 2 and 1 pixels from the red | green edge a quarter to three eighths of the other colour.
+      {"point filtering, linear filtering", false,
+       {kAlpha[0], kAlpha[1], 2, kClamp, kClamp, {{30, 16, kRed}, {33, 16, kGreen}}},
+       {kAlpha[0], kAlpha[1], 1, kClamp, kClamp, {{30, 16, 0xB74800}, {33, 16, 0x58A700}}}},
+      // Wrap repeats the picture past its edge; clamp stretches its last column or row.
+      {"u wrapped, u clamped", true,
+       {kAlpha[0], kAlpha[1], 2, kWrap, kClamp, {{42, 10, kRed}, {42, 42, kBlue}}},
+       {kAlpha[0], kAlpha[1], 2, kClamp, kClamp, {{42, 10, kGreen}, {42, 42, kWhite}}}},
+      {"v wrapped, v clamped", true,
+       {kAlpha[0], kAlpha[1], 2, kClamp, kWrap, {{10, 42, kRed}, {42, 42, kGreen}}},
+       {kAlpha[0], kAlpha[1], 2, kClamp, kClamp, {{10, 42, kBlue}, {42, 42, kWhite}}}},
+  };
+  for (const auto& c : cases) {
+    for (const bool swapped : {false, true}) {
+      const Look* looks[2] = {swapped ? &c.b : &c.a, swapped ? &c.a : &c.b};
+      NTLSPRITEID ids[2];
+      for (int i = 0; i < 2; ++i) {
+        NdxgS1Type s = Sprite(quadrants8, 100.0f + 200 * i, 100);
+        s.priority = static_cast<float>(1 - i);  // the first look is drawn first
+        s.renderState.srcBlend = looks[i]->srcBlend;
+        s.renderState.destBlend = looks[i]->destBlend;
+        s.renderState.filter = looks[i]->filter;
+        s.renderState.addressU = looks[i]->addressU;
+        s.renderState.addressV = looks[i]->addressV;
+        s.scaleX = s.scaleY = c.sourceTwice ? 4.0f : 8.0f;
+        if (c.sourceTwice) s.sourceRect = RECT{0, 0, 16, 16};
+        screen.CreateSprite(&ids[i], s, nullptr);
+        ASSERT_NE(static_cast<int32_t>(ids[i]), -1);
+      }
+      DrawFrame(kGrey);
+      for (int i = 0; i < 2; ++i)
+        for (const auto& [dx, dy, want] : looks[i]->points) {
+          const uint32_t got = bench->Pixel(100 + 200 * i + dx, 100 + dy);
+          EXPECT_TRUE(Near(got, want, 16))
+              << c.what << (swapped ? ", the second drawn first" : "") << ": sprite " << i + 1 << " at (" << dx
+              << ", " << dy << ") " << std::hex << got << " wanted " << want;
+        }
+      for (NTLSPRITEID& id : ids) screen.DeleteSprite(&id);
+    }
+  }
 }
 
 TEST_F(SpriteDraw, HiddenTransparentFilteredAndFramelessSpritesAreSkipped) {

@@ -189,6 +189,25 @@ TEST_F(HudStateTest, ScriptOfPlayerStatesShowsOnThePanels) {
   player.sp[1] = 0;
   Frame();
   EXPECT_FLOAT_EQ(ScaleX(bar.mc_spGauge), 174 / 32.0f);
+  // Each step from the one before: a value with its maximum, then the maximum alone (an HP-up or SP-up that
+  // leaves the value as it is), which redraws its gauge too.
+  const struct {
+    int32_t* pair;  // the player's {current, maximum}
+    NTLSPRITEID gauge;
+    int32_t current, maximum;
+    float full;  // the share of the gauge drawn
+  } gaugeSteps[] = {
+      {player.hp, bar.mc_hpGauge, 500, 1000, 0.5f},
+      {player.hp, bar.mc_hpGauge, 500, 2000, 0.25f},
+      {player.sp, bar.mc_spGauge, 100, 400, 0.25f},
+      {player.sp, bar.mc_spGauge, 100, 200, 0.5f},
+  };
+  for (const auto& step : gaugeSteps) {
+    step.pair[0] = step.current;
+    step.pair[1] = step.maximum;
+    Frame();
+    EXPECT_FLOAT_EQ(ScaleX(step.gauge), step.full * 174 / 32.0f) << step.current << "/" << step.maximum;
+  }
 
   // Coins counted up, a key, the time counting down across whole seconds.
   for (int32_t coins = 1; coins <= 12; ++coins) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 #include <string>
 
 #include "../support/ThreadCount.h"
@@ -18,6 +17,7 @@
 #include "KeyInput.h"
 #include "ModuleBench.h"
 #include "ShotPixels.h"
+#include "TestThread.h"
 
 namespace {
 
@@ -382,7 +382,7 @@ TEST(KorvamoModule, KeyConfigurationRunsThePluginOnTheModulesRecord) {
   DialogWatcher watcher([&](const SeenDialog& seen) {
     return seen.caption == kBootCaption ? IDC_BOOT_KEYCONFIG : IDC_IPTCFG_OK;
   });
-  std::thread starter([&] {
+  TestThread starter([&] {
     // Also when the plug-in never shows, so that a failure cannot hang the run.
     watcher.WaitFor(2, 20000);
     const std::vector<SeenDialog> seen = watcher.Seen();
@@ -391,7 +391,7 @@ TEST(KorvamoModule, KeyConfigurationRunsThePluginOnTheModulesRecord) {
     PostMessageA(FindWindowA("#32770", kBootCaption), WM_COMMAND, MAKEWPARAM(IDC_BOOT_START, BN_CLICKED), 0);
   });
   EXPECT_EQ(bench.Init(), 0);
-  starter.join();
+  starter.Join();
   const std::vector<SeenDialog> seen = watcher.Seen();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].caption.rfind("インプットコンフィグ Version", 0), 0u) << seen[1].caption;
