@@ -127,10 +127,15 @@ TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestT
   // The rest of a begun message may keep a connection for 1.5 s after its last byte. A peer that stops inside
   // a message is closed then; one that stops inside a message's length too; one that sends a byte every
   // 200 ms, for longer than the rest time-out in all, is kept and served; a silent one, which has begun
-  // nothing, is kept. Meanwhile the others, on every thread, are served: the first time each of them asks,
-  // right after the two messages were left unfinished, every echo comes back while both of those connections
-  // are still open, which a thread that waited for the rest of a message would never let happen.
+  // nothing, is kept. Meanwhile the others, one on every thread, are served, all asking for an echo at once.
+  // Right after the two messages were left unfinished every echo comes back while both of those connections
+  // are still open. And on every thread an echo asked right behind a trickled byte comes back about as fast
+  // as one asked 150 ms after the next byte, in most pairs within 50 ms of it, where a thread that waits for
+  // the rest of a message, even for a tenth of a second each time a byte of it comes, holds the first back
+  // every time. Each other is compared with itself a moment later, as a loaded machine slows one thread, or
+  // all of them, for seconds at a time.
   constexpr int kRestMs = 1500;
+  constexpr int kSlowerMs = 50;
   TestService service;
   NOrgSocketS server;
   server.SetRecvRestTimeout(kRestMs);
@@ -142,40 +147,89 @@ TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestT
         }
       },
       [&] { server.BeginStopping(); });
-  RawSocket stopped, halfLength, trickling, silent;
+  // The others first, so that each thread, taking a connection while it serves the fewest, takes one of them.
   std::vector<std::unique_ptr<RawSocket>> others;
-  for (RawSocket* peer : {&stopped, &halfLength, &trickling, &silent}) ASSERT_TRUE(peer->Connect(port));
   for (int i = 0; i < NOrgSocketS::kServiceThreads; ++i) {
     others.push_back(std::make_unique<RawSocket>());
     ASSERT_TRUE(others.back()->Connect(port));
   }
-  const Bytes message = Frame({kEcho, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  RawSocket stopped, halfLength, trickling, silent;
+  for (RawSocket* peer : {&stopped, &halfLength, &trickling, &silent}) ASSERT_TRUE(peer->Connect(port));
+  // Every other asks for an echo at once; took: when each came back, in ms from the asking.
+  uint8_t mark = 0;
+  const auto echoRound = [&](std::vector<int>& took) {
+    ++mark;
+    const DWORD asked = GetTickCount();
+    for (size_t i = 0; i < others.size(); ++i) ASSERT_TRUE(others[i]->SendMsg({kEcho, mark, static_cast<uint8_t>(i)}));
+    took.assign(others.size(), -1);
+    for (size_t back = 0; back < others.size();) {
+      fd_set coming;
+      FD_ZERO(&coming);
+      for (size_t i = 0; i < others.size(); ++i) {
+        if (took[i] < 0) FD_SET(others[i]->Handle(), &coming);
+      }
+      timeval wait = {10, 0};
+      ASSERT_GT(select(0, &coming, nullptr, nullptr, &wait), 0) << others.size() - back << " echoes missing";
+      const int ms = static_cast<int>(GetTickCount() - asked);
+      for (size_t i = 0; i < others.size(); ++i) {
+        if (took[i] >= 0 || !FD_ISSET(others[i]->Handle(), &coming)) continue;
+        Bytes got;
+        ASSERT_TRUE(others[i]->RecvMessage(got, 5000)) << "other " << i;
+        EXPECT_EQ(got, (Bytes{kEcho, mark, static_cast<uint8_t>(i)})) << "other " << i;
+        took[i] = ms;
+        ++back;
+      }
+    }
+  };
+  const Bytes message = Frame({kEcho, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   ASSERT_TRUE(stopped.SendRaw(Bytes(message.begin(), message.begin() + 5)));
   ASSERT_TRUE(halfLength.SendRaw({0x00}));
   const DWORD start = GetTickCount();
-  std::atomic<bool> stopTrickling{false};
-  TestThread trickle(
-      [&] {
-        for (size_t i = 0; i + 1 < message.size() && !stopTrickling && trickling.SendRaw({message[i]}); ++i) Sleep(200);
-      },
-      [&] { stopTrickling = true; });
+  std::vector<int> took;
+  ASSERT_NO_FATAL_FAILURE(echoRound(took));
+  EXPECT_FALSE(stopped.WaitReadable(0) || halfLength.WaitReadable(0)) << "closed before the others were served";
+  // A byte every 200 ms, or at once after a round that took longer; by turns, every other asks right behind
+  // one byte and 150 ms after the next. One round a byte, so that only a round longer than the rest time-out
+  // could make the trickling peer late.
+  const auto sleepUntil = [](DWORD at) {
+    const int left = static_cast<int>(at - GetTickCount());
+    if (left > 0) Sleep(static_cast<DWORD>(left));
+  };
+  std::vector<std::vector<int>> rightBehind, later;
+  for (size_t i = 0; i + 1 < message.size(); ++i) {
+    const DWORD sent = GetTickCount();
+    ASSERT_TRUE(trickling.SendRaw({message[i]}));
+    const bool behind = i % 2 == 0;
+    if (!behind) sleepUntil(sent + 150);
+    std::vector<std::vector<int>>& rounds = behind ? rightBehind : later;
+    rounds.emplace_back();
+    ASSERT_NO_FATAL_FAILURE(echoRound(rounds.back()));
+    sleepUntil(sent + 200);
+  }
+  const auto middle = [](std::vector<int> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  std::string times;
+  for (size_t r = 0; r < later.size(); ++r) {
+    times += "\n";
+    for (const int ms : rightBehind[r]) times += " " + std::to_string(ms);
+    times += " |";
+    for (const int ms : later[r]) times += " " + std::to_string(ms);
+  }
+  for (size_t i = 0; i < others.size(); ++i) {
+    std::vector<int> slower;
+    for (size_t r = 0; r < later.size(); ++r) slower.push_back(rightBehind[r][i] - later[r][i]);
+    EXPECT_LT(middle(slower), kSlowerMs)
+        << "other " << i << "; each pair of rounds' echoes in ms, by other, right behind a byte | 150 ms after the "
+        << "next:" << times;
+  }
   // Past the rest time-out and a service thread's longest wait, so that a silent connection taken for one
   // with a message begun would be closed meanwhile.
-  bool firstRound = true;
   while (GetTickCount() - start < kRestMs + 1500) {
-    for (size_t i = 0; i < others.size(); ++i) ASSERT_TRUE(others[i]->SendMsg({kEcho, static_cast<uint8_t>(i)}));
-    for (size_t i = 0; i < others.size(); ++i) {
-      Bytes got;
-      ASSERT_TRUE(others[i]->RecvMessage(got, 10000)) << "other " << i;
-      EXPECT_EQ(got, (Bytes{kEcho, static_cast<uint8_t>(i)})) << "other " << i;
-    }
-    if (firstRound) {
-      EXPECT_FALSE(stopped.WaitReadable(0) || halfLength.WaitReadable(0)) << "closed before the others were served";
-      firstRound = false;
-    }
     Sleep(200);
+    ASSERT_NO_FATAL_FAILURE(echoRound(took));
   }
-  trickle.Join();
   EXPECT_TRUE(stopped.WaitClosed(3000));
   EXPECT_TRUE(halfLength.WaitClosed(3000));
   EXPECT_FALSE(silent.WaitReadable(0));

@@ -338,3 +338,29 @@ TEST_F(QvGConnectionTest, EachMemberIsWaitedForFromWhenItHadNoRoomAndFallsBehind
   connection->EndWait();
   EXPECT_EQ(m1->RoomFor(sender, Wire(FloodPayload(0xA2)), 1000), QvGConnection::kNoRoom);
 }
+
+TEST_F(QvGConnectionTest, TwoMembersThatTakeATrickleAreWaitedForAtOnceEachFromWhenItHadNoRoom) {
+  // The fixture's connection relays to M1 and M2, which both take a trickle, so that neither ever counts as
+  // taking nothing, and neither has room for the relay at the first ask. Each is waited for its own time from
+  // that ask, both at once, not one after the other: once that time is over the relay goes, not a member's
+  // time later, and both miss it. A member is waited for half a second here, within which a trickle always
+  // takes something and never makes room for a relay.
+  constexpr DWORD kWaitMs = 500;
+  RawSocket m1Peer, m2Peer;
+  const QvGConnectionPtr m1 = Open(m1Peer, 1024, 2048);
+  const QvGConnectionPtr m2 = Open(m2Peer, 1024, 2048);
+  const uint32_t sender = connection->Id();
+  const std::vector<QvGConnectionPtr> members = {m1, m2};
+  for (const QvGConnectionPtr& member : members) ASSERT_GE(FillShare(*member, sender), 2);
+  StartOwner(members);
+  PacedReader m1Trickle(m1Peer, 512, 50), m2Trickle(m2Peer, 512, 50);
+  const QvGWire relay = Wire(FloodPayload(0xA1));
+  ASSERT_FALSE(QvGAllHaveRoom(*connection, relay, members, kWaitMs));
+  Sleep(kWaitMs + 100);
+  EXPECT_TRUE(QvGAllHaveRoom(*connection, relay, members, kWaitMs));
+  QvGPostToAll(sender, relay, members, kWaitMs);
+  for (size_t i = 0; i < members.size(); ++i) {
+    EXPECT_EQ(members[i]->RoomFor(sender, Wire(FloodPayload(0xA2)), kNeverStalled), QvGConnection::kStalled)
+        << "M" << i + 1 << " did not miss the relay";
+  }
+}
