@@ -74,11 +74,10 @@ bool TakeTheStalksCoin(Play& p) {
       // Back beyond the stand, to come to it walking right, facing the stalk.
       retreat = v.playerX > stalk - 120;
       walk(retreat ? -1 : 0);
-    } else if (v.playerX < stalk - 76) {
+    } else if (v.playerX < stalk - 84) {
       walk(v.playerX < stalk - 110 || creep ? 1 : 0);
     } else {
-      // The sword's box spans 40 to 72 pixels in front of the player: from here, 76 to 40 pixels off, it
-      // meets the stalk's body a few pixels short of its middle, so that a reading a pixel off still hits.
+      // The sword's box spans 40 to 72 pixels in front of the player: from here it meets the stalk's body.
       // A stalk that comes back does so within about 500 frames; a stand that long starts over.
       walk(0);
       retreat = ++stood > 200;
