@@ -3,76 +3,41 @@
 // belongs there: no line doubled, none lost, none from outside the sprite's rectangle, no offset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
-#include "DirectX/Graphics/NdxgCamera.h"
-#include "DirectX/Graphics/NdxgSpriteDraw.h"
-#include "GraphicsBench.h"
+#include "SpriteDrawFixture.h"
 
 namespace {
 // A rectangle of the sheet with coded neighbours on every side, so that a line taken from outside it shows.
 const RECT kSheetRect = {16, 8, 48, 40};
 
-class PixelExact : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    bench = new GraphicsBench();
-    ASSERT_TRUE(bench->Open());
-    sheet = LoadTestImage(bench->textures, 1, "CODED", {CodedImage(64, 64)});
-    ASSERT_NE(sheet, nullptr);
-  }
-  static void TearDownTestSuite() { delete bench; }
-  void SetUp() override {
-    ASSERT_NE(bench->graphics.GetDevice(), nullptr);
-    ASSERT_TRUE(world.Initialize(&bench->graphics, &bench->textures));
-    ASSERT_TRUE(screen.Initialize(&bench->graphics, &bench->textures));
-    ASSERT_TRUE(camera.Initialize(&bench->graphics));
-  }
+POINT Plain(int32_t i, int32_t j) { return {kSheetRect.left + i, kSheetRect.top + j}; }
+POINT MirroredX(int32_t i, int32_t j) { return {kSheetRect.right - 1 - i, kSheetRect.top + j}; }
+POINT MirroredY(int32_t i, int32_t j) { return {kSheetRect.left + i, kSheetRect.bottom - 1 - j}; }
 
-  static NdxgS1Type Sprite(float x, float y, RECT source) {
-    NdxgS1Type s;
-    s.Reset(3);
-    s.imageSet = sheet;
-    s.x = x;
-    s.y = y;
+class PixelExact : public SpriteDraw {
+ protected:
+  static NdxgS1Type CodedSprite(float x, float y, RECT source, uint8_t flipX, uint8_t flipY) {
+    NdxgS1Type s = Sprite(coded, x, y);
     s.sourceRect = source;
     s.renderState.filter = 2;
+    s.flipX = flipX;
+    s.flipY = flipY;
     return s;
   }
-  void DrawFrame() {
-    ASSERT_TRUE(bench->Begin(kBlack));
-    world.BeginDraw();
-    world.RenderGroup(3);
-    world.EndDraw();
-    screen.BeginDraw();
-    screen.RenderGroup(3);
-    screen.EndDraw();
-    ASSERT_TRUE(bench->EndAndRead());
-  }
-  // The picture's pixels from (left, top), width x height on screen, each showing texel(i, j) of the pixel
-  // i columns and j rows in; two pixels around it show nothing of the sheet.
-  static std::string Misdrawn(int32_t left, int32_t top, int32_t width, int32_t height,
-                              const std::function<POINT(int32_t, int32_t)>& texel) {
+  // The picture's pixels from (left, top), width x height on screen, each showing texel(i / scale, j / scale)
+  // of the pixel i columns and j rows in; two pixels around it show nothing of the sheet.
+  static std::string Misdrawn(int32_t left, int32_t top, int32_t width, int32_t height, int32_t scale,
+                              POINT (*texel)(int32_t, int32_t)) {
     const RECT area = {std::max(left - 2, 0), std::max(top - 2, 0), std::min(left + width + 1, 639),
                        std::min(top + height + 1, 479)};
     return MisdrawnPixels([](int32_t x, int32_t y) { return bench->Pixel(x, y); }, area, [&](int32_t x, int32_t y) {
       const int32_t i = x - left, j = y - top;
-      return i >= 0 && j >= 0 && i < width && j < height ? texel(i, j) : POINT{-1, -1};
+      return i >= 0 && j >= 0 && i < width && j < height ? texel(i / scale, j / scale) : POINT{-1, -1};
     });
   }
-
-  static GraphicsBench* bench;
-  static NdxgTexture* sheet;
-  NdxgLSpriteCtrl world{800};
-  NdxgTLSpriteCtrl screen{640};
-  NdxgCamera_Ortho camera;
 };
-GraphicsBench* PixelExact::bench = nullptr;
-NdxgTexture* PixelExact::sheet = nullptr;
-
-POINT Plain(int32_t i, int32_t j) { return {kSheetRect.left + i, kSheetRect.top + j}; }
-POINT MirroredX(int32_t i, int32_t j) { return {kSheetRect.right - 1 - i, kSheetRect.top + j}; }
-POINT MirroredY(int32_t i, int32_t j) { return {kSheetRect.left + i, kSheetRect.bottom - 1 - j}; }
 }  // namespace
 
 TEST_F(PixelExact, ScreenSpritesShowEachTexelOnce) {
@@ -93,18 +58,12 @@ TEST_F(PixelExact, ScreenSpritesShowEachTexelOnce) {
       {"flipped over: mirrored, a pixel up", 100, 100, kSheetRect, 0, 1, 0, 0, 100, 99, MirroredY},
   };
   for (const auto& c : cases) {
-    NdxgS1Type s = Sprite(c.x, c.y, c.source);
-    s.flipX = c.flipX;
-    s.flipY = c.flipY;
+    NdxgS1Type s = CodedSprite(c.x, c.y, c.source, c.flipX, c.flipY);
     s.originX = c.originX;
     s.originY = c.originY;
-    NTLSPRITEID id;
-    screen.CreateSprite(&id, s, nullptr);
-    ASSERT_NE(static_cast<int32_t>(id), -1);
-    DrawFrame();
-    EXPECT_EQ(Misdrawn(c.left, c.top, c.source.right - c.source.left, c.source.bottom - c.source.top, c.texel), "")
+    DrawAlone(screen, s);
+    EXPECT_EQ(Misdrawn(c.left, c.top, c.source.right - c.source.left, c.source.bottom - c.source.top, 1, c.texel), "")
         << c.what;
-    screen.DeleteSprite(&id);
   }
 }
 
@@ -133,19 +92,8 @@ TEST_F(PixelExact, WorldSpritesShowEachTexelOnceThroughTheCamera) {
       ASSERT_TRUE(camera.AddState(3, "VIEW", c.view, nullptr, nullptr));
       ASSERT_TRUE(camera.SelectState("VIEW"));
     }
-    NdxgS1Type s = Sprite(200, 200, kSheetRect);  // 32 x 32: world x 200..232, y 200..232
-    s.flipX = c.flipX;
-    s.flipY = c.flipY;
-    NLSPRITEID id;
-    world.CreateSprite(&id, s, nullptr);
-    ASSERT_NE(static_cast<int32_t>(id), -1);
-    DrawFrame();
-    const int32_t scale = c.scale;
-    EXPECT_EQ(Misdrawn(c.left, c.top, 32 * scale, 32 * scale,
-                       [&](int32_t i, int32_t j) { return c.texel(i / scale, j / scale); }),
-              "")
-        << c.what;
-    world.DeleteSprite(&id);
+    DrawAlone(world, CodedSprite(200, 200, kSheetRect, c.flipX, c.flipY));  // world x 200..232, y 200..232
+    EXPECT_EQ(Misdrawn(c.left, c.top, 32 * c.scale, 32 * c.scale, c.scale, c.texel), "") << c.what;
     camera.RemoveGroup(3);
   }
 }
