@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Bank/NBNCtrl.h"
+#include "DirectX/Graphics/NdxgPixelCentre.h"
 
 namespace {
 // Truncation toward zero that stays defined for any float: NaN gives 0, huge values the int64 limits.
@@ -170,7 +171,7 @@ void BuildStageBackground(StageBackgroundVertex out[4], int32_t columns, int32_t
                                {1024.0f - bx, 1088.0f - by, 1.0f, 1.0f},
                                {1024.0f - bx, 64.0f - by, 1.0f, 0.0f}};
   for (int k = 0; k < 4; ++k) {
-    out[k] =
-        StageBackgroundVertex{corners[k][0], corners[k][1], 0.0f, 1.0f, 0xFFFFFFFFu, 0u, corners[k][2], corners[k][3]};
+    out[k] = StageBackgroundVertex{NdxgScreenCorner(corners[k][0]), NdxgScreenCorner(corners[k][1]), 0.0f, 1.0f,
+                                   0xFFFFFFFFu, 0u, corners[k][2], corners[k][3]};
   }
 }

@@ -1,6 +1,7 @@
 #include "GraphicsBench.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "ImageEncode.h"
 
@@ -138,4 +139,40 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
       return false;
   }
   return true;
+}
+
+TestImage CodedImage(int32_t w, int32_t h) {
+  TestImage img{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      img.pixels[static_cast<size_t>(y) * w + x] = 0xFF000080u | static_cast<uint32_t>(x & 255) << 16 |
+                                                   static_cast<uint32_t>(y & 255) << 8 |
+                                                   static_cast<uint32_t>((x >> 8) << 2 | (y >> 8));
+  return img;
+}
+
+bool CodedTexel(uint32_t rgb, int32_t* x, int32_t* y) {
+  if ((rgb & 0xF0) != 0x80) return false;
+  *x = static_cast<int32_t>((rgb >> 16 & 255) | (rgb >> 2 & 3) << 8);
+  *y = static_cast<int32_t>((rgb >> 8 & 255) | (rgb & 3) << 8);
+  return true;
+}
+
+std::string MisdrawnPixels(const std::function<uint32_t(int32_t, int32_t)>& pixel, RECT area,
+                           const std::function<POINT(int32_t, int32_t)>& want) {
+  std::ostringstream wrong;
+  int32_t count = 0;
+  for (int32_t y = area.top; y <= area.bottom; ++y)
+    for (int32_t x = area.left; x <= area.right; ++x) {
+      const POINT w = want(x, y);
+      int32_t tx = -1, ty = -1;
+      if (!CodedTexel(pixel(x, y), &tx, &ty)) tx = ty = -1;
+      if (tx == w.x && ty == w.y) continue;
+      if (++count <= 8)
+        wrong << " (" << x << ", " << y << ") shows " << tx << ", " << ty << " for " << w.x << ", " << w.y << ";";
+    }
+  if (count == 0) return "";
+  std::ostringstream out;
+  out << count << " pixels wrong:" << wrong.str();
+  return out.str();
 }

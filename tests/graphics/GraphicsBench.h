@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "DirectX/Graphics/NdxGraphics.h"
@@ -57,5 +59,15 @@ TestImage SolidImage(int32_t w, int32_t h, uint32_t argb);
 TestImage QuadrantImage(int32_t w, int32_t h);
 // Top half red, bottom half blue.
 TestImage HalvesImage(int32_t w, int32_t h);
+// A picture whose every texel tells its own column and row (up to 1024 x 1024): red the column's low byte,
+// green the row's, blue 0x80 with the high bits of both. Opaque.
+TestImage CodedImage(int32_t w, int32_t h);
+// The texel a pixel of a coded picture shows; false for any colour that is not one (a background).
+bool CodedTexel(uint32_t rgb, int32_t* x, int32_t* y);
+// Compares the pixels of a screen rectangle (inclusive) with the texels of a coded picture that belong
+// there: want(x, y) is the texel that pixel must show, or (-1, -1) where the picture must not show at all.
+// Answers "" when every pixel is right, else the number of wrong pixels and the first few of them.
+std::string MisdrawnPixels(const std::function<uint32_t(int32_t, int32_t)>& pixel, RECT area,
+                           const std::function<POINT(int32_t, int32_t)>& want);
 // True when the two colours differ by at most tolerance in each channel (the top byte is ignored).
 bool Near(uint32_t a, uint32_t b, int tolerance = 2);

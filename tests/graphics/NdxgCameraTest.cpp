@@ -7,7 +7,9 @@
 #include "GraphicsBench.h"
 
 namespace {
-// Where the device's view and projection put a world point, in pixels of the viewport.
+// Where the device's view and projection put a world point, in pixels of the viewport counted from its
+// first pixel's corner: Direct3D puts that pixel's centre at 0, so a picture whose corners are to land on
+// pixel corners, each pixel sampling a texel's centre, must reach the device half a pixel up and left.
 void Project(IDirect3DDevice9* d, float x, float y, float* px, float* py) {
   D3DMATRIX v, p;
   D3DVIEWPORT9 vp;
@@ -16,8 +18,8 @@ void Project(IDirect3DDevice9* d, float x, float y, float* px, float* py) {
   d->GetViewport(&vp);
   const float vx = x * v._11 + y * v._21 + v._41, vy = x * v._12 + y * v._22 + v._42, vz = x * v._13 + y * v._23 + v._43;
   const float cx = vx * p._11 + vy * p._21 + vz * p._31 + p._41, cy = vx * p._12 + vy * p._22 + vz * p._32 + p._42;
-  *px = (cx + 1.0f) * 0.5f * vp.Width;
-  *py = (1.0f - cy) * 0.5f * vp.Height;
+  *px = (cx + 1.0f) * 0.5f * vp.Width + 0.5f;
+  *py = (1.0f - cy) * 0.5f * vp.Height + 0.5f;
 }
 
 int applied = 0;

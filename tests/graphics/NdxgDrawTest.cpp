@@ -4,77 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "DirectX/Graphics/NdxgCamera.h"
-#include "DirectX/Graphics/NdxgSpriteDraw.h"
-#include "GraphicsBench.h"
 #include "MapAnimEncode.h"
-
-namespace {
-class SpriteDraw : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    bench = new GraphicsBench();
-    ASSERT_TRUE(bench->Open());
-    quadrants = LoadTestImage(bench->textures, 1, "QUADRANTS", {QuadrantImage(32, 32)});
-    solid = LoadTestImage(bench->textures, 1, "SOLID", {SolidImage(32, 32, 0xFFFFFFFF)});
-    halves = LoadTestImage(bench->textures, 1, "HALVES", {HalvesImage(32, 16)});
-    quadrants8 = LoadTestImage(bench->textures, 1, "QUADRANTS8", {QuadrantImage(8, 8)});
-    ASSERT_NE(quadrants, nullptr);
-    ASSERT_NE(solid, nullptr);
-    ASSERT_NE(halves, nullptr);
-    ASSERT_NE(quadrants8, nullptr);
-  }
-  static void TearDownTestSuite() {
-    delete bench;
-  }
-  void SetUp() override {
-    ASSERT_NE(bench->graphics.GetDevice(), nullptr);
-    ASSERT_TRUE(world.Initialize(&bench->graphics, &bench->textures));
-    ASSERT_TRUE(screen.Initialize(&bench->graphics, &bench->textures));
-    ASSERT_TRUE(camera.Initialize(&bench->graphics));
-  }
-
-  static NdxgS1Type Sprite(NdxgTexture* set, float x, float y) {
-    NdxgS1Type s;
-    s.Reset(3);
-    s.imageSet = set;
-    s.x = x;
-    s.y = y;
-    return s;
-  }
-  // Draws both controllers' group 3 and reads the picture back.
-  void DrawFrame(uint32_t clear = kBlack) {
-    ASSERT_TRUE(bench->Begin(clear));
-    world.BeginDraw();
-    world.RenderGroup(3);
-    world.EndDraw();
-    screen.BeginDraw();
-    screen.RenderGroup(3);
-    screen.EndDraw();
-    ASSERT_TRUE(bench->EndAndRead());
-  }
-  void ExpectPixels(const char* what, std::initializer_list<std::tuple<int, int, uint32_t>> points) {
-    for (const auto& p : points)
-      EXPECT_TRUE(Near(bench->Pixel(std::get<0>(p), std::get<1>(p)), std::get<2>(p), 6))
-          << what << " at (" << std::get<0>(p) << ", " << std::get<1>(p) << "): " << std::hex
-          << bench->Pixel(std::get<0>(p), std::get<1>(p)) << " wanted " << std::get<2>(p);
-  }
-
-  static GraphicsBench* bench;
-  static NdxgTexture* quadrants;
-  static NdxgTexture* solid;
-  static NdxgTexture* halves;
-  static NdxgTexture* quadrants8;  // 4 x 4 texels of each colour, for sprites drawn large
-  NdxgLSpriteCtrl world{800};
-  NdxgTLSpriteCtrl screen{640};
-  NdxgCamera_Ortho camera;
-};
-GraphicsBench* SpriteDraw::bench = nullptr;
-NdxgTexture* SpriteDraw::quadrants = nullptr;
-NdxgTexture* SpriteDraw::solid = nullptr;
-NdxgTexture* SpriteDraw::halves = nullptr;
-NdxgTexture* SpriteDraw::quadrants8 = nullptr;
-}  // namespace
+#include "SpriteDrawFixture.h"
 
 TEST_F(SpriteDraw, ScreenSpritePlacementFlipsRotationAndScale) {
   struct Case {

@@ -1,14 +1,23 @@
-// The HUD's number fonts as the game loaded them from the built banks: each digit's picture reads as its own
-// digit, not as another digit's shape nor as its own mirror image. Edges, colours and spacing stay the same
-// in a mirrored or reshuffled font, so only the strokes' places tell these faults apart.
+// The HUD's number fonts as the game loaded them from the built banks, and the scaled ones as the screen shows
+// them: each digit reads as its own digit, not as another digit's shape nor as its own mirror image. Edges,
+// colours and spacing stay the same in a mirrored or reshuffled font, so only the strokes' places tell these
+// faults apart.
 #include <array>
+#include <functional>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "A_GmSP_CountNumPatrs.h"
+#include "A_GmSP_ExpCountNumParts.h"
+#include "A_Menu_FrameCtrl.h"
+#include "A_Window_HelpFriendNum.h"
 #include "AssetTables.h"
+#include "DirectX/Graphics/NdxgSpriteDraw.h"
 #include "DirectX/Graphics/NdxgTexture.h"
+#include "GraphicsBench.h"
 #include "NQV_DirectXPac.h"
 #include "SceneChecks.h"
 #include "ScreenSprite.h"
@@ -36,15 +45,13 @@ const Zones kShapes[10] = {
     {"?#?", "#.#", "#.#", ".##", "..#", ".??", ".#?"},  // 9: a loop at the top, open at the bottom left
 };
 
-// The zones of a frame of an image set that hold a stroke: its opaque, light pixels (the fonts are white;
-// the counters' dark plates are not strokes).
-Zones ReadZones(const char* font, int32_t frame, int width, int height) {
+// The zones of a width x height picture that hold a stroke, stroke(x, y) telling the pixels of one.
+Zones ReadZones(int width, int height, const std::function<bool(int, int)>& stroke) {
   std::vector<bool> lit(size_t(width) * height);
   int x0 = width, y0 = height, x1 = -1, y1 = -1;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const uint32_t argb = TexturePixel(font, frame, x, y);
-      if ((argb >> 24) < 128 || (argb >> 16 & 255) < 128 || (argb >> 8 & 255) < 128 || (argb & 255) < 128) continue;
+      if (!stroke(x, y)) continue;
       lit[size_t(y) * width + x] = true;
       x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
@@ -90,6 +97,20 @@ std::string Show(const Zones& zones) {
   return text;
 }
 
+// The zones read as the digit, and mirrored they would not pass for it (but for a zero or an eight, which a
+// mirror leaves alike).
+void ExpectReadsAs(const Zones& zones, int32_t digit, const std::string& what) {
+  EXPECT_EQ(ReadsAs(zones), std::to_string(digit)) << what << ":" << Show(zones);
+  if (Mirrored(kShapes[digit]) != kShapes[digit]) {
+    EXPECT_FALSE(Fits(kShapes[digit], Mirrored(zones)))
+        << what << ": mirrored, it passes for a " << digit << " too:" << Show(zones);
+  }
+}
+
+// Light as the eye weighs it, 0 to 255, of red, green and blue from 0 to 1.
+double Lightness(double r, double g, double b) { return (r * 0.299 + g * 0.587 + b * 0.114) * 255.0; }
+double Lightness(uint32_t p) { return Lightness((p >> 16 & 255) / 255.0, (p >> 8 & 255) / 255.0, (p & 255) / 255.0); }
+
 class HudDigitShapesTest : public WidgetBench {
  protected:
   void SetUp() override {
@@ -97,11 +118,38 @@ class HudDigitShapesTest : public WidgetBench {
     // The stage's own fonts (time, items, stage number); the common and stage select banks are loaded.
     ASSERT_TRUE(LoadGameDataBank(kGroup, "gm0.nbn", kStageTable0, int32_t(std::size(kStageTable0)), "gm0"));
   }
+
+  // The digit that sprite id shows, drawn alone (the only sprite of the group left visible) by the game's
+  // sprite drawer over a ground its ink stands out from: black under a light ink, white under a dark one.
+  // Every pixel of the screen lies within a tenth of the way from the ground to the ink or from the ink to
+  // the ground (a counter's dark plate, 16 of 255, lies within it): strokes at their full ink, gaps clear,
+  // none grey. The pixels nearer the ink read as the digit.
+  void ExpectDrawnDigit(NTLSPRITEID id, int32_t digit, const std::string& what) {
+    SCOPED_TRACE(what + ", the digit " + std::to_string(digit));
+    float rgba[4];
+    ASSERT_TRUE(Sprites()->GetColor(rgba, id));
+    const double ink = Lightness(rgba[0], rgba[1], rgba[2]), ground = ink >= 128 ? 0.0 : 255.0;
+    GraphicsBench shot;
+    ASSERT_TRUE(Snapshot(ground > 0 ? kWhite : kBlack, shot));
+    // How far each pixel lies from the ground towards the ink, 0 to 1.
+    auto inked = [&](int x, int y) { return (Lightness(shot.Pixel(x, y)) - ground) / (ink - ground); };
+    int grey = 0;
+    std::ostringstream first;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) {
+        const double part = inked(x, y);
+        if (part <= 0.1 || part >= 0.9) continue;
+        if (++grey <= 4) first << " (" << x << ", " << y << ") " << int(part * 100 + 0.5) << "% inked;";
+      }
+    EXPECT_EQ(grey, 0) << "grey pixels:" << first.str();
+    ExpectReadsAs(ReadZones(shot.Width(), shot.Height(), [&](int x, int y) { return inked(x, y) >= 0.5; }), digit,
+                  what);
+  }
 };
 
 // Every font of the number-font table (stage numbers, lives, time, coins, keys, HP, SP, level; the
 // experience counter draws with the lives' COMM_NUM_00): frame d shows the digit d, and its mirror image
-// would not pass for it (but for a zero or an eight, which a mirror leaves alike).
+// would not pass for it.
 TEST_F(HudDigitShapesTest, EveryNumberFontDrawsEachDigitInItsOwnShape) {
   std::set<std::string> fonts;
   for (const NumFontDesc& font : kNumFontTable) fonts.insert(font.name);
@@ -110,13 +158,52 @@ TEST_F(HudDigitShapesTest, EveryNumberFontDrawsEachDigitInItsOwnShape) {
     ASSERT_TRUE(set && set->GetFrameCount() >= 10) << font;
     for (int32_t digit = 0; digit < 10; ++digit) {
       const NdxgTData* frame = set->GetTData(digit);
-      const Zones zones = ReadZones(font.c_str(), digit, int(frame->width), int(frame->height));
-      EXPECT_EQ(ReadsAs(zones), std::to_string(digit)) << font << ", frame " << digit << ":" << Show(zones);
-      if (Mirrored(kShapes[digit]) != kShapes[digit]) {
-        EXPECT_FALSE(Fits(kShapes[digit], Mirrored(zones)))
-            << font << ", frame " << digit << ": mirrored, it passes for a " << digit << " too:" << Show(zones);
-      }
+      // The fonts are white: a stroke's texels are light and opaque (the counters' dark plates are not).
+      const Zones zones = ReadZones(int(frame->width), int(frame->height), [&](int x, int y) {
+        const uint32_t argb = TexturePixel(font.c_str(), digit, x, y);
+        return (argb >> 24) >= 128 && (argb >> 16 & 255) >= 128 && (argb >> 8 & 255) >= 128 && (argb & 255) >= 128;
+      });
+      ExpectReadsAs(zones, digit, font + ", frame " + std::to_string(digit));
     }
+  }
+}
+
+// The fonts that the game draws scaled, each digit shown by the part of the game that shows it there: the
+// experience counter (COMM_NUM_00 at 0.6 x 0.8), the scaled rows of the number-font table (the level,
+// COMM_NUM_01 at 0.6 x 1), both where the HUD's player panel sets them, and the rescued friends' box, open
+// (COMM_NUM_01 at 0.8 x 1 from 0.6 past a whole pixel). What the screen shows of each reads as the digit.
+TEST_F(HudDigitShapesTest, ScaledFontsReadAsEachDigitOnTheScreen) {
+  const float panel[2] = {240.0f, 0.0f};
+  {
+    A_GmSP_ExpCountNumParts counter;
+    ASSERT_TRUE(counter.Create(kGroup, panel, 0.0f));
+    const NTLSPRITEID units = counter.mc_cells[A_GmSP_ExpCountNumParts::kSeparatorCell + 1];
+    for (int32_t digit = 0; digit < 10; ++digit) {
+      counter.SetValue(digit, false);  // the points, their units next to the separator
+      for (NTLSPRITEID cell : counter.mc_cells) Sprites()->SetVisible(cell, cell == units);
+      ExpectDrawnDigit(units, digit, "the experience counter");
+    }
+  }
+  for (int32_t row = 0; row < int32_t(std::size(kNumFontTable)); ++row) {
+    const NumFontDesc& font = kNumFontTable[row];
+    if (font.scaleX == 1.0f && font.scaleY == 1.0f) continue;  // shown texel for texel: read above
+    A_GmSP_CountNumPatrs number;
+    ASSERT_TRUE(number.Create(kGroup, panel, 0.0f, row, true, true));
+    for (int32_t digit = 0; digit < 10; ++digit) {
+      number.SetNumber(digit);
+      ExpectDrawnDigit(number.mc_digitSprites[0], digit,
+                       font.name + " of the number-font table's row " + std::to_string(row));
+    }
+  }
+  A_Window_HelpFriendNum box;
+  ASSERT_TRUE(box.Create(kGroup, "SS_PAUSE_HELP_FRIENDS_WIN", 0.0f));
+  for (int32_t digit = 0; digit < 10; ++digit) {
+    box.SetNumber(digit);
+    for (int step = 0; step < 20 && box.Update(); ++step) {
+    }
+    ASSERT_EQ(box.mc_state, A_Window_HelpFriendNum::STATE_IDLE) << "the box opens";
+    Sprites()->SetVisible(box.mc_frame->mc_sprite, false);
+    ExpectDrawnDigit(box.mc_digit[1], digit, "the rescued friends' box");
   }
 }
 

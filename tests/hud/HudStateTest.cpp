@@ -446,18 +446,14 @@ const int kCellW = 10, kCellH = 13;
 using CellShape = std::array<bool, kCellW * kCellH>;
 
 // Each character of the counter's font (frames 0 to 9 the digits, 10 the separator) as the cell should show
-// it: a screen pixel is a stroke where light, opaque source pixels cover at least half of the part of the
-// source it stands for. Screen sprites follow Direct3D 9's rule that pixel centres lie at whole coordinates,
-// so screen pixel k from the cell's left edge stands for the source from (k - 0.5) / 0.6 to (k + 0.5) / 0.6.
+// it: a screen pixel is a stroke where the source pixel it shows is light and opaque. The counter's cells
+// are sampled by point with pixel centres on the picture's texel centres, so screen pixel (k, j) from the
+// cell's top-left corner shows the source pixel under its centre, ((k + 1/2) / 0.6, (j + 1/2) / 0.8).
 std::vector<CellShape> CounterFontShapes() {
   std::vector<CellShape> shapes;
   NdxgTexture* set = FindImageSet("COMM_NUM_00");
   if (!set || set->GetFrameCount() < 11) return shapes;
   const double scale[2] = {0.6, 0.8};
-  // How much of the source span [from, to) lies in source pixel i.
-  auto overlap = [](double from, double to, int i) {
-    return std::max(0.0, std::min(to, i + 1.0) - std::max(from, double(i)));
-  };
   for (int32_t frame = 0; frame < 11; ++frame) {
     IDirect3DTexture9* texture = set->GetTexture(frame);
     D3DSURFACE_DESC desc;
@@ -465,25 +461,15 @@ std::vector<CellShape> CounterFontShapes() {
     if (!texture || FAILED(texture->GetLevelDesc(0, &desc)) || desc.Format != D3DFMT_A8R8G8B8 || desc.Width < 16 ||
         desc.Height < 16 || FAILED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)))
       return {};
-    bool light[16][16];
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) {
-        uint32_t argb;
-        std::memcpy(&argb, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + 4 * x, sizeof argb);
-        light[y][x] = (argb >> 24) >= 128 && Lightness(argb) >= 128;
-      }
-    texture->UnlockRect(0);
     CellShape shape;
     for (int j = 0; j < kCellH; ++j)
       for (int k = 0; k < kCellW; ++k) {
-        const double left = (k - 0.5) / scale[0], right = (k + 0.5) / scale[0];
-        const double top = (j - 0.5) / scale[1], bottom = (j + 0.5) / scale[1];
-        double covered = 0;
-        for (int y = 0; y < 16; ++y)
-          for (int x = 0; x < 16; ++x)
-            if (light[y][x]) covered += overlap(left, right, x) * overlap(top, bottom, y);
-        shape[size_t(j * kCellW + k)] = covered >= 0.5 * (right - left) * (bottom - top);
+        const int x = std::min(int((k + 0.5) / scale[0]), 15), y = std::min(int((j + 0.5) / scale[1]), 15);
+        uint32_t argb;
+        std::memcpy(&argb, static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch + 4 * x, sizeof argb);
+        shape[size_t(j * kCellW + k)] = (argb >> 24) >= 128 && Lightness(argb) >= 128;
       }
+    texture->UnlockRect(0);
     shapes.push_back(shape);
   }
   return shapes;

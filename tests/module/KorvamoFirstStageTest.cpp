@@ -84,23 +84,26 @@ int FaceSkin(const ShotPixels& p, const ShotRect& r) {
   return CountPixels(p, r, [](uint32_t c) { return NearColour(c, kFaceSkin); });
 }
 
-// The number the pause window's friends box shows, when it is 0 or 1 (-1 otherwise): the 5 x 7 font's dots
-// of the digit drawn dark at four fifths of its width, its middle at (379, 84), the tens left blank.
+// The number the pause window's friends box shows, when it is 0 or 1 (-1 otherwise): the digit drawn dark at
+// four fifths of its width, its middle at (379, 84), the tens left blank. Its seven rows of four dots stand
+// two pixels tall each from y 77, the dots on columns 378, 379 and 380, 381 and 382. Every pixel of the
+// digit is dark or light as its dot is, none grey.
 int FriendsCounted(const ShotPixels& p) {
-  static const uint8_t kGlyphs[2][7] = {{0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
-                                        {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}};
-  auto dark = [&p](int x, int y) { return Red(p(x, y)) < 0x80; };
+  static const uint8_t kGlyphs[2][7] = {{0x6, 0x9, 0x9, 0x9, 0x9, 0x9, 0x6}, {0x4, 0xC, 0x4, 0x4, 0x4, 0x4, 0xF}};
+  static const int kDotColumns[4][2] = {{378, 379}, {379, 381}, {381, 382}, {382, 383}};  // first, end
+  auto dark = [&p](int x, int y) { return Red(p(x, y)) < 0x60; };
+  auto light = [&p](int x, int y) { return Red(p(x, y)) > 0xA0; };
   for (int x = 360; x < 372; ++x)
     for (int y = 76; y < 93; ++y)
       if (dark(x, y)) return -1;  // a tens digit
   for (int digit = 0; digit < 2; ++digit) {
     int wrong = 0;
     for (int gy = 0; gy < 7; ++gy)
-      for (int gx = 0; gx < 5; ++gx) {
-        const bool dot = kGlyphs[digit][gy] >> (4 - gx) & 1;
-        wrong += dot != dark(int(std::lround(379 + (2 * gx - 4) * 0.8)), 84 + 2 * gy - 6);
-      }
-    if (wrong <= 3) return digit;
+      for (int gx = 0; gx < 4; ++gx)
+        for (int x = kDotColumns[gx][0]; x < kDotColumns[gx][1]; ++x)
+          for (int y = 77 + 2 * gy; y < 79 + 2 * gy; ++y)
+            wrong += !(kGlyphs[digit][gy] >> (3 - gx) & 1 ? dark(x, y) : light(x, y));
+    if (wrong == 0) return digit;
   }
   return -1;
 }

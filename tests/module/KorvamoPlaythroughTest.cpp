@@ -30,6 +30,8 @@ namespace {
 const ShotRect kCoinPanel = {592, 20, 640, 64};
 const ShotRect kFriendPanel = {464, 16, 500, 52};
 
+// The sample stages' gaps in the ground are two chips wide.
+const int kGapWidth = 64;
 // The sample stages' second stretch of ground, between the gaps whose edges are 416 pixels apart, holds a
 // stalk in its middle, which never moves. Its column on screen, from whichever gap shows; -1 if none does.
 int StalkColumn(const View& v) {
@@ -39,15 +41,18 @@ int StalkColumn(const View& v) {
   return ahead < 0 ? -1 : ahead - 208;
 }
 
-// The stalk on the second stretch most often drops a coin. The player stands off it and swings until it
+// The stalk on the second stretch most often drops a coin. The player, come over the first gap, lands
+// with no key held (a jump keeps its speed until it lands), then stands off the stalk and swings until it
 // is killed, walks onto its drop, and waits for it to come back if the drop was no coin, until the HUD's
 // coin panel shows a coin taken. Frames are looked at every third one (a screenshot is slow), so the
-// player creeps, a key held every other look, where it has to stop at a place. False if no coin was taken
-// within the bound.
+// player creeps, a key held every other look, where it has to stop at a place. While a hit's sparks or
+// its red blink hide the tunic, the player is where it was last seen. False if no coin was taken within
+// the bound.
 bool TakeTheStalksCoin(Play& p) {
   const ShotPixels first = p.Frame();
-  bool retreat = false;
-  int held = 0, swing = 0, stood = 0;
+  bool retreat = false, landed = false;
+  int held = 0, swing = 0, stood = 0, lastX = -1;
+  std::vector<int> ys;
   auto walk = [&held](int dir) {
     if (dir == held) return;
     if (held) SendKey(held > 0 ? VK_RIGHT : VK_LEFT, false);
@@ -60,11 +65,19 @@ bool TakeTheStalksCoin(Play& p) {
     const ShotPixels shot = p.Frame();
     p.Run(2);
     taken = shot.Differs(first, kCoinPanel) && !shot.Differs(first, kFriendPanel);
-    const View v = Look(shot);
+    View v = Look(shot);
+    // On the ground the body's middle keeps its row (within the idle pose's sway); over five looks a jump
+    // moves it more than that even at its top.
+    ys.push_back(v.playerY);
+    if (ys.size() > 5) ys.erase(ys.begin());
+    const auto [low, high] = std::minmax_element(ys.begin(), ys.end());
+    landed = landed || (ys.size() == 5 && *low >= 0 && *high - *low <= 2);
+    if (v.playerX < 0) v.playerX = lastX;
+    lastX = v.playerX;
     const int stalk = StalkColumn(v);
     if (swing > 0) SendKey('Z', --swing > 0);
     const bool creep = frame % 6 == 0;
-    if (v.playerX < 0 || stalk < 0) {
+    if (!landed || v.playerX < 0 || stalk < 0) {
       walk(0);
     } else if (ItemLiesAt(shot, stalk)) {
       const int off = stalk + 4 - v.playerX;
@@ -120,10 +133,9 @@ TEST(KorvamoPlaythrough, TheFirstStageIsClearedByPlayAndTheNextStartContinuesFro
     p.Press(VK_RETURN);  // the first stage
     p.Run(400);          // the change, the set-up, the zoom and READY
     const ShotPixels start = p.Keep("04-stage-start.bmp");
-    // Over the first gap, to where the next one shows ahead.
+    // Over the first gap: the player leaves the run in the air beyond it, well short of the stalk.
     ASSERT_TRUE(RunRight(p, [](const View& v) {
-      const int pit = PitAhead(v);
-      return v.playerX >= 0 && pit >= 0 && pit - v.playerX <= 340 && v.pits.front() < v.playerX;
+      return v.playerX >= 0 && !v.pits.empty() && v.pits.front() + kGapWidth < v.playerX;
     }));
     ASSERT_TRUE(TakeTheStalksCoin(p)) << "the stalk is killed, and the coin it drops taken shows in the HUD";
     p.Keep("04-coin-taken.bmp");

@@ -37,17 +37,44 @@ View Look(const ShotPixels& p) {
       run = 0;
     }
   }
-  // The sign's red disc is 14 or 15 pixels wide on this row, over the head of a player standing at it.
-  run = 0;
-  for (int x = 0; x <= 640; ++x) {
-    if (x < 640 && p.Is(x, 328, 0xE03030)) {
-      ++run;
-    } else {
-      if (run >= 13 && run <= 16 && run < x && x < 640) v.switches.push_back(x - run + run / 2 - 1);
-      run = 0;
-    }
-  }
+  v.switches = SwitchSigns(p);
   return v;
+}
+
+std::vector<int> SwitchSigns(const ShotPixels& p) {
+  // On each row, the runs of the disc's red and its arrow's white that begin and end in red and are as
+  // wide as the disc's widest rows (19, and 21 across its middle with the rim's points).
+  struct Run {
+    int y, middle;
+  };
+  std::vector<Run> runs;
+  const auto disc = [&p](int x, int y) { return p.Is(x, y, kSwitchRed) || p.Is(x, y, 0xFFFFFF); };
+  for (int y = 64; y < 470; ++y)
+    for (int x = 0; x < 640;) {
+      if (!disc(x, y)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 < 640 && disc(end + 1, y)) ++end;
+      if (end - x + 1 >= 19 && end - x + 1 <= 21 && p.Is(x, y, kSwitchRed) && p.Is(end, y, kSwitchRed))
+        runs.push_back({y, (x + end) / 2});
+      x = end + 1;
+    }
+  // A disc: such runs on kDiscRows rows in a row, their middles within a pixel of each other.
+  const int kDiscRows = 7;
+  std::vector<int> signs;
+  for (const Run& first : runs) {
+    int rows = 1;
+    for (int y = first.y + 1; rows < kDiscRows; ++y, ++rows) {
+      const bool found = std::any_of(runs.begin(), runs.end(),
+                                     [&](const Run& r) { return r.y == y && std::abs(r.middle - first.middle) <= 1; });
+      if (!found) break;
+    }
+    const bool known = std::any_of(signs.begin(), signs.end(), [&](int s) { return std::abs(s - first.middle) < 16; });
+    if (rows == kDiscRows && !known) signs.push_back(first.middle);
+  }
+  return signs;
 }
 
 int PitAhead(const View& v) {

@@ -31,6 +31,10 @@ struct View {
   std::vector<int> switches;
 };
 View Look(const ShotPixels& p);
+// The middles of the switch signs whole in sight, found by their shape: a red disc 21 pixels across with a
+// white up arrow in it.
+const uint32_t kSwitchRed = 0xE03030;
+std::vector<int> SwitchSigns(const ShotPixels& p);
 // The first gap in the ground right of the player; -1 if none shows.
 int PitAhead(const View& v);
 // A pick-up lies on the ground around column x of the screen: the gold of a coin or a key, or, unless

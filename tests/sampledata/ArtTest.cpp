@@ -80,26 +80,18 @@ SpriteArt CommArtOf(const std::string& name) {
 }
 
 // The first and last screen column that shows the frame's drawn source columns (only its white ones when
-// whiteOnly), the sprite set at a whole pixel and scaled across as the game's screen sprites are drawn: one
-// source column a screen column at scale 1 (point sampling), else blended linearly between the two source
-// columns either side of k / scale - 0.5 for screen column k (pixel centres at whole coordinates, the edges
-// clamped). A screen column shows them when they weigh at least half of it.
+// whiteOnly), the sprite set at a whole pixel and scaled across as the game's screen sprites are drawn:
+// sampled by point with pixel centres on the picture's texel centres, so that screen column k shows the
+// source column under its centre, (k + 1/2) / scale (one source column a screen column at scale 1).
 std::pair<int, int> ShownColumns(const Canvas& c, bool whiteOnly, double scale) {
   std::vector<bool> drawn(c.Width(), false);
   for (uint32_t y = 0; y < c.Height(); ++y)
     for (uint32_t x = 0; x < c.Width(); ++x)
       if (whiteOnly ? c.At(x, y) == 0xFFFFFFFFu : Drawn(c, x, y)) drawn[x] = true;
-  const int last = int(c.Width()) - 1;
-  int first = int(std::ceil(c.Width() * scale)), end = -1;
-  for (int k = 0; k < int(std::ceil(c.Width() * scale)); ++k) {
-    double weight = drawn[size_t(std::min(k, last))];
-    if (scale != 1.0) {
-      const double t = k / scale - 0.5, f = t - std::floor(t);
-      const int i = int(std::floor(t));
-      weight = (1 - f) * drawn[size_t(std::clamp(i, 0, last))] + f * drawn[size_t(std::clamp(i + 1, 0, last))];
-    }
-    if (weight >= 0.5) first = std::min(first, k), end = k;
-  }
+  const int columns = int(std::ceil(c.Width() * scale));
+  int first = columns, end = -1;
+  for (int k = 0; k < columns; ++k)
+    if (drawn[size_t(std::min(int((k + 0.5) / scale), int(c.Width()) - 1))]) first = std::min(first, k), end = k;
   return {first, end};
 }
 }  // namespace
@@ -133,8 +125,8 @@ TEST(SampleArt, EdgedDigitsAreWhiteInsideADarkEdge) {
 // cells 5 apart at 0.6 times the width (A_GmSP_ExpCountNumParts), a damage number's digits 12 apart
 // (A_Effect_Num). Between any two neighbours a whole screen column stays clear of both, so that "1000" never
 // reads as "1033": of both digits' dark edges for a damage number, of their white strokes for the HUD's font,
-// whose plates join into one band behind a number. A column is clear of a digit when what it shows of it,
-// as the sprite is sampled, weighs less than half.
+// whose plates join into one band behind a number. A column is clear of a digit when the source column it
+// shows, as the sprite is sampled, holds none of it.
 TEST(SampleArt, EdgedDigitsStandApartAsTheGameSetsThem) {
   struct Layout {
     std::string name;

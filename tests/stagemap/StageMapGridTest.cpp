@@ -133,14 +133,15 @@ TEST(StageMapGrid, BackgroundMovesOverTheWholeScrollRange) {
       {100, 50, 0, -64, 0, 0},          // larger: the scroll's start shows the picture's top-left
       {100, 50, 2560, 1120, 384, 608},  // and its end moves it 384 and 608 pixels
   };
+  // The device is given each corner half a pixel up and left, so that every pixel samples a texel's centre.
   for (const Case& c : cases) {
     StageBackgroundVertex v[4];
     const float scroll[2] = {c.sx, c.sy};
     BuildStageBackground(v, c.columns, c.rows, scroll);
-    EXPECT_FLOAT_EQ(v[0].x, -c.bx) << c.columns;
-    EXPECT_FLOAT_EQ(v[0].y, 1088.0f - c.by) << c.columns;
-    EXPECT_FLOAT_EQ(v[3].x, 1024.0f - c.bx) << c.columns;
-    EXPECT_FLOAT_EQ(v[3].y, 64.0f - c.by) << c.columns;
+    EXPECT_FLOAT_EQ(v[0].x, -c.bx - 0.5f) << c.columns;
+    EXPECT_FLOAT_EQ(v[0].y, 1088.0f - c.by - 0.5f) << c.columns;
+    EXPECT_FLOAT_EQ(v[3].x, 1024.0f - c.bx - 0.5f) << c.columns;
+    EXPECT_FLOAT_EQ(v[3].y, 64.0f - c.by - 0.5f) << c.columns;
   }
   StageBackgroundVertex v[4];
   const float scroll[2] = {0, 0};

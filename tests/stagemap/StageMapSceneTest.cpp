@@ -1,6 +1,7 @@
 // The stage map and the stage's images in the real game on the sample data: the sweep on a sample map,
 // the camera clamp, what the map draws, and the images the set-up loads and removes.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
 #include "Format/Anim/NAniCtrl.h"
 #include "GameCommon.h"
+#include "GraphicsBench.h"
 #include "NQV_DirectXPac.h"
 #include "NQV_FW_Globals.h"
 #include "SceneBench.h"
@@ -50,6 +52,8 @@ class StageMapSceneTest : public SceneBench {
   }
   // Draws the map's background and chip layers at a fixed focus and checks them on screen.
   static void CheckChipsOnScreen(A_MapCtrl& map);
+  // Draws through the stage's camera view, then reads the frame back (0xRRGGBB, top row first).
+  static std::vector<uint32_t> DrawAndRead(const std::function<void()>& draw);
   std::unique_ptr<CommParamType> record{new CommParamType()};
 };
 
@@ -338,4 +342,95 @@ TEST_F(StageMapSceneTest, StageImagesRegisterExactlyTheirNamesAndLeaveNothingBeh
   EXPECT_FALSE(LoadStageTextures(9, missing));
   RemoveStageTextures();
   EXPECT_EQ(textures->GetCount(), textureCount);
+}
+
+std::vector<uint32_t> StageMapSceneTest::DrawAndRead(const std::function<void()>& draw) {
+  std::vector<uint32_t> pixels;
+  NdxgCamera_Ortho* camera = DirectXPac->GetCamera();
+  IDirect3DDevice9* device = DirectXPac->GetGraphics()->GetDevice();
+  if (!camera->AddState(kGroup, "StageMapTest", NdxgCOStateType{320.0f, 240.0f, 1.0f, 0.0f}, nullptr, nullptr) ||
+      FAILED(device->BeginScene()))
+    return pixels;
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+  camera->SelectState("StageMapTest");
+  draw();
+  device->EndScene();
+  camera->RemoveState("StageMapTest");
+  IDirect3DSurface9* target = nullptr;
+  IDirect3DSurface9* copy = nullptr;
+  D3DSURFACE_DESC desc;
+  D3DLOCKED_RECT shot;
+  if (SUCCEEDED(device->GetRenderTarget(0, &target)) && SUCCEEDED(target->GetDesc(&desc)) &&
+      SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                    nullptr)) &&
+      SUCCEEDED(device->GetRenderTargetData(target, copy)) &&
+      SUCCEEDED(copy->LockRect(&shot, nullptr, D3DLOCK_READONLY))) {
+    for (UINT y = 0; y < desc.Height; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shot.pBits) + y * shot.Pitch);
+      for (UINT x = 0; x < desc.Width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+    }
+    copy->UnlockRect();
+  }
+  if (copy) copy->Release();
+  if (target) target->Release();
+  return pixels;
+}
+
+// The chips and the background drawn from sheets whose every texel tells its column and row, as the stage
+// draws them: each pixel shows its own texel, at two scrolls (the chips moving by whole pixels, the
+// background, which scrolls slower, standing at fractions of a pixel).
+TEST_F(StageMapSceneTest, ChipsAndTheBackgroundAreDrawnPixelForPixel) {
+  NdxgTextureCtrl* textures = DirectXPac->GetTextureCtrl();
+  A_MapCtrl map;
+  ASSERT_TRUE(map.Load("stgd0.nbn", 0, false));
+  int32_t columns = 0, rows = 0;
+  map.GetGridSize(&columns, &rows);
+  ASSERT_EQ(map.GetChipsPerRow(), 8) << "a chip sheet of 256 x 256";
+  ASSERT_GT(columns * 32, 1024) << "a map wider than its background, which then scrolls";
+  ASSERT_LE(rows * 32, 1024);
+  ASSERT_NE(LoadTestImage(*textures, kGroup, "TEST_CODED_CHIPS", {CodedImage(256, 256)}), nullptr);
+  ASSERT_EQ(textures->FindByName("STG_MC_BG"), nullptr);
+  ASSERT_NE(LoadTestImage(*textures, kGroup, "STG_MC_BG", {CodedImage(1024, 1024)}), nullptr);
+
+  // Scrolls that put the background's left edge 0.3 and 0.7 of a pixel past a whole one: either side of
+  // the half that a sampling on texel edges, not centres, would round the other way.
+  for (const float backgroundX : {40.3f, 150.7f}) {
+    const float sx = backgroundX * float(columns * 32 - 640) / 384.0f;
+    SCOPED_TRACE("scroll x " + std::to_string(sx));
+    const float sy = 13.0f;
+    map.SetScroll(sx, sy);
+    std::vector<uint32_t> frame = DrawAndRead([&] { map.DrawChipLayer(kStageLayerBack, "TEST_CODED_CHIPS", true); });
+    ASSERT_EQ(frame.size(), 640u * 480u);
+    auto pixel = [&](int32_t x, int32_t y) { return frame[size_t(y) * 640 + x]; };
+    // The layer is built from the row 32 pixels below the view's top edge down, as far as the map goes.
+    const int32_t top = (int32_t(sy) + 32) / 32 * 32 - int32_t(sy);
+    const RECT inside = {0, top, 639, std::min(479, rows * 32 - 1 - int32_t(sy))};
+    EXPECT_EQ(MisdrawnPixels(pixel, inside,
+                             [&](int32_t x, int32_t y) {
+                               const int32_t wx = x + int32_t(sx), wy = y + int32_t(sy);
+                               const uint16_t chip = CellAt(map, kStageLayerBack, wx / 32, wy / 32);
+                               return POINT{chip % 8 * 32 + wx % 32, chip / 8 * 32 + wy % 32};
+                             }),
+              "")
+        << "chips";
+
+    // The background's left edge stands at -bx, its top at 64 - by: each pixel shows the texel its centre
+    // falls in.
+    StageBackgroundVertex corners[4];
+    BuildStageBackground(corners, columns, rows, map.GetScroll());
+    const float bx = sx * 384.0f / float(columns * 32 - 640), by = 608.0f;
+    const float fraction = bx + 0.5f - std::floor(bx + 0.5f);
+    ASSERT_GT(fraction, 0.05f) << "a scroll whose background stands clear of a texel's edge";
+    ASSERT_LT(fraction, 0.95f);
+    frame = DrawAndRead([&] { DrawStageBackground(map); });
+    ASSERT_EQ(frame.size(), 640u * 480u);
+    EXPECT_EQ(MisdrawnPixels(pixel, RECT{0, 0, 639, 479},
+                             [&](int32_t x, int32_t y) {
+                               return POINT{int32_t(std::floor(float(x) + bx + 0.5f)), int32_t(float(y) - 64.0f + by)};
+                             }),
+              "")
+        << "background at x " << bx;
+  }
+  textures->RemoveGroup(kGroup);
+  textures->FrameMove();
 }

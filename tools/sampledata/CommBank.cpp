@@ -8,6 +8,7 @@
 #include "Figures.h"
 #include "Icons.h"
 #include "Pictures.h"
+#include "ScaledDigits.h"
 #include "Signs.h"
 #include "StageLayout.h"
 
@@ -70,8 +71,9 @@ std::vector<SpriteArt> CommArt() {
       // experience counter): white on an opaque plate that no gauge's fill shows through. Drawn one pixel a
       // dot, the experience counter's strokes came out 0.6 pixels wide, grey, and melted into its full gauge.
       // The level's and the rescued friends' font is drawn white on the band and dark on the friends' box.
+      // Both fonts are drawn for the scales they show at, so that their strokes fill whole screen pixels.
       Image("COMM_NUM_00", 16, 16, 11, DrawCounterDigit),  // and the separator
-      Image("COMM_NUM_01", 16, 16, 10, DrawDigit),
+      Image("COMM_NUM_01", 16, 16, 10, DrawLevelAndFriendsDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32, 1, DrawSpecialCursor),
   };
   for (const SpecialSkillArt& skill : kSpecialSkills)

@@ -109,40 +109,6 @@ DrawFrame EdgedDigits(int dotWidth) {
   return [dotWidth](Canvas& c, const std::string&, uint32_t frame) { DrawEdgedDigit(c, frame, dotWidth); };
 }
 
-namespace {
-// The HUD counters' characters (the digits, then the separator) in five rows of four dots, bit 3 the leftmost:
-// a top, middle and bottom bar and the strokes between them, the shapes of a seven-segment display.
-constexpr uint8_t kCounterGlyphs[11][5] = {
-    {0x6, 0x9, 0x9, 0x9, 0x6}, {0x6, 0x2, 0x2, 0x2, 0x7}, {0xE, 0x1, 0x6, 0x8, 0xF}, {0xE, 0x1, 0x6, 0x1, 0xE},
-    {0x9, 0x9, 0xF, 0x1, 0x1}, {0xF, 0x8, 0xE, 0x1, 0xE}, {0x6, 0x8, 0xE, 0x9, 0x6}, {0xF, 0x1, 0x2, 0x4, 0x4},
-    {0x6, 0x9, 0x6, 0x9, 0x6}, {0x6, 0x9, 0x7, 0x1, 0x6}, {0x1, 0x2, 0x2, 0x4, 0x8}};
-
-// Where each dot column and row lies in the 16 x 16 frame (first pixel, end). The experience counter shows
-// the frame at 0.6 x 0.8, filtered linearly, each cell at a whole screen pixel; with the pixel centres at
-// whole screen coordinates, screen column k of a cell blends source columns k / 0.6 - 0.5 either side
-// (columns 1 and 2, 2 and 3, 4 and 5, 6 and 7, 7 and 8 for k = 1 to 5) and screen row j source rows
-// j / 0.8 - 0.5 either side (row 2 alone for j = 2, rows 3 to 6 for j = 3 to 5, row 7 alone, rows 8 to 11
-// for j = 7 to 9, row 12 alone). So the dot columns fill screen columns 1 to 4 whole, each painting the
-// source column it shares with its neighbour (screen column 5, left free, takes a sixth of the last dot's);
-// the bars fill screen rows 2, 6 and 10 and the strokes rows 3 to 5 and 7 to 9, whole. Shown as they are
-// (8 apart), the dots are 2 pixels wide and the strokes 4 tall.
-constexpr int kDotColumns[4][2] = {{1, 3}, {2, 4}, {4, 6}, {6, 8}};
-constexpr int kDotRows[5][2] = {{2, 3}, {3, 7}, {7, 8}, {8, 12}, {12, 13}};
-}  // namespace
-
-void DrawCounterDigit(Canvas& c, const std::string&, uint32_t frame) {
-  // An opaque plate from screen column 0 (source column 0 alone) to 5 (of which 7 and 8 blend), source rows
-  // 1 to 13; a cell's plate ends where its right neighbour's begins, 5 pixels on (8 when shown as they are),
-  // and covers its left neighbour's free column. Row 0 stays clear, so the top rows of a gauge behind show.
-  c.FillRect(0, 1, 9, 13, 0xFF101010);
-  const uint8_t* rows = kCounterGlyphs[std::min(frame, 10u)];
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 4; ++x)
-      if (rows[y] >> (3 - x) & 1)
-        c.FillRect(kDotColumns[x][0], kDotRows[y][0], kDotColumns[x][1] - kDotColumns[x][0],
-                   kDotRows[y][1] - kDotRows[y][0], 0xFFFFFFFF);
-}
-
 void DrawTitle(Canvas& c, const std::string& name, uint32_t) {
   const std::string& text = name;
   c.FillRect(0, 0, int(c.Width()), int(c.Height()), TintFor(name));

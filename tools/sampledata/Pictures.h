@@ -61,10 +61,6 @@ void DrawDigit(Canvas& c, const std::string& name, uint32_t frame);
 // Narrow white digits (and the separator) with a dark edge one pixel wide, for digits over the stage; dots
 // dotWidth pixels wide, as tall as the frame allows.
 DrawFrame EdgedDigits(int dotWidth);
-// The HUD counters' white digits (and the separator as frame 10) on an opaque dark plate, in a 16 x 16 frame,
-// drawn for the experience counter's 0.6 x 0.8 (cells 5 apart) so that every stroke fills whole screen
-// pixels, and legible as they are (8 apart); the plates of a number join into one band behind it.
-void DrawCounterDigit(Canvas& c, const std::string& name, uint32_t frame);
 // An opaque picture in the name's tint, outlined, with the name as large as it fits in the middle.
 void DrawTitle(Canvas& c, const std::string& name, uint32_t frame);
 // A menu cursor marker: a solid triangle pointing right (the right marker is drawn mirrored), white so that

@@ -2,6 +2,20 @@
 
 #include <d3dx9.h>
 
+#include "DirectX/Graphics/NdxgPixelCentre.h"
+
+namespace {
+// An orthographic projection onto a viewport of w x h pixels, moved half a pixel up and left so that world
+// pictures too sample texel centres (one pixel is 2 / w of clip space across, 2 / h up).
+void SetOrthoProjection(IDirect3DDevice9* device, float viewW, float viewH, float w, float h) {
+  D3DXMATRIX projection;
+  D3DXMatrixOrthoLH(&projection, viewW, viewH, 1.0f, 1000.0f);
+  projection._41 -= 2.0f * kNdxgPixelCentre / w;
+  projection._42 += 2.0f * kNdxgPixelCentre / h;
+  device->SetTransform(D3DTS_PROJECTION, &projection);
+}
+}  // namespace
+
 void NdxgCamera_Ortho::prvOnInitialize(NdxGraphics* graphics) {
   int32_t w = 0, h = 0;
   NdxGraphics::GetResolution(graphics->GetResolutionIndex(), &w, &h);
@@ -15,11 +29,11 @@ void NdxgCamera_Ortho::ApplyDefault() {
   if (FAILED(mc_device->GetViewport(&vp))) return;
   const float cx = static_cast<float>(vp.Width >> 1), cy = static_cast<float>(vp.Height >> 1);
   const D3DXVECTOR3 eye(cx, cy, -100.0f), at(cx, cy, 0.0f), up(0.0f, 1.0f, 0.0f);
-  D3DXMATRIX view, projection;
+  D3DXMATRIX view;
   D3DXMatrixLookAtLH(&view, &eye, &at, &up);
   mc_device->SetTransform(D3DTS_VIEW, &view);
-  D3DXMatrixOrthoLH(&projection, static_cast<float>(vp.Width), static_cast<float>(vp.Height), 1.0f, 1000.0f);
-  mc_device->SetTransform(D3DTS_PROJECTION, &projection);
+  const float w = static_cast<float>(vp.Width), h = static_cast<float>(vp.Height);
+  SetOrthoProjection(mc_device, w, h, w, h);
 }
 
 void NdxgCamera_Ortho::ApplyState() {
@@ -35,9 +49,8 @@ void NdxgCamera_Ortho::ApplyState() {
   D3DXVECTOR3 up(0.0f, 1.0f, 0.0f), turned;
   D3DXVec3TransformNormal(&turned, &up, &rotation);
   const D3DXVECTOR3 eye(ex, ey, -100.0f), at(ex, ey, 0.0f);
-  D3DXMATRIX view, projection;
+  D3DXMATRIX view;
   D3DXMatrixLookAtLH(&view, &eye, &at, &turned);
   mc_device->SetTransform(D3DTS_VIEW, &view);
-  D3DXMatrixOrthoLH(&projection, vw * s.zoom, vh * s.zoom, 1.0f, 1000.0f);
-  mc_device->SetTransform(D3DTS_PROJECTION, &projection);
+  SetOrthoProjection(mc_device, vw * s.zoom, vh * s.zoom, vw, vh);
 }

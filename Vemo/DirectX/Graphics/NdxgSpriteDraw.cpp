@@ -8,6 +8,7 @@
 
 #include "DirectX/Graphics/NdxGraphics.h"
 #include "DirectX/Graphics/NdxgColor.h"
+#include "DirectX/Graphics/NdxgPixelCentre.h"
 
 namespace {
 struct WorldVertex {
@@ -263,8 +264,9 @@ bool NdxgTLSpriteCtrl::Draw(NdxgSBaseType** records, int32_t count) {
     const float uv[4][2] = {{uL, vT}, {uR, vT}, {uL, vB}, {uR, vB}};
     for (int k = 0; k < 4; ++k) {
       const float px = corners[k][0], py = corners[k][1];
-      v[k] = {(px * c - py * s) * r.scaleX + r.x + dx, (px * s + py * c) * r.scaleY + r.y + dy, 0.0f, 1.0f,
-              diffuse, specular, uv[k][0], uv[k][1]};
+      v[k] = {NdxgScreenCorner((px * c - py * s) * r.scaleX + r.x + dx),
+              NdxgScreenCorner((px * s + py * c) * r.scaleY + r.y + dy), 0.0f, 1.0f, diffuse, specular, uv[k][0],
+              uv[k][1]};
     }
   };
   DrawQuads<ScreenVertex>(*this, mc_graphics->GetDevice(), mc_quads, records, count, write);

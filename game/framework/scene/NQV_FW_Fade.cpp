@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "DirectX/Graphics/NdxGraphics.h"
+#include "DirectX/Graphics/NdxgPixelCentre.h"
 
 namespace {
 const DWORD kFvf1 = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
 const DWORD kFvf2 = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX2;
-const float kEdge = 1.001f;
 
 uint8_t ChannelByte(float c) { return static_cast<uint8_t>(std::min(1.0f, std::max(0.0f, c)) * 255.0f + 0.5f); }
 
@@ -35,10 +35,13 @@ bool NQV_FW_Fade::Init(NdxGraphics* graphics) {
   }
   D3DVIEWPORT9 vp;
   graphics->GetDevice()->GetViewport(&vp);
-  const float l = static_cast<float>(vp.X), t = static_cast<float>(vp.Y);
+  const float l = NdxgScreenCorner(static_cast<float>(vp.X)), t = NdxgScreenCorner(static_cast<float>(vp.Y));
   const float r = l + vp.Width, b = t + vp.Height;
   const float xs[4] = {l, r, l, r}, ys[4] = {t, t, b, b};
-  const float us[4] = {0, kEdge, 0, kEdge}, vs[4] = {0, 0, kEdge, kEdge};
+  // The screen-sized pictures (the previous scene, the mask) span exactly 0 to 1, a texel to each pixel:
+  // any further and the wrapping sampler would bring the first column in at the right and skip one on
+  // the way.
+  const float us[4] = {0, 1, 0, 1}, vs[4] = {0, 0, 1, 1};
   for (int i = 0; i < 4; ++i) {
     mc_quad1[i] = Vertex1{xs[i], ys[i], 0.0f, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]};
     mc_quad2[i] = Vertex2{xs[i], ys[i], 0.0f, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i], us[i], vs[i]};
@@ -123,8 +126,10 @@ void NQV_FW_Fade::prvPrepareQuad(bool fadingIn) {
                        ChannelByte(mc_colour[2]);
   float tu = 1.0f, tv = 1.0f;
   if (mc_crossFade) {
-    tu = mc_inPattern ? mc_tilingIn[0] : kEdge;
-    tv = mc_inPattern ? mc_tilingIn[1] : kEdge;
+    if (mc_inPattern) {
+      tu = mc_tilingIn[0];
+      tv = mc_tilingIn[1];
+    }
   } else if (fadingIn && mc_inPattern) {
     tu = mc_tilingIn[0];
     tv = mc_tilingIn[1];

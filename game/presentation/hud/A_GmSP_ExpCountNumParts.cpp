@@ -18,6 +18,9 @@ bool A_GmSP_ExpCountNumParts::Create(int32_t group, const float pos[2], float de
   record.imageSet = FindImageSet("COMM_NUM_00");
   record.scaleX = 0.6f;
   record.scaleY = 0.8f;
+  // Sampled by point: the font's strokes lie on the texels that land on whole screen pixels at this scale;
+  // filtered linearly, a line one pixel tall at 0.8 keeps seven eighths of its light at best.
+  record.renderState.filter = 2;
   record.sourceRect = RECT{0, 0, 16, 16};
   record.priority = depth;
   record.y = mc_y + 6.0f;

@@ -22,6 +22,9 @@ bool A_Window_HelpFriendNum::Create(int32_t group, const char* imageName, float 
   record.Reset(group);
   record.imageSet = FindImageSet("COMM_NUM_01");
   record.originX = record.originY = 8.0f;
+  // Sampled by point: the font's strokes lie on the texels that land on whole screen pixels at kDigitScaleX;
+  // filtered linearly, a line one pixel wide at 0.8 keeps seven eighths of its light at best.
+  record.renderState.filter = 2;
   record.color[0] = record.color[1] = record.color[2] = 32 / 255.0f;
   record.priority = depth - 1.0f;
   record.visible = 0;
