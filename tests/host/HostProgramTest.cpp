@@ -21,6 +21,9 @@
 namespace {
 
 constexpr DWORD kWait = 20000;
+// What the game's own frames bring (its title, the way out to the launcher) comes as fast as the frames run:
+// with the machine's cores shared with busy programs, several times slower than alone.
+constexpr DWORD kGameWait = 60000;
 
 // The host stops at once without its resource library, so most of what it does needs the one the
 // build makes: a test that finds none fails.
@@ -456,7 +459,7 @@ std::string InFront(HWND game) {
 
 // Waits until the game window shows what shows asks for; the picture is kept among the playthrough's
 // screenshots beside the test programs. A failure says where the focus was.
-::testing::AssertionResult WaitShows(HWND game, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
+::testing::AssertionResult WaitShows(HWND game, Shows shows, const char* keepAs, DWORD timeoutMs = kGameWait) {
   std::vector<uint8_t> bitmap;
   const bool seen = WaitUntil([&] {
     bitmap = ClientBitmap(game);
@@ -475,7 +478,8 @@ std::string InFront(HWND game) {
 // and pressed again when nothing showed: a frame did not see it, or the scene was still opening and let it
 // pass. The last picture is kept as WaitShows keeps it. A failure says where the focus was at each press
 // that went unseen.
-::testing::AssertionResult PressUntil(HWND game, WORD key, Shows shows, const char* keepAs, DWORD timeoutMs = 60000) {
+::testing::AssertionResult PressUntil(HWND game, WORD key, Shows shows, const char* keepAs,
+                                      DWORD timeoutMs = kGameWait) {
   const DWORD holdLimitMs = 150, start = GetTickCount();
   std::string unseen;
   for (int press = 1;; ++press) {
@@ -532,9 +536,9 @@ TEST(HostProgram, TheGameModuleRunsFromTheLauncher) {
 
   HWND game = RunKorvamo(host, launcher);
   ASSERT_NE(game, nullptr);
-  ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-title.bmp", kWait));
+  ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-title.bmp"));
   QuitFromTheTitle(game);
-  launcher = host.WaitDialog(kLauncher, kWait);
+  launcher = host.WaitDialog(kLauncher, kGameWait);
   ASSERT_NE(launcher, nullptr);
   EXPECT_EQ(Selected(launcher), "Korvamo");
   Command(launcher, 40007);
@@ -606,7 +610,7 @@ TEST(HostProgram, TheGameContinuesFromASaveThroughTheLauncher) {
   for (const auto& step : pauseSteps) ASSERT_TRUE(PressUntil(game, step.key, step.shows, step.keepAs)) << step.what;
   ASSERT_TRUE(WaitShows(game, ShowsTitleMenu, "host-11-title-again.bmp"));
   QuitFromTheTitle(game);
-  launcher = host.WaitDialog(kLauncher, kWait);
+  launcher = host.WaitDialog(kLauncher, kGameWait);
   ASSERT_NE(launcher, nullptr);
   Command(launcher, 40007);
   EXPECT_EQ(host.WaitExit(kWait), 0);
