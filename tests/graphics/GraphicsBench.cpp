@@ -176,3 +176,9 @@ std::string MisdrawnPixels(const std::function<uint32_t(int32_t, int32_t)>& pixe
   out << count << " pixels wrong:" << wrong.str();
   return out.str();
 }
+
+double Lightness(double r, double g, double b) { return (r * 0.299 + g * 0.587 + b * 0.114) * 255.0; }
+
+double Lightness(uint32_t rgb) {
+  return Lightness((rgb >> 16 & 255) / 255.0, (rgb >> 8 & 255) / 255.0, (rgb & 255) / 255.0);
+}

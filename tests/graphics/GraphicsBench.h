@@ -71,3 +71,6 @@ std::string MisdrawnPixels(const std::function<uint32_t(int32_t, int32_t)>& pixe
                            const std::function<POINT(int32_t, int32_t)>& want);
 // True when the two colours differ by at most tolerance in each channel (the top byte is ignored).
 bool Near(uint32_t a, uint32_t b, int tolerance = 2);
+// Light as the eye weighs it, 0 to 255: of red, green and blue from 0 to 1, or of a 0xRRGGBB pixel.
+double Lightness(double r, double g, double b);
+double Lightness(uint32_t rgb);

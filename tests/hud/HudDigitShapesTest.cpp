@@ -107,10 +107,6 @@ void ExpectReadsAs(const Zones& zones, int32_t digit, const std::string& what) {
   }
 }
 
-// Light as the eye weighs it, 0 to 255, of red, green and blue from 0 to 1.
-double Lightness(double r, double g, double b) { return (r * 0.299 + g * 0.587 + b * 0.114) * 255.0; }
-double Lightness(uint32_t p) { return Lightness((p >> 16 & 255) / 255.0, (p >> 8 & 255) / 255.0, (p & 255) / 255.0); }
-
 class HudDigitShapesTest : public WidgetBench {
  protected:
   void SetUp() override {

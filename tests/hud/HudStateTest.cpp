@@ -435,11 +435,6 @@ TEST_F(HudStateTest, MissingRequiredImageFailsWholly) {
   EXPECT_EQ(hud.mc_helpFriend->mc_slotCount, 0);
 }
 
-// Light as the eye weighs it, 0 to 255, of a 0xRRGGBB pixel.
-int Lightness(uint32_t p) {
-  return (int((p >> 16) & 255) * 299 + int((p >> 8) & 255) * 587 + int(p & 255) * 114) / 1000;
-}
-
 // A cell of the experience counter on the screen: its 16 x 16 source pixels at 0.6 x 0.8 cover 10 x 13 screen
 // pixels from the cell's top-left corner; a shape marks the pixels of a character's light strokes.
 const int kCellW = 10, kCellH = 13;
