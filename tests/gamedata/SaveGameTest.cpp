@@ -100,6 +100,12 @@ TEST(SaveGame, RoundTripRestoresTheDynamicState) {
   EXPECT_EQ(loaded.progress.ability[0], 1);
   EXPECT_EQ(loaded.progress.ability[1], 1);
   EXPECT_EQ(loaded.progress.ability[2], 0);
+
+  // The map's last position comes back too, not only one inside the range.
+  saved.mapPosition = kMaxMapPosition;
+  ASSERT_TRUE(SaveGame(saved, dir.Dir().c_str()));
+  ASSERT_TRUE(LoadGame(loaded, dir.Dir().c_str()));
+  EXPECT_EQ(loaded.mapPosition, uint32_t(kMaxMapPosition));
 }
 
 TEST(SaveGame, SavedSelectionWinsAmongOwnedSpecials) {

@@ -38,25 +38,42 @@ class ButtonsTest : public ::testing::Test {
   NdxiFrameInput input;
 };
 
+// The frames of a hold, counted from 1, on which the button was pushed and on which it repeated.
+struct Hold {
+  std::vector<int> pushed, repeat;
+};
+
 TEST_F(ButtonsTest, HeldButtonRepeatsAfterTheDelayThenEveryIntervalPlusOne) {
   ASSERT_TRUE(buttons.AddBinding(0, 'Z'));
-  keys.down = {'Z'};
-  std::vector<int> pushedFrames, repeatFrames;
-  for (int frame = 1; frame <= 25; ++frame) {
-    const Flags f = Step();
-    EXPECT_EQ(f.held, 1) << frame;
-    if (f.pushed) pushedFrames.push_back(frame);
-    if (f.repeat) repeatFrames.push_back(frame);
+  const auto hold = [&](int frames) {
+    keys.down = {'Z'};
+    Hold h;
+    for (int frame = 1; frame <= frames; ++frame) {
+      const Flags f = Step();
+      EXPECT_EQ(f.held, 1) << frame;
+      if (f.pushed) h.pushed.push_back(frame);
+      if (f.repeat) h.repeat.push_back(frame);
+    }
+    return h;
+  };
+  const auto release = [&] {
+    keys.down.clear();
+    EXPECT_EQ(Step(), (Flags{0, 0, 0}));  // released for one frame: nothing is set
+  };
+  Hold h = hold(25);
+  EXPECT_EQ(h.pushed, (std::vector<int>{1}));
+  EXPECT_EQ(h.repeat, (std::vector<int>{1, 17, 20, 23}));
+  // Released and pressed again, the button starts over: right after that hold, and after a hold shorter than
+  // the delay. 25 frames happen to leave the count at the delay, so only the short hold shows a count kept
+  // across the release.
+  for (const int holdBefore : {0, 3}) {
+    SCOPED_TRACE(holdBefore);
+    hold(holdBefore);
+    release();
+    h = hold(20);
+    EXPECT_EQ(h.pushed, (std::vector<int>{1}));
+    EXPECT_EQ(h.repeat, (std::vector<int>{1, 17, 20}));
   }
-  EXPECT_EQ(pushedFrames, (std::vector<int>{1}));
-  EXPECT_EQ(repeatFrames, (std::vector<int>{1, 17, 20, 23}));
-
-  // Released for one frame: nothing is set; the next press starts over.
-  keys.down.clear();
-  EXPECT_EQ(Step(), (Flags{0, 0, 0}));
-  keys.down = {'Z'};
-  EXPECT_EQ(Step(), (Flags{1, 1, 1}));
-  EXPECT_EQ(Step(), (Flags{1, 0, 0}));
 }
 
 TEST_F(ButtonsTest, EitherOfTwoKeysHoldsTheButtonWithoutANewPush) {

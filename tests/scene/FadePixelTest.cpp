@@ -1,5 +1,6 @@
 // The cross-fade drawn pixel for pixel: the old scene shows through the mask with each pixel its own, and a
-// pattern of the screen's size renders into the mask texel for texel, no column wrapped in or lost.
+// pattern renders into the mask texel for texel, no column wrapped in or lost, at the screen's size and tiled
+// as the game tiles it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,17 +13,20 @@
 namespace {
 const int32_t kW = 640, kH = 480;
 
-// A managed A8R8G8B8 texture of the screen's size holding the pixels (top row first); null on failure.
-IDirect3DTexture9* ScreenTexture(IDirect3DDevice9* device, const std::vector<uint32_t>& pixels) {
+// A managed A8R8G8B8 texture of width x height holding the pixels (top row first); null on failure.
+IDirect3DTexture9* ManagedTexture(IDirect3DDevice9* device, int32_t width, int32_t height,
+                                  const std::vector<uint32_t>& pixels) {
   IDirect3DTexture9* texture = nullptr;
   D3DLOCKED_RECT locked;
-  if (FAILED(device->CreateTexture(kW, kH, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return nullptr;
+  if (FAILED(device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                   nullptr)))
+    return nullptr;
   if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
     texture->Release();
     return nullptr;
   }
-  for (int32_t y = 0; y < kH; ++y)
-    std::copy_n(&pixels[static_cast<size_t>(y) * kW], kW,
+  for (int32_t y = 0; y < height; ++y)
+    std::copy_n(&pixels[static_cast<size_t>(y) * width], width,
                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch));
   texture->UnlockRect(0);
   return texture;
@@ -75,7 +79,7 @@ class FadePixels : public ::testing::Test {
 }  // namespace
 
 TEST_F(FadePixels, TheOldSceneShowsThroughACoveringMaskPixelForPixel) {
-  IDirect3DTexture9* scene = ScreenTexture(bench.graphics.GetDevice(), CodedImage(kW, kH).pixels);
+  IDirect3DTexture9* scene = ManagedTexture(bench.graphics.GetDevice(), kW, kH, CodedImage(kW, kH).pixels);
   ASSERT_NE(scene, nullptr);
   const float tiling[2] = {1.0f, 1.0f};
   fade.SetCrossFade(nullptr, tiling, 8);
@@ -90,31 +94,42 @@ TEST_F(FadePixels, TheOldSceneShowsThroughACoveringMaskPixelForPixel) {
             "");
 }
 
-// Uncovering, once the pattern's first half is through, the mask's alpha is the pattern's own.
-TEST_F(FadePixels, APatternOfTheScreensSizeRendersIntoTheMaskTexelForTexel) {
-  std::vector<uint32_t> pattern(static_cast<size_t>(kW) * kH);
-  for (int32_t y = 0; y < kH; ++y)
-    for (int32_t x = 0; x < kW; ++x) pattern[static_cast<size_t>(y) * kW + x] = PatternAlpha(x, y) << 24 | 0xFFFFFFu;
-  IDirect3DTexture9* texture = ScreenTexture(bench.graphics.GetDevice(), pattern);
-  ASSERT_NE(texture, nullptr);
-  const float tiling[2] = {1.0f, 1.0f};
-  fade.SetCrossFade(texture, tiling, 2);
-  fade.StartFadeIn();
-  fade.Update();  // the first half: the pattern's alpha plus the quad's, 1 by now
-  fade.Update();  // the second: the pattern's alpha times an opaque quad
-  ASSERT_EQ(fade.GetAlpha(), 255u);
-  texture->Release();
-  const std::vector<uint32_t> mask = MaskPixels(bench.graphics.GetDevice(), fade.GetMaskTexture());
-  ASSERT_EQ(mask.size(), static_cast<size_t>(kW) * kH);
-  int32_t wrong = 0;
-  std::string first;
-  for (int32_t y = 0; y < kH; ++y)
-    for (int32_t x = 0; x < kW; ++x) {
-      const uint32_t got = mask[static_cast<size_t>(y) * kW + x] >> 24, want = PatternAlpha(x, y);
-      if (got == want) continue;
-      if (++wrong == 1)
-        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(got) + " for " +
-                std::to_string(want);
-    }
-  EXPECT_EQ(wrong, 0) << "first " << first;
+// Uncovering, once the pattern's first half is through, the mask's alpha is the pattern's own, tiled as set:
+// a pattern of the screen's size once, and one of 64 x 48 at the game's own tiling (10 x 10), so that each
+// tile covers as many pixels as it has texels and the tiles' seams show too.
+TEST_F(FadePixels, APatternRendersIntoTheMaskTexelForTexel) {
+  struct Case {
+    int32_t width, height;
+    int32_t tiling;
+  };
+  for (const Case c : {Case{kW, kH, 1}, Case{64, 48, 10}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " tiled " + std::to_string(c.tiling));
+    std::vector<uint32_t> pattern(static_cast<size_t>(c.width) * c.height);
+    for (int32_t y = 0; y < c.height; ++y)
+      for (int32_t x = 0; x < c.width; ++x)
+        pattern[static_cast<size_t>(y) * c.width + x] = PatternAlpha(x, y) << 24 | 0xFFFFFFu;
+    IDirect3DTexture9* texture = ManagedTexture(bench.graphics.GetDevice(), c.width, c.height, pattern);
+    ASSERT_NE(texture, nullptr);
+    const float tiling[2] = {float(c.tiling), float(c.tiling)};
+    fade.SetCrossFade(texture, tiling, 2);
+    fade.StartFadeIn();
+    fade.Update();  // the first half: the pattern's alpha plus the quad's, 1 by now
+    fade.Update();  // the second: the pattern's alpha times an opaque quad
+    ASSERT_EQ(fade.GetAlpha(), 255u);
+    texture->Release();
+    const std::vector<uint32_t> mask = MaskPixels(bench.graphics.GetDevice(), fade.GetMaskTexture());
+    ASSERT_EQ(mask.size(), static_cast<size_t>(kW) * kH);
+    int32_t wrong = 0;
+    std::string first;
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x) {
+        const uint32_t got = mask[static_cast<size_t>(y) * kW + x] >> 24,
+                       want = PatternAlpha(x % c.width, y % c.height);
+        if (got == want) continue;
+        if (++wrong == 1)
+          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") " + std::to_string(got) + " for " +
+                  std::to_string(want);
+      }
+    EXPECT_EQ(wrong, 0) << "first " << first;
+  }
 }

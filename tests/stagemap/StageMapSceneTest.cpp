@@ -52,8 +52,9 @@ class StageMapSceneTest : public SceneBench {
   }
   // Draws the map's background and chip layers at a fixed focus and checks them on screen.
   static void CheckChipsOnScreen(A_MapCtrl& map);
-  // Draws through the stage's camera view, then reads the frame back (0xRRGGBB, top row first).
-  static std::vector<uint32_t> DrawAndRead(const std::function<void()>& draw);
+  // Draws through the stage's camera view over black, then reads the frame back into shot; false when it
+  // cannot be drawn or read.
+  static bool DrawAndRead(const std::function<void()>& draw, GraphicsBench& shot);
   std::unique_ptr<CommParamType> record{new CommParamType()};
 };
 
@@ -344,36 +345,18 @@ TEST_F(StageMapSceneTest, StageImagesRegisterExactlyTheirNamesAndLeaveNothingBeh
   EXPECT_EQ(textures->GetCount(), textureCount);
 }
 
-std::vector<uint32_t> StageMapSceneTest::DrawAndRead(const std::function<void()>& draw) {
-  std::vector<uint32_t> pixels;
+bool StageMapSceneTest::DrawAndRead(const std::function<void()>& draw, GraphicsBench& shot) {
   NdxgCamera_Ortho* camera = DirectXPac->GetCamera();
   IDirect3DDevice9* device = DirectXPac->GetGraphics()->GetDevice();
   if (!camera->AddState(kGroup, "StageMapTest", NdxgCOStateType{320.0f, 240.0f, 1.0f, 0.0f}, nullptr, nullptr) ||
       FAILED(device->BeginScene()))
-    return pixels;
+    return false;
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
   camera->SelectState("StageMapTest");
   draw();
   device->EndScene();
   camera->RemoveState("StageMapTest");
-  IDirect3DSurface9* target = nullptr;
-  IDirect3DSurface9* copy = nullptr;
-  D3DSURFACE_DESC desc;
-  D3DLOCKED_RECT shot;
-  if (SUCCEEDED(device->GetRenderTarget(0, &target)) && SUCCEEDED(target->GetDesc(&desc)) &&
-      SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                    nullptr)) &&
-      SUCCEEDED(device->GetRenderTargetData(target, copy)) &&
-      SUCCEEDED(copy->LockRect(&shot, nullptr, D3DLOCK_READONLY))) {
-    for (UINT y = 0; y < desc.Height; ++y) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shot.pBits) + y * shot.Pitch);
-      for (UINT x = 0; x < desc.Width; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
-    }
-    copy->UnlockRect();
-  }
-  if (copy) copy->Release();
-  if (target) target->Release();
-  return pixels;
+  return shot.ReadBack(device);
 }
 
 // The chips and the background drawn from sheets whose every texel tells its column and row, as the stage
@@ -399,9 +382,10 @@ TEST_F(StageMapSceneTest, ChipsAndTheBackgroundAreDrawnPixelForPixel) {
     SCOPED_TRACE("scroll x " + std::to_string(sx));
     const float sy = 13.0f;
     map.SetScroll(sx, sy);
-    std::vector<uint32_t> frame = DrawAndRead([&] { map.DrawChipLayer(kStageLayerBack, "TEST_CODED_CHIPS", true); });
-    ASSERT_EQ(frame.size(), 640u * 480u);
-    auto pixel = [&](int32_t x, int32_t y) { return frame[size_t(y) * 640 + x]; };
+    GraphicsBench shot;
+    ASSERT_TRUE(DrawAndRead([&] { map.DrawChipLayer(kStageLayerBack, "TEST_CODED_CHIPS", true); }, shot));
+    ASSERT_EQ(shot.Width() * shot.Height(), 640 * 480);
+    auto pixel = [&](int32_t x, int32_t y) { return shot.Pixel(x, y); };
     // The layer is built from the row 32 pixels below the view's top edge down, as far as the map goes.
     const int32_t top = (int32_t(sy) + 32) / 32 * 32 - int32_t(sy);
     const RECT inside = {0, top, 639, std::min(479, rows * 32 - 1 - int32_t(sy))};
@@ -422,8 +406,7 @@ TEST_F(StageMapSceneTest, ChipsAndTheBackgroundAreDrawnPixelForPixel) {
     const float fraction = bx + 0.5f - std::floor(bx + 0.5f);
     ASSERT_GT(fraction, 0.05f) << "a scroll whose background stands clear of a texel's edge";
     ASSERT_LT(fraction, 0.95f);
-    frame = DrawAndRead([&] { DrawStageBackground(map); });
-    ASSERT_EQ(frame.size(), 640u * 480u);
+    ASSERT_TRUE(DrawAndRead([&] { DrawStageBackground(map); }, shot));
     EXPECT_EQ(MisdrawnPixels(pixel, RECT{0, 0, 639, 479},
                              [&](int32_t x, int32_t y) {
                                return POINT{int32_t(std::floor(float(x) + bx + 0.5f)), int32_t(float(y) - 64.0f + by)};
