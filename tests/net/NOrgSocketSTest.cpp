@@ -132,10 +132,16 @@ TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestT
   // are still open. And on every thread an echo asked right behind a trickled byte comes back about as fast
   // as one asked 150 ms after the next byte, in most pairs within 50 ms of it, where a thread that waits for
   // the rest of a message, even for a tenth of a second each time a byte of it comes, holds the first back
-  // every time. Each other is compared with itself a moment later, as a loaded machine slows one thread, or
-  // all of them, for seconds at a time.
+  // every time; and in every pair within half a second of it, where a thread that waits a second only once,
+  // when a message begins to arrive in parts, holds back one first echo by that second less its pair's later
+  // echo's time. Each other is compared with itself a moment later, as a loaded machine slows one thread, or
+  // all of them, for seconds at a time. With the test program's two cores shared with eight busy loops a
+  // round took up to about half a second, but the two rounds of a pair, 200 ms apart, are slowed alike: a
+  // pair's difference stayed within 240 ms in 40 runs (within 25 ms on an idle machine, where a later echo
+  // takes 60 ms at most and the stall's pair differs by more than 900 ms).
   constexpr int kRestMs = 1500;
   constexpr int kSlowerMs = 50;
+  constexpr int kPairSlowerMs = 500;
   TestService service;
   NOrgSocketS server;
   server.SetRecvRestTimeout(kRestMs);
@@ -220,9 +226,11 @@ TEST(NOrgSocketSRestTest, AMessageLeftUnfinishedClosesItsConnectionAfterTheRestT
   for (size_t i = 0; i < others.size(); ++i) {
     std::vector<int> slower;
     for (size_t r = 0; r < later.size(); ++r) slower.push_back(rightBehind[r][i] - later[r][i]);
-    EXPECT_LT(middle(slower), kSlowerMs)
-        << "other " << i << "; each pair of rounds' echoes in ms, by other, right behind a byte | 150 ms after the "
-        << "next:" << times;
+    const std::string pairs = "other " + std::to_string(i) +
+                              "; each pair of rounds' echoes in ms, by other, right behind a byte | 150 ms after "
+                              "the next:" + times;
+    EXPECT_LT(middle(slower), kSlowerMs) << pairs;
+    EXPECT_LT(*std::max_element(slower.begin(), slower.end()), kPairSlowerMs) << pairs;
   }
   // Past the rest time-out and a service thread's longest wait, so that a silent connection taken for one
   // with a message begun would be closed meanwhile.
