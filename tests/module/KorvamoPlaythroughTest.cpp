@@ -41,23 +41,43 @@ int StalkColumn(const View& v) {
   return ahead < 0 ? -1 : ahead - 208;
 }
 
+// The sword's box reaches 88 pixels ahead of the player's middle and the stalk's body 16 pixels either side
+// of its column: from 84 pixels off the stalk or nearer a swing meets it.
+const int kReach = 84;
+// A push of the sword's key begins a swing, which lasts 12 frames; a push while one lasts is lost, and so is
+// one sent in the same look as the let-up before it, which the game never sees. So the key goes down for a
+// look and up for four: a swing every 15 frames.
+const int kSwingLooks = 5;
+// Two strikes kill the stalk (225 HP, about 150 a strike). A swing strikes it on its first frame and, once
+// the stalk's blink of 10 frames is over, on its eleventh, if the sword's box (which reaches a quarter chip
+// below the feet) meets the stalk's top as the swing begins. On the way down onto the stalk that holds from
+// a look that shows the body's middle at most this high over the ground's top (27 pixels standing): the
+// game reads the push three frames after the look, some 18 pixels further down.
+const int kStrikeHeight = 100;
+
 // The stalk on the second stretch most often drops a coin. The player, come over the first gap, lands
-// with no key held (a jump keeps its speed until it lands), then stands off the stalk and swings until it
-// is killed, walks onto its drop, and waits for it to come back if the drop was no coin, until the HUD's
-// coin panel shows a coin taken. Frames are looked at every third one (a screenshot is slow), so the
-// player creeps, a key held every other look, where it has to stop at a place. While a hit's sparks or
-// its red blink hide the tunic, the player is where it was last seen. False if no coin was taken within
-// the bound.
+// with no direction key held (a jump keeps its speed until it lands), swinging on its way down onto the
+// stalk, which that swing kills before the player lands against it; else it stands off the stalk and
+// swings until it is killed. Then it walks onto the drop, and waits for the stalk to come back if the drop
+// was no coin, until the HUD's coin panel shows a coin taken. Frames are looked at every third one (a
+// screenshot is slow), so the player creeps, a key held every other look, where it has to stop at a
+// place. While a hit's sparks or its red blink hide the tunic, the player is where it was last seen.
+// False if no coin was taken within the bound.
 bool TakeTheStalksCoin(Play& p) {
   const ShotPixels first = p.Frame();
   bool retreat = false, landed = false;
   int held = 0, swing = 0, stood = 0, lastX = -1;
-  std::vector<int> ys;
+  std::vector<int> heights;
   auto walk = [&held](int dir) {
     if (dir == held) return;
     if (held) SendKey(held > 0 ? VK_RIGHT : VK_LEFT, false);
     if (dir) SendKey(dir > 0 ? VK_RIGHT : VK_LEFT, true);
     held = dir;
+  };
+  auto strike = [&swing] {
+    if (swing > 0) return;
+    SendKey('Z', true);
+    swing = kSwingLooks;
   };
   bool taken = false;
   int frame = 0;
@@ -66,20 +86,26 @@ bool TakeTheStalksCoin(Play& p) {
     p.Run(2);
     taken = shot.Differs(first, kCoinPanel) && !shot.Differs(first, kFriendPanel);
     View v = Look(shot);
-    // On the ground the body's middle keeps its row (within the idle pose's sway); over five looks a jump
-    // moves it more than that even at its top.
-    ys.push_back(v.playerY);
-    if (ys.size() > 5) ys.erase(ys.begin());
-    const auto [low, high] = std::minmax_element(ys.begin(), ys.end());
-    landed = landed || (ys.size() == 5 && *low >= 0 && *high - *low <= 2);
     if (v.playerX < 0) v.playerX = lastX;
     lastX = v.playerX;
     const int stalk = StalkColumn(v);
-    if (swing > 0) SendKey('Z', --swing > 0);
+    // The body's middle over the ground's top, whatever the camera's following of a jump: on the ground it
+    // keeps its height (within the idle pose's sway); over five looks a jump changes it more than that even
+    // at its top.
+    heights.push_back(stalk >= 0 && v.playerY >= 0 ? GroundTop(shot, stalk) - v.playerY : -1);
+    if (heights.size() > 5) heights.erase(heights.begin());
+    const auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    landed = landed || (heights.size() == 5 && *low >= 0 && *high - *low <= 2);
+    if (swing > 0 && --swing == kSwingLooks - 1) SendKey('Z', false);
     const bool creep = frame % 6 == 0;
-    if (!landed || v.playerX < 0 || stalk < 0) {
+    if (v.playerX < 0 || stalk < 0) {
       walk(0);
-    } else if (ItemLiesAt(shot, stalk)) {
+    } else if (!landed) {
+      // On the way down, a swing once the stalk is in reach and the sword meets it at once.
+      walk(0);
+      if (v.playerX >= stalk - kReach && heights.back() >= 0 && heights.back() <= kStrikeHeight) strike();
+    } else if (ItemLiesAt(shot, stalk, true)) {
+      // The stalk's drops are gold (a coin, a key or a star); the blue of a strike's slash is none.
       const int off = stalk + 4 - v.playerX;
       walk(std::abs(off) <= 6 ? 0 : off > 0 ? 1 : -1);
       retreat = true;
@@ -87,18 +113,14 @@ bool TakeTheStalksCoin(Play& p) {
       // Back beyond the stand, to come to it walking right, facing the stalk.
       retreat = v.playerX > stalk - 120;
       walk(retreat ? -1 : 0);
-    } else if (v.playerX < stalk - 84) {
+    } else if (v.playerX < stalk - kReach) {
       walk(v.playerX < stalk - 110 || creep ? 1 : 0);
     } else {
-      // The sword's box spans 40 to 72 pixels in front of the player: from here it meets the stalk's body.
       // A stalk that comes back does so within about 500 frames; a stand that long starts over.
       walk(0);
       retreat = ++stood > 200;
       if (retreat) stood = 0;
-      if (swing == 0) {
-        SendKey('Z', true);
-        swing = 4;
-      }
+      strike();
     }
   }
   walk(0);

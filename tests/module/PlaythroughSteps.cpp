@@ -83,12 +83,15 @@ int PitAhead(const View& v) {
   return -1;
 }
 
-// The ground's top is found above the earth's first row in a column of solid ground (ground left of x).
-bool ItemLiesAt(const ShotPixels& p, int x, bool goldOnly) {
+int GroundTop(const ShotPixels& p, int x) {
   const int solid = std::max(0, x - 100);
   int earth = 479;
   while (earth > 200 && IsEarthColour(p(solid, earth - 1))) --earth;
-  const int groundTop = earth - 32;
+  return earth - 32;
+}
+
+bool ItemLiesAt(const ShotPixels& p, int x, bool goldOnly) {
+  const int groundTop = GroundTop(p, x);
   int drop = 0;
   for (int y = groundTop - 40; y < groundTop; ++y)
     for (int cx = std::max(0, x - 24); cx < std::min(640, x + 24); ++cx) {

@@ -37,6 +37,9 @@ const uint32_t kSwitchRed = 0xE03030;
 std::vector<int> SwitchSigns(const ShotPixels& p);
 // The first gap in the ground right of the player; -1 if none shows.
 int PitAhead(const View& v);
+// The row of the ground's top around column x of the screen, found above the earth's first row in a column
+// of solid ground left of x: it moves on screen with the camera, which follows the player up and down.
+int GroundTop(const ShotPixels& p, int x);
 // A pick-up lies on the ground around column x of the screen: the gold of a coin or a key, or, unless
 // goldOnly, the blue of a potion (which the sword's slash shows too), which the stage's browns never show,
 // in the band over the ground's top.
