@@ -1,12 +1,16 @@
 // The HUD's parts and counter panels on a real device with the sample banks, stepped frame by frame.
-// Fonts and icons of the stage's own banks are not loaded here: their parts are sprites without image,
-// whose state reads back all the same.
+// Fonts and icons of the stage's own banks are not loaded here but where a test loads them: their parts are
+// sprites without image, whose state reads back all the same.
+#include <iterator>
+#include <string>
+
 #include "A_GmSP_CountNumPatrs.h"
 #include "A_GmSP_ExpCountNumParts.h"
 #include "A_GmSP_ItemParts.h"
 #include "A_GmSP_SpecialIconParts.h"
 #include "A_GmS_Coin.h"
 #include "A_GmS_Heart.h"
+#include "AssetTables.h"
 #include "Base/NEasing.h"
 #include "GraphicsBench.h"
 #include "WidgetBench.h"
@@ -85,10 +89,14 @@ TEST_F(HudPartsTest, ExperienceCounterFillsBothSidesOfTheSeparator) {
   EXPECT_EQ(Shown(cells), (std::vector<int32_t>{9, 9, 9, 9, 9, 10, 0, -1, -1, -1, -1}));
 }
 
-// Drawn where the HUD sets them, the HP counter's "1000", the SP counter's "500" and the experience counter's
-// "0/100" keep a whole column free of their light strokes between every two neighbouring digits, so that the
-// strokes never run together (the dark plates behind them join into one band); and every digit is drawn.
+// Drawn where the HUD sets them, the HP counter's "1000", the SP counter's "500", the experience counter's
+// "0/100" and the time's digits in every pair (the numbers 100 to 199, stacked down the screen) keep a whole
+// column free of their light strokes between every two neighbouring digits, so that the strokes never run
+// together (the dark plates behind the counters' digits join into one band); and every digit is drawn. Read
+// by their shape, the light strokes of a number fall apart into as many runs of columns as it has digits.
 TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
+  // The time's font is the stage's own.
+  ASSERT_TRUE(LoadGameDataBank(kGroup, "gm0.nbn", kStageTable0, int32_t(std::size(kStageTable0)), "gm0"));
   const float offset[2] = {0, 0};
   A_GmSP_CountNumPatrs hp, sp;
   ASSERT_TRUE(hp.Create(kGroup, offset, 0.0f, 8, true, false));
@@ -102,7 +110,6 @@ TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
   exp.SetValue(100, true);
   GraphicsBench pixels;
   const uint32_t kMagenta = 0xFF00FF;
-  ASSERT_TRUE(Snapshot(kMagenta, pixels));
   auto clearColumn = [&](int x, int top, int height) {
     for (int y = top; y < top + height; ++y) {
       const uint32_t p = pixels.Pixel(x, y);
@@ -111,7 +118,7 @@ TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
     return true;
   };
   // The shown digits of a run, right to left, each width x height on the screen.
-  auto apart = [&](const char* what, const std::vector<NTLSPRITEID>& run, float width, int height) {
+  auto apart = [&](const std::string& what, const std::vector<NTLSPRITEID>& run, float width, int height) {
     for (size_t k = 0; k < run.size(); ++k) {
       ASSERT_TRUE(Visible(run[k])) << what << " " << k;
       const int left = int(X(run[k])), top = int(Y(run[k]));
@@ -125,10 +132,37 @@ TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
       for (int x = left + int(width / 2); x < rightMiddle && !gap; ++x) gap = clearColumn(x, top, height);
       EXPECT_TRUE(gap) << what << ": digits " << k << " and " << k - 1 << " run together";
     }
+    // The runs of columns that hold a stroke, from the left edge of the leftmost digit's cell to the right
+    // edge of the rightmost's.
+    const int top = int(Y(run[0]));
+    int runs = 0;
+    bool inRun = false;
+    for (int x = int(X(run.back())); x < int(X(run[0]) + width); ++x) {
+      const bool stroke = !clearColumn(x, top, height);
+      runs += stroke && !inRun;
+      inRun = stroke;
+    }
+    EXPECT_EQ(runs, int(run.size())) << what << ": its digits, told apart by the columns clear between them";
   };
+  ASSERT_TRUE(Snapshot(kMagenta, pixels));
   apart("HP 1000", hp.mc_digitSprites, 16, 16);
   apart("SP 500", {sp.mc_digitSprites.begin(), sp.mc_digitSprites.begin() + 3}, 16, 16);
   apart("experience 0/100", {exp.mc_cells + 2, exp.mc_cells + 7}, 16 * 0.6f, 13);
+  hp.Release();
+  sp.Release();
+  exp.Release();
+  // The time's row, moved down the screen 16 pixels a number.
+  const int kStacked = 25;
+  for (int first = 100; first < 200; first += kStacked) {
+    A_GmSP_CountNumPatrs times[kStacked];
+    for (int k = 0; k < kStacked; ++k) {
+      const float down[2] = {0.0f, 16.0f * k};
+      ASSERT_TRUE(times[k].Create(kGroup, down, 0.0f, 3, true, false));
+      times[k].SetNumber(first + k);
+    }
+    ASSERT_TRUE(Snapshot(kMagenta, pixels));
+    for (int k = 0; k < kStacked; ++k) apart("time " + std::to_string(first + k), times[k].mc_digitSprites, 16, 16);
+  }
 }
 
 TEST_F(HudPartsTest, IconPopsOnceOvershootingAndSettling) {

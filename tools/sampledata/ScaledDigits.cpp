@@ -69,6 +69,10 @@ constexpr uint8_t kLevelGlyphs[10][7] = {
     {0x6, 0x9, 0x9, 0x7, 0x1, 0x1, 0x6}};
 constexpr int kLevelDotColumns[4][2] = {{7, 8}, {8, 10}, {10, 12}, {12, 13}};  // first, end
 constexpr int kLevelFirstRow = 1;
+
+// "GM_NUM_TIME": the level's digits as they are, dots of 2 x 2 pixels, 8 x 14 from (4, 1). The time sets its
+// digits 10 pixels apart, which leaves two clear columns between any two.
+constexpr int kTimeLeft = 4, kTimeTop = 1, kTimeDot = 2;
 }  // namespace
 
 void DrawCounterDigit(Canvas& c, const std::string&, uint32_t frame) {
@@ -88,4 +92,12 @@ void DrawLevelAndFriendsDigit(Canvas& c, const std::string&, uint32_t frame) {
         const int* columns = kLevelDotColumns[dot];
         c.FillRect(columns[0], kLevelFirstRow + 2 * row, columns[1] - columns[0], 2, kWhite);
       }
+}
+
+void DrawTimeDigit(Canvas& c, const std::string&, uint32_t frame) {
+  const uint8_t* rows = kLevelGlyphs[frame % 10];
+  for (int row = 0; row < 7; ++row)
+    for (int dot = 0; dot < 4; ++dot)
+      if (rows[row] >> (3 - dot) & 1)
+        c.FillRect(kTimeLeft + kTimeDot * dot, kTimeTop + kTimeDot * row, kTimeDot, kTimeDot, kWhite);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's two counter fonts, each drawn for every size the game shows it at: every stroke is two texels
 // wide that hold exactly one texel the scaled size never shows, so that it is 2 pixels wide as it is and 1
-// scaled, whole pixels at both.
+// scaled, whole pixels at both. And the time's digits, in the level's shapes.
 #include <cstdint>
 #include <string>
 
@@ -14,3 +14,6 @@ void DrawCounterDigit(Canvas& c, const std::string& name, uint32_t frame);
 // "COMM_NUM_01": white digits (drawn tinted), 16 x 16 a frame, for the level's 0.6 x 1 and the rescued
 // friends' box's 0.8 x 1: upright strokes 1 pixel wide and bars 2 tall at both.
 void DrawLevelAndFriendsDigit(Canvas& c, const std::string& name, uint32_t frame);
+// "GM_NUM_TIME": the same white digits as the level's, shown as they are with strokes 2 pixels wide, narrow
+// enough that the time's digits, 10 pixels apart, keep clear columns between them.
+void DrawTimeDigit(Canvas& c, const std::string& name, uint32_t frame);
