@@ -1,7 +1,7 @@
-// The HUD's number fonts as the game loaded them from the built banks, and the scaled ones as the screen shows
-// them: each digit reads as its own digit, not as another digit's shape nor as its own mirror image. Edges,
+// The HUD's number fonts as the game loaded them from the built banks, and every number as the screen shows
+// it: each digit reads as its own digit, not as another digit's shape nor as its own mirror image. Edges,
 // colours and spacing stay the same in a mirrored or reshuffled font, so only the strokes' places tell these
-// faults apart.
+// faults apart. The HUD's two counter fonts, drawn at more than one size, keep one stroke width at each.
 #include <array>
 #include <functional>
 #include <iterator>
@@ -97,6 +97,68 @@ std::string Show(const Zones& zones) {
   return text;
 }
 
+// How thick a digit's strokes are on the screen: the shortest run of stroke pixels across a row (the width of
+// its upright strokes) and down a column (the height of its bars), and a block of stroke pixels one wider and
+// one taller than a given stroke, if there is one anywhere (a stroke thicker than the rest, which the
+// shortest runs do not see). A seven-segment "8" with strokes 2 pixels wide and bars 2 tall has runs of 2
+// both ways and no 3 x 3 block; with one stroke 1 pixel wide its shortest run across is 1, with one 3 wide
+// (and at least 3 tall) it holds a 3 x 3 block.
+struct Strokes {
+  int across = 0, down = 0;
+  std::string thicker;  // where a block of across + 1 by down + 1 stroke pixels lies; empty when none does
+};
+
+Strokes MeasureStrokes(int width, int height, const std::function<bool(int, int)>& stroke, int across, int down) {
+  Strokes measured;
+  measured.across = width, measured.down = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0, run = 0; x <= width; ++x) {
+      if (x < width && stroke(x, y)) {
+        ++run;
+      } else if (run > 0) {
+        measured.across = std::min(measured.across, run), run = 0;
+      }
+    }
+  for (int x = 0; x < width; ++x)
+    for (int y = 0, run = 0; y <= height; ++y) {
+      if (y < height && stroke(x, y)) {
+        ++run;
+      } else if (run > 0) {
+        measured.down = std::min(measured.down, run), run = 0;
+      }
+    }
+  for (int y = 0; y + down < height && measured.thicker.empty(); ++y)
+    for (int x = 0; x + across < width && measured.thicker.empty(); ++x) {
+      bool all = true;
+      for (int j = 0; j <= down && all; ++j)
+        for (int i = 0; i <= across && all; ++i) all = stroke(x + i, y + j);
+      if (all) measured.thicker = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  return measured;
+}
+
+// The stroke pixels of a picture as text, one line a row, over the box that holds them.
+std::string ShowStrokes(int width, int height, const std::function<bool(int, int)>& stroke) {
+  int x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (stroke(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  std::string text;
+  for (int y = y0; y <= y1; ++y) {
+    text += "\n  ";
+    for (int x = x0; x <= x1; ++x) text += stroke(x, y) ? '#' : '.';
+  }
+  return text;
+}
+
+// The stroke width a font drawn at a scale shows on the screen: 2 pixels where it is shown as it is, 1 where
+// it is scaled down, across and down apart.
+int StrokeAt(float scale) { return scale == 1.0f ? 2 : 1; }
+
+// The HUD's counter fonts: the lives', HP's, SP's and the experience counter's, and the level's and the
+// rescued friends'.
+bool IsCounterFont(const std::string& font) { return font == "COMM_NUM_00" || font == "COMM_NUM_01"; }
+
 // The zones read as the digit, and mirrored they would not pass for it (but for a zero or an eight, which a
 // mirror leaves alike).
 void ExpectReadsAs(const Zones& zones, int32_t digit, const std::string& what) {
@@ -116,15 +178,19 @@ class HudDigitShapesTest : public WidgetBench {
   }
 
   // The digit that sprite id shows, drawn alone (the only sprite of the group left visible) by the game's
-  // sprite drawer over a ground its ink stands out from: black under a light ink, white under a dark one.
-  // Every pixel of the screen lies within a tenth of the way from the ground to the ink or from the ink to
-  // the ground (a counter's dark plate, 16 of 255, lies within it): strokes at their full ink, gaps clear,
-  // none grey. The pixels nearer the ink read as the digit.
-  void ExpectDrawnDigit(NTLSPRITEID id, int32_t digit, const std::string& what) {
+  // sprite drawer over a ground its ink stands out from: black under a light ink, white under a dark one. The
+  // ink is the sprite's colour laid over the ground at the sprite's alpha. Every pixel of the screen lies
+  // within a tenth of the way from the ground to the ink or from the ink to the ground (a counter's dark
+  // plate, 16 of 255, lies within it): strokes at their full ink, gaps clear, none grey. The pixels nearer
+  // the ink read as the digit. With a stroke width (across and down, 0 for none), its strokes keep it: their
+  // shortest runs across and down are that wide, and no block of stroke pixels is one wider and one taller.
+  void ExpectDrawnDigit(NTLSPRITEID id, int32_t digit, const std::string& what, int strokeAcross = 0,
+                        int strokeDown = 0) {
     SCOPED_TRACE(what + ", the digit " + std::to_string(digit));
     float rgba[4];
     ASSERT_TRUE(Sprites()->GetColor(rgba, id));
-    const double ink = Lightness(rgba[0], rgba[1], rgba[2]), ground = ink >= 128 ? 0.0 : 255.0;
+    const double colour = Lightness(rgba[0], rgba[1], rgba[2]), ground = colour >= 128 ? 0.0 : 255.0;
+    const double ink = ground + rgba[3] * (colour - ground);
     GraphicsBench shot;
     ASSERT_TRUE(Snapshot(ground > 0 ? kWhite : kBlack, shot));
     // How far each pixel lies from the ground towards the ink, 0 to 1.
@@ -138,8 +204,17 @@ class HudDigitShapesTest : public WidgetBench {
         if (++grey <= 4) first << " (" << x << ", " << y << ") " << int(part * 100 + 0.5) << "% inked;";
       }
     EXPECT_EQ(grey, 0) << "grey pixels:" << first.str();
-    ExpectReadsAs(ReadZones(shot.Width(), shot.Height(), [&](int x, int y) { return inked(x, y) >= 0.5; }), digit,
-                  what);
+    const auto stroke = [&](int x, int y) { return inked(x, y) >= 0.5; };
+    ExpectReadsAs(ReadZones(shot.Width(), shot.Height(), stroke), digit, what);
+    if (strokeAcross == 0) return;
+    const Strokes measured = MeasureStrokes(shot.Width(), shot.Height(), stroke, strokeAcross, strokeDown);
+    EXPECT_TRUE(measured.across == strokeAcross && measured.down == strokeDown && measured.thicker.empty())
+        << "strokes " << strokeAcross << " wide and " << strokeDown << " tall wanted; the thinnest are "
+        << measured.across << " wide and " << measured.down << " tall"
+        << (measured.thicker.empty() ? "" : ", and " + std::to_string(strokeAcross + 1) + " x " +
+                                                std::to_string(strokeDown + 1) + " are all stroke from " +
+                                                measured.thicker)
+        << ":" << ShowStrokes(shot.Width(), shot.Height(), stroke);
   }
 };
 
@@ -164,31 +239,37 @@ TEST_F(HudDigitShapesTest, EveryNumberFontDrawsEachDigitInItsOwnShape) {
   }
 }
 
-// The fonts that the game draws scaled, each digit shown by the part of the game that shows it there: the
-// experience counter (COMM_NUM_00 at 0.6 x 0.8), the scaled rows of the number-font table (the level,
-// COMM_NUM_01 at 0.6 x 1), both where the HUD's player panel sets them, and the rescued friends' box, open
-// (COMM_NUM_01 at 0.8 x 1 from 0.6 past a whole pixel). What the screen shows of each reads as the digit.
-TEST_F(HudDigitShapesTest, ScaledFontsReadAsEachDigitOnTheScreen) {
-  const float panel[2] = {240.0f, 0.0f};
+// Every number the HUD draws, each digit shown by the part of the game that shows it: the experience counter
+// (COMM_NUM_00 at 0.6 x 0.8, sampled by point), every row of the number-font table (among them the lives, HP
+// and SP, COMM_NUM_00 as it is, and the level, COMM_NUM_01 at 0.6 x 1 filtered linearly), and the rescued
+// friends' box, open (COMM_NUM_01 at 0.8 x 1 from 0.6 past a whole pixel, sampled by point). What the screen
+// shows of each reads as the digit, and the counter fonts keep one stroke width at each size: 2 pixels where
+// shown as they are, 1 where scaled, across and down apart.
+TEST_F(HudDigitShapesTest, EveryNumberReadsAsEachDigitOnTheScreenInOneStrokeWidthPerSize) {
   {
+    const float panel[2] = {240.0f, 0.0f};
     A_GmSP_ExpCountNumParts counter;
     ASSERT_TRUE(counter.Create(kGroup, panel, 0.0f));
     const NTLSPRITEID units = counter.mc_cells[A_GmSP_ExpCountNumParts::kSeparatorCell + 1];
     for (int32_t digit = 0; digit < 10; ++digit) {
       counter.SetValue(digit, false);  // the points, their units next to the separator
       for (NTLSPRITEID cell : counter.mc_cells) Sprites()->SetVisible(cell, cell == units);
-      ExpectDrawnDigit(units, digit, "the experience counter");
+      ExpectDrawnDigit(units, digit, "the experience counter", StrokeAt(ScaleX(units)), StrokeAt(ScaleY(units)));
     }
   }
   for (int32_t row = 0; row < int32_t(std::size(kNumFontTable)); ++row) {
     const NumFontDesc& font = kNumFontTable[row];
-    if (font.scaleX == 1.0f && font.scaleY == 1.0f) continue;  // shown texel for texel: read above
+    // At the row's own place: the panels that show these numbers move them by whole pixels (the HP/SP panel by
+    // (5, 1), the player panel by (240, 0)), which sample their pictures alike.
+    const float panel[2] = {0.0f, 0.0f};
     A_GmSP_CountNumPatrs number;
     ASSERT_TRUE(number.Create(kGroup, panel, 0.0f, row, true, true));
+    const bool counter = IsCounterFont(font.name);
     for (int32_t digit = 0; digit < 10; ++digit) {
       number.SetNumber(digit);
       ExpectDrawnDigit(number.mc_digitSprites[0], digit,
-                       font.name + " of the number-font table's row " + std::to_string(row));
+                       font.name + " of the number-font table's row " + std::to_string(row),
+                       counter ? StrokeAt(font.scaleX) : 0, counter ? StrokeAt(font.scaleY) : 0);
     }
   }
   A_Window_HelpFriendNum box;
@@ -199,7 +280,8 @@ TEST_F(HudDigitShapesTest, ScaledFontsReadAsEachDigitOnTheScreen) {
     }
     ASSERT_EQ(box.mc_state, A_Window_HelpFriendNum::STATE_IDLE) << "the box opens";
     Sprites()->SetVisible(box.mc_frame->mc_sprite, false);
-    ExpectDrawnDigit(box.mc_digit[1], digit, "the rescued friends' box");
+    const NTLSPRITEID units = box.mc_digit[1];
+    ExpectDrawnDigit(units, digit, "the rescued friends' box", StrokeAt(ScaleX(units)), StrokeAt(ScaleY(units)));
   }
 }
 

@@ -1,14 +1,21 @@
 // The HUD's parts and counter panels on a real device with the sample banks, stepped frame by frame.
-// Fonts and icons of the stage's own banks are not loaded here: their parts are sprites without image,
-// whose state reads back all the same.
+// Fonts and icons of the stage's own banks are not loaded here but where a test loads them: their parts are
+// sprites without image, whose state reads back all the same.
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "A_GmSP_CountNumPatrs.h"
 #include "A_GmSP_ExpCountNumParts.h"
 #include "A_GmSP_ItemParts.h"
 #include "A_GmSP_SpecialIconParts.h"
 #include "A_GmS_Coin.h"
 #include "A_GmS_Heart.h"
+#include "A_GmS_HpSpBar.h"
+#include "AssetTables.h"
 #include "Base/NEasing.h"
 #include "GraphicsBench.h"
+#include "HudSprites.h"
 #include "WidgetBench.h"
 
 namespace {
@@ -85,10 +92,14 @@ TEST_F(HudPartsTest, ExperienceCounterFillsBothSidesOfTheSeparator) {
   EXPECT_EQ(Shown(cells), (std::vector<int32_t>{9, 9, 9, 9, 9, 10, 0, -1, -1, -1, -1}));
 }
 
-// Drawn where the HUD sets them, the HP counter's "1000", the SP counter's "500" and the experience counter's
-// "0/100" keep a whole column free of their light strokes between every two neighbouring digits, so that the
-// strokes never run together (the dark plates behind them join into one band); and every digit is drawn.
+// Drawn where the HUD sets them, the HP counter's "1000", the SP counter's "500", the experience counter's
+// "0/100" and the time's digits in every pair (the numbers 100 to 199, stacked down the screen) keep a whole
+// column free of their light strokes between every two neighbouring digits, so that the strokes never run
+// together (the dark plates behind the counters' digits join into one band); and every digit is drawn. Read
+// by their shape, the light strokes of a number fall apart into as many runs of columns as it has digits.
 TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
+  // The time's font is the stage's own.
+  ASSERT_TRUE(LoadGameDataBank(kGroup, "gm0.nbn", kStageTable0, int32_t(std::size(kStageTable0)), "gm0"));
   const float offset[2] = {0, 0};
   A_GmSP_CountNumPatrs hp, sp;
   ASSERT_TRUE(hp.Create(kGroup, offset, 0.0f, 8, true, false));
@@ -102,7 +113,6 @@ TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
   exp.SetValue(100, true);
   GraphicsBench pixels;
   const uint32_t kMagenta = 0xFF00FF;
-  ASSERT_TRUE(Snapshot(kMagenta, pixels));
   auto clearColumn = [&](int x, int top, int height) {
     for (int y = top; y < top + height; ++y) {
       const uint32_t p = pixels.Pixel(x, y);
@@ -111,7 +121,7 @@ TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
     return true;
   };
   // The shown digits of a run, right to left, each width x height on the screen.
-  auto apart = [&](const char* what, const std::vector<NTLSPRITEID>& run, float width, int height) {
+  auto apart = [&](const std::string& what, const std::vector<NTLSPRITEID>& run, float width, int height) {
     for (size_t k = 0; k < run.size(); ++k) {
       ASSERT_TRUE(Visible(run[k])) << what << " " << k;
       const int left = int(X(run[k])), top = int(Y(run[k]));
@@ -125,10 +135,96 @@ TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
       for (int x = left + int(width / 2); x < rightMiddle && !gap; ++x) gap = clearColumn(x, top, height);
       EXPECT_TRUE(gap) << what << ": digits " << k << " and " << k - 1 << " run together";
     }
+    // The runs of columns that hold a stroke, from the left edge of the leftmost digit's cell to the right
+    // edge of the rightmost's.
+    const int top = int(Y(run[0]));
+    int runs = 0;
+    bool inRun = false;
+    for (int x = int(X(run.back())); x < int(X(run[0]) + width); ++x) {
+      const bool stroke = !clearColumn(x, top, height);
+      runs += stroke && !inRun;
+      inRun = stroke;
+    }
+    EXPECT_EQ(runs, int(run.size())) << what << ": its digits, told apart by the columns clear between them";
   };
+  ASSERT_TRUE(Snapshot(kMagenta, pixels));
   apart("HP 1000", hp.mc_digitSprites, 16, 16);
   apart("SP 500", {sp.mc_digitSprites.begin(), sp.mc_digitSprites.begin() + 3}, 16, 16);
   apart("experience 0/100", {exp.mc_cells + 2, exp.mc_cells + 7}, 16 * 0.6f, 13);
+  hp.Release();
+  sp.Release();
+  exp.Release();
+  // The time's row, moved down the screen 16 pixels a number.
+  const int kStacked = 25;
+  for (int first = 100; first < 200; first += kStacked) {
+    A_GmSP_CountNumPatrs times[kStacked];
+    for (int k = 0; k < kStacked; ++k) {
+      const float down[2] = {0.0f, 16.0f * k};
+      ASSERT_TRUE(times[k].Create(kGroup, down, 0.0f, 3, true, false));
+      times[k].SetNumber(first + k);
+    }
+    ASSERT_TRUE(Snapshot(kMagenta, pixels));
+    for (int k = 0; k < kStacked; ++k) apart("time " + std::to_string(first + k), times[k].mc_digitSprites, 16, 16);
+  }
+}
+
+// The HP and SP numbers, digits and plate, stand inside their gauges' frames, over the gauge empty and full.
+// Both are found by their shape on the screen: the number as every pixel its digits change (the screen drawn
+// with them and without them, over magenta), the frame as the lines nearest round the number's middle, each
+// a row (across the number's columns) or a column (down the frame's rows) of one colour that is neither the
+// ground behind the number (the gauge's fill or the magenta an empty gauge shows) nor the magenta.
+TEST_F(HudPartsTest, HpAndSpNumbersStandInsideTheirGaugeFrames) {
+  float depth = 100.0f;
+  A_GmS_HpSpBar bar;
+  ASSERT_TRUE(bar.Create(kGroup, &depth, 0));
+  const int32_t hp[2] = {8888, 9999}, sp[2] = {8888, 9999};  // every place of both numbers, the widest digit
+  bar.Update(3, hp, sp);
+  const struct {
+    const char* name;
+    const A_GmSP_CountNumPatrs* number;
+    NTLSPRITEID gauge;
+  } gauges[] = {{"HP", bar.mc_hpCounter, bar.mc_hpGauge}, {"SP", bar.mc_spCounter, bar.mc_spGauge}};
+  const uint32_t kMagenta = 0xFF00FF;
+  for (const auto& g : gauges)
+    for (const float fill : {0.0f, 174 / 32.0f}) {
+      SCOPED_TRACE(testing::Message() << "the " << g.name << " number over its gauge "
+                                      << (fill > 0 ? "full" : "empty"));
+      SetHudBarLength(g.gauge, fill);
+      GraphicsBench with, without;
+      ASSERT_TRUE(Snapshot(kMagenta, with));
+      for (NTLSPRITEID digit : g.number->mc_digitSprites) Sprites()->SetVisible(digit, false);
+      ASSERT_TRUE(Snapshot(kMagenta, without));
+      for (NTLSPRITEID digit : g.number->mc_digitSprites) Sprites()->SetVisible(digit, true);
+      int left = with.Width(), top = with.Height(), right = -1, bottom = -1;
+      for (int y = 0; y < with.Height(); ++y)
+        for (int x = 0; x < with.Width(); ++x)
+          if (with.Pixel(x, y) != without.Pixel(x, y))
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+      ASSERT_GE(right, 0) << "the number is drawn";
+      const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+      const uint32_t ground = without.Pixel(middleX, middleY);
+      // A line of one colour from (x, y), count pixels on by (dx, dy), that is neither ground nor magenta.
+      auto line = [&](int x, int y, int dx, int dy, int count) {
+        const uint32_t colour = without.Pixel(x, y);
+        if (colour == ground || colour == kMagenta) return false;
+        for (int k = 1; k < count; ++k)
+          if (without.Pixel(x + k * dx, y + k * dy) != colour) return false;
+        return true;
+      };
+      int frameTop = middleY, frameBottom = middleY;
+      while (frameTop >= 0 && !line(left, frameTop, 1, 0, right - left + 1)) --frameTop;
+      while (frameBottom < with.Height() && !line(left, frameBottom, 1, 0, right - left + 1)) ++frameBottom;
+      ASSERT_TRUE(frameTop >= 0 && frameBottom < with.Height()) << "a line above and below the number";
+      int frameLeft = middleX, frameRight = middleX;
+      const int rows = frameBottom - frameTop + 1;
+      while (frameLeft >= 0 && !line(frameLeft, frameTop, 0, 1, rows)) --frameLeft;
+      while (frameRight < with.Width() && !line(frameRight, frameTop, 0, 1, rows)) ++frameRight;
+      ASSERT_TRUE(frameLeft >= 0 && frameRight < with.Width()) << "a line left and right of the number";
+      EXPECT_TRUE(frameLeft < left && right < frameRight && frameTop < top && bottom < frameBottom)
+          << "the digits and their plate over (" << left << ", " << top << ") to (" << right << ", " << bottom
+          << "), the frame's lines at x " << frameLeft << " and " << frameRight << ", y " << frameTop << " and "
+          << frameBottom;
+    }
 }
 
 TEST_F(HudPartsTest, IconPopsOnceOvershootingAndSettling) {

@@ -86,10 +86,11 @@ int FaceSkin(const ShotPixels& p, const ShotRect& r) {
 
 // The number the pause window's friends box shows, when it is 0 or 1 (-1 otherwise): the digit drawn dark at
 // four fifths of its width, its middle at (379, 84), the tens left blank. Its seven rows of four dots stand
-// two pixels tall each from y 77, the dots on columns 378, 379 and 380, 381 and 382. Every pixel of the
-// digit is dark or light as its dot is, none grey.
+// two pixels tall each from y 77, the dots on columns 378, 379 and 380, 381 and 382; the 1 stands on the
+// third dot, one pixel wide as the 0's sides. Every pixel of the digit is dark or light as its dot is, none
+// grey.
 int FriendsCounted(const ShotPixels& p) {
-  static const uint8_t kGlyphs[2][7] = {{0x6, 0x9, 0x9, 0x9, 0x9, 0x9, 0x6}, {0x4, 0xC, 0x4, 0x4, 0x4, 0x4, 0xF}};
+  static const uint8_t kGlyphs[2][7] = {{0x6, 0x9, 0x9, 0x9, 0x9, 0x9, 0x6}, {0x6, 0x2, 0x2, 0x2, 0x2, 0x2, 0x7}};
   static const int kDotColumns[4][2] = {{378, 379}, {379, 381}, {381, 382}, {382, 383}};  // first, end
   auto dark = [&p](int x, int y) { return Red(p(x, y)) < 0x60; };
   auto light = [&p](int x, int y) { return Red(p(x, y)) > 0xA0; };

@@ -71,7 +71,8 @@ std::vector<SpriteArt> CommArt() {
       // experience counter): white on an opaque plate that no gauge's fill shows through. Drawn one pixel a
       // dot, the experience counter's strokes came out 0.6 pixels wide, grey, and melted into its full gauge.
       // The level's and the rescued friends' font is drawn white on the band and dark on the friends' box.
-      // Both fonts are drawn for the scales they show at, so that their strokes fill whole screen pixels.
+      // Both fonts are drawn for every size they show at, so that their strokes fill whole screen pixels: 2
+      // pixels wide where shown as they are, 1 where scaled.
       Image("COMM_NUM_00", 16, 16, 11, DrawCounterDigit),  // and the separator
       Image("COMM_NUM_01", 16, 16, 10, DrawLevelAndFriendsDigit),
       Image("COMM_SPCL_ICON_CURSOR", 32, 32, 1, DrawSpecialCursor),

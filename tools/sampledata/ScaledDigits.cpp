@@ -3,76 +3,101 @@
 #include <algorithm>
 
 namespace {
-// A scale as a fraction, so that where a texel lands is exact.
-struct Scale {
-  int num, den;
-};
-
-// The screen pixel, counted from the sprite's corner on a whole pixel, whose sample lands on texel t of a
-// sprite drawn at scale s and sampled by point. Screen pixel i samples the picture at its centre, (i + 1/2)
-// / s texels in: it shows the texel whose centre, (t + 1/2) * s pixels in, lies in pixel i. A texel whose
-// centre lies on the edge between two pixels is shown by neither; it takes the pixel before it.
-int PixelOfTexel(int t, Scale s) { return ((2 * t + 1) * s.num - 1) / (2 * s.den); }
-
-// Every texel of the frame written with the colour that design(x, y) gives the screen pixel showing it.
-template <class Design>
-void DrawForScale(Canvas& c, Scale across, Scale down, Design design) {
-  for (int y = 0; y < int(c.Height()); ++y)
-    for (int x = 0; x < int(c.Width()); ++x) c.Set(x, y, design(PixelOfTexel(x, across), PixelOfTexel(y, down)));
-}
-
-bool In(int v, const int span[2]) { return v >= span[0] && v < span[1]; }
-
 const uint32_t kWhite = 0xFFFFFFFFu, kPlate = 0xFF101010u;
 
-// The HUD counters' characters (the digits, then the separator) in five rows of four dots, bit 3 the leftmost:
-// a top, middle and bottom bar and the strokes between them, the shapes of a seven-segment display.
-constexpr uint8_t kCounterGlyphs[11][5] = {
-    {0x6, 0x9, 0x9, 0x9, 0x6}, {0x6, 0x2, 0x2, 0x2, 0x7}, {0xE, 0x1, 0x6, 0x8, 0xF}, {0xE, 0x1, 0x6, 0x1, 0xE},
-    {0x9, 0x9, 0xF, 0x1, 0x1}, {0xF, 0x8, 0xE, 0x1, 0xE}, {0x6, 0x8, 0xE, 0x9, 0x6}, {0xF, 0x1, 0x2, 0x4, 0x4},
-    {0x6, 0x9, 0x6, 0x9, 0x6}, {0x6, 0x9, 0x7, 0x1, 0x6}, {0x1, 0x2, 0x2, 0x4, 0x8}};
+// Where a scaled picture's texels land. A sprite at a whole pixel, scaled by s and sampled by point, shows in
+// screen column k the texel under the column's centre, (k + 1/2) / s: at 0.6 texel columns 0, 2, 4, 5, 7, 9,
+// 10, 12, 14 and 15, never 1, 3, 6, 8, 11 or 13; at 0.8 texel rows 0, 1, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14 and
+// 15, never 2, 7 or 12. A stroke two texels wide (or tall) that holds exactly one texel never shown is 2
+// pixels as it is and 1 scaled; one whose texels are both shown would be 2 scaled, and one whose texels are
+// both never shown would vanish.
+//
+// "COMM_NUM_00": the lives, HP and SP show it as it is (8 pixels apart), the experience counter at 0.6 x 0.8
+// (5 apart), sampled by point. Each character is 7 x 12 texels from texel (3, 1): upright strokes two texels
+// wide, each pair holding one of the columns 3, 6 and 8, and bars two tall on rows 1-2, 6-7 and 11-12, each
+// pair holding one of the rows 2, 7 and 12, which 0.6 x 0.8 never shows. As they are, every stroke is 2
+// pixels wide and every bar 2 tall, a 7 x 12 seven-segment digit; at 0.6 x 0.8 the same frames show 4 x 9,
+// every stroke and bar 1 pixel, on columns 2 to 5 and rows 1 to 9 of the cell. Where a digit turns, its
+// strokes meet corner to corner, so that no bend is thicker than the strokes it joins. Where a digit's shape
+// wants a bar short of a side (the middle bars of the 2, 3, 8 and 9, the 6's top and middle bars) it stops
+// short of it at both sizes.
+constexpr int kCounterLeft = 3, kCounterTop = 1, kCounterWidth = 7, kCounterHeight = 12;
+constexpr const char* kCounterGlyphs[11][kCounterHeight] = {
+    {"#######", "#######", "##...##", "##...##", "##...##", "##...##",
+     "##...##", "##...##", "##...##", "##...##", "#######", "#######"},  // 0
+    {"####...", "####...", "..##...", "..##...", "..##...", "..##...",
+     "..##...", "..##...", "..##...", "..##...", "######.", "######."},  // 1
+    {"#######", "#######", ".....##", ".....##", ".....##", "..####.",
+     "..####.", "##.....", "##.....", "##.....", "#######", "#######"},  // 2
+    {"#######", "#######", ".....##", ".....##", ".....##", "..###..",
+     "..###..", ".....##", ".....##", ".....##", "#######", "#######"},  // 3
+    {"##...##", "##...##", "##...##", "##...##", "##...##", "#######",
+     "#######", ".....##", ".....##", ".....##", ".....##", ".....##"},  // 4
+    {"#######", "#######", "##.....", "##.....", "##.....", "#######",
+     "#######", ".....##", ".....##", ".....##", "#######", "#######"},  // 5
+    {"#####..", "#####..", "##.....", "##.....", "##.....", "#####..",
+     "#####..", "##...##", "##...##", "##...##", "#######", "#######"},  // 6
+    {"#######", "#######", ".....##", ".....##", ".....##", "...##..",
+     "...##..", "...##..", "...##..", "...##..", "...##..", "...##.."},  // 7
+    {"#######", "#######", "##...##", "##...##", "##...##", "..###..",
+     "..###..", "##...##", "##...##", "##...##", "#######", "#######"},  // 8
+    {"#######", "#######", "##...##", "##...##", "##...##", "..#####",
+     "..#####", ".....##", ".....##", ".....##", "..#####", "..#####"},  // 9
+    {".....##", ".....##", ".....##", "....##.", "....##.", "....##.",
+     "....##.", "..##...", "..##...", "##.....", "##.....", "##....."},  // the separator
+};
+// The plate behind a character: one texel beyond its strokes all round (columns 2 to 10, rows 0 to 13), so
+// that every stroke has a dark edge at both sizes. As they are, the plates of neighbouring digits overlap on
+// one column, the dark seam between their strokes; at 0.6 x 0.8 a plate shows on columns 1 to 6 and rows 0
+// to 10 of the cell, its last column under the next cell's first.
+constexpr int kCounterPlate[2][2] = {{2, 11}, {0, 14}};  // columns, rows: first, end
 
-// A character of the experience counter on the screen (a cell of 10 x 13 pixels, the next one 5 pixels
-// on): its dots one column each from column 1, its bars one row each (2, 6 and 10) and the strokes between
-// them three, on a plate over columns 0 to 5 (where the next one begins) and rows 1 to 11 (row 0 clear, so
-// that the top of a gauge behind shows). The texel rows that no screen row shows (2, 7 and 12) go with the
-// plate and the strokes above the bars, so that as they are the same frames show bars 1 pixel tall and
-// strokes 4, on rows 3 to 13, and dots 1, 2, 2 and 1 pixels wide.
-constexpr int kCounterFirstColumn = 1;
-constexpr int kCounterDotRows[5][2] = {{2, 3}, {3, 6}, {6, 7}, {7, 10}, {10, 11}};  // first, end
-constexpr int kCounterPlate[2][2] = {{0, 6}, {1, 12}};                              // columns, rows
-
-// The level's and the rescued friends' digits in seven rows of four dots, bit 3 the leftmost.
+// "COMM_NUM_01": the level shows it at 0.6 x 1 from a whole pixel, filtered linearly, the rescued friends'
+// box at 0.8 x 1 from 0.6 past a whole pixel, sampled by point. Its digits are seven rows of four dots, two
+// texel rows a dot from row 1, bit 3 the leftmost dot, whose columns are texel 7, texels 8 and 9, texels 10
+// and 11, and texel 12. At 0.6, filtered linearly, screen column k blends the texels either side of
+// (k + 1/2) / 0.6 - 1/2: columns 4, 5, 6 and 7 blend texel 7 alone, 8 and 9, 10 and 11, and 12 alone, so that
+// each dot is one whole column and no column takes a part of another dot. The friends' box shows from the
+// pixel the cell's edge lies in texels 1, 2, 3, 4, 6, 7, 8, 9, 11 and 12 (never 0, 5, 10 or 15): the dots
+// on texel 7, texels 10 and 11 and texel 12 are 1 pixel wide there, the second dot (texels 8 and 9) 2. That
+// dot is therefore never an upright stroke of its own: it only lengthens a bar (or the 1's flag), so that
+// every upright stroke is 1 pixel wide at both sizes and every bar 2 tall. The 1 stands on the third dot.
 constexpr uint8_t kLevelGlyphs[10][7] = {
-    {0x6, 0x9, 0x9, 0x9, 0x9, 0x9, 0x6}, {0x4, 0xC, 0x4, 0x4, 0x4, 0x4, 0xF}, {0x6, 0x9, 0x1, 0x2, 0x4, 0x8, 0xF},
+    {0x6, 0x9, 0x9, 0x9, 0x9, 0x9, 0x6}, {0x6, 0x2, 0x2, 0x2, 0x2, 0x2, 0x7}, {0x6, 0x9, 0x1, 0x6, 0x8, 0x8, 0xF},
     {0xE, 0x1, 0x1, 0x6, 0x1, 0x1, 0xE}, {0x9, 0x9, 0x9, 0xF, 0x1, 0x1, 0x1}, {0xF, 0x8, 0x8, 0xE, 0x1, 0x1, 0xE},
     {0x6, 0x8, 0x8, 0xE, 0x9, 0x9, 0x6}, {0xF, 0x1, 0x1, 0x2, 0x2, 0x2, 0x2}, {0x6, 0x9, 0x9, 0x6, 0x9, 0x9, 0x6},
     {0x6, 0x9, 0x9, 0x7, 0x1, 0x1, 0x6}};
-
-// A digit as the level shows it (0.6 x 1 from a whole pixel, filtered linearly): its dots one column each
-// from column 4 of the cell (texels 7, 8 and 9, 10 and 11, 12), each row two pixels tall from row 1; each
-// screen column blends texels of its own only. The friends' box shows the same frames at 0.8 x 1, sampled
-// by point, with the cell's edge 0.6 past a whole pixel: from that pixel its columns 6 to 10 show the texels
-// at 7.375, 8.625, 9.875, 11.125 and 12.375, the four dots with the second one twice.
-constexpr int kLevelFirstColumn = 4;
+constexpr int kLevelDotColumns[4][2] = {{7, 8}, {8, 10}, {10, 12}, {12, 13}};  // first, end
 constexpr int kLevelFirstRow = 1;
+
+// "GM_NUM_TIME": the level's digits as they are, dots of 2 x 2 pixels, 8 x 14 from (4, 1). The time sets its
+// digits 10 pixels apart, which leaves two clear columns between any two.
+constexpr int kTimeLeft = 4, kTimeTop = 1, kTimeDot = 2;
 }  // namespace
 
 void DrawCounterDigit(Canvas& c, const std::string&, uint32_t frame) {
-  const uint8_t* rows = kCounterGlyphs[std::min(frame, 10u)];
-  DrawForScale(c, {3, 5}, {4, 5}, [rows](int x, int y) {
-    const int dot = x - kCounterFirstColumn;
-    for (int row = 0; row < 5; ++row)
-      if (In(y, kCounterDotRows[row]) && dot >= 0 && dot < 4 && (rows[row] >> (3 - dot) & 1)) return kWhite;
-    return In(x, kCounterPlate[0]) && In(y, kCounterPlate[1]) ? kPlate : 0u;
-  });
+  c.FillRect(kCounterPlate[0][0], kCounterPlate[1][0], kCounterPlate[0][1] - kCounterPlate[0][0],
+             kCounterPlate[1][1] - kCounterPlate[1][0], kPlate);
+  const char* const* rows = kCounterGlyphs[std::min(frame, 10u)];
+  for (int y = 0; y < kCounterHeight; ++y)
+    for (int x = 0; x < kCounterWidth; ++x)
+      if (rows[y][x] == '#') c.Set(kCounterLeft + x, kCounterTop + y, kWhite);
 }
 
 void DrawLevelAndFriendsDigit(Canvas& c, const std::string&, uint32_t frame) {
   const uint8_t* rows = kLevelGlyphs[frame % 10];
-  DrawForScale(c, {3, 5}, {1, 1}, [rows](int x, int y) {
-    const int dot = x - kLevelFirstColumn, row = (y - kLevelFirstRow) / 2;
-    const bool in = dot >= 0 && dot < 4 && y >= kLevelFirstRow && row < 7;
-    return in && (rows[row] >> (3 - dot) & 1) ? kWhite : 0u;
-  });
+  for (int row = 0; row < 7; ++row)
+    for (int dot = 0; dot < 4; ++dot)
+      if (rows[row] >> (3 - dot) & 1) {
+        const int* columns = kLevelDotColumns[dot];
+        c.FillRect(columns[0], kLevelFirstRow + 2 * row, columns[1] - columns[0], 2, kWhite);
+      }
+}
+
+void DrawTimeDigit(Canvas& c, const std::string&, uint32_t frame) {
+  const uint8_t* rows = kLevelGlyphs[frame % 10];
+  for (int row = 0; row < 7; ++row)
+    for (int dot = 0; dot < 4; ++dot)
+      if (rows[row] >> (3 - dot) & 1)
+        c.FillRect(kTimeLeft + kTimeDot * dot, kTimeTop + kTimeDot * row, kTimeDot, kTimeDot, kWhite);
 }

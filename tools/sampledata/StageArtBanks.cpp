@@ -10,6 +10,7 @@
 #include "GameCommon.h"
 #include "Icons.h"
 #include "Pictures.h"
+#include "ScaledDigits.h"
 #include "Signs.h"
 #include "StageLayout.h"
 
@@ -36,7 +37,7 @@ BuiltBank BuildStageCommonBank() {
       Image("GM_PAUSE_WINDOW_01", 256, 196, 1,
             MenuWindow({"QUIT?", "BACK TO THE TITLE"}, {{"YES", 138}, {"NO", 168}})),
       Image("GM_PAUSE_CURSOR", 16, 32, 1, DrawCursor),
-      Image("GM_NUM_TIME", 16, 16, 10, DrawDigit),
+      Image("GM_NUM_TIME", 16, 16, 10, DrawTimeDigit),
       Image("GM_NUM_ITEM", 8, 16, 10, DrawDigit),
       Image("GM_NUM_STAGE", 16, 16, 10, DrawDigit),
       // The time's digits start 39 pixels into its label.
