@@ -108,25 +108,25 @@ struct Strokes {
   std::string thicker;  // where a block of across + 1 by down + 1 stroke pixels lies; empty when none does
 };
 
+// The shortest run of stroke pixels along any of lines lines, each length long; at(line, k) tells whether
+// the k-th pixel of a line is a stroke's. length when there is none.
+int ShortestRun(int lines, int length, const std::function<bool(int, int)>& at) {
+  int shortest = length;
+  for (int line = 0; line < lines; ++line)
+    for (int k = 0, run = 0; k <= length; ++k) {
+      if (k < length && at(line, k)) {
+        ++run;
+      } else if (run > 0) {
+        shortest = std::min(shortest, run), run = 0;
+      }
+    }
+  return shortest;
+}
+
 Strokes MeasureStrokes(int width, int height, const std::function<bool(int, int)>& stroke, int across, int down) {
   Strokes measured;
-  measured.across = width, measured.down = height;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0, run = 0; x <= width; ++x) {
-      if (x < width && stroke(x, y)) {
-        ++run;
-      } else if (run > 0) {
-        measured.across = std::min(measured.across, run), run = 0;
-      }
-    }
-  for (int x = 0; x < width; ++x)
-    for (int y = 0, run = 0; y <= height; ++y) {
-      if (y < height && stroke(x, y)) {
-        ++run;
-      } else if (run > 0) {
-        measured.down = std::min(measured.down, run), run = 0;
-      }
-    }
+  measured.across = ShortestRun(height, width, [&](int y, int x) { return stroke(x, y); });
+  measured.down = ShortestRun(width, height, stroke);
   for (int y = 0; y + down < height && measured.thicker.empty(); ++y)
     for (int x = 0; x + across < width && measured.thicker.empty(); ++x) {
       bool all = true;
