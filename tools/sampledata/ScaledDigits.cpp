@@ -1,6 +1,7 @@
 #include "ScaledDigits.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 const uint32_t kWhite = 0xFFFFFFFFu, kPlate = 0xFF101010u;
@@ -73,6 +74,18 @@ constexpr int kLevelFirstRow = 1;
 // "GM_NUM_TIME": the level's digits as they are, dots of 2 x 2 pixels, 8 x 14 from (4, 1). The time sets its
 // digits 10 pixels apart, which leaves two clear columns between any two.
 constexpr int kTimeLeft = 4, kTimeTop = 1, kTimeDot = 2;
+
+// Fills the dots of the level's digit for frame, each dot where place(dot, row) puts it: {x, y, width, height}.
+template <class Place>
+void DrawLevelDots(Canvas& c, uint32_t frame, Place place) {
+  const uint8_t* rows = kLevelGlyphs[frame % 10];
+  for (int row = 0; row < 7; ++row)
+    for (int dot = 0; dot < 4; ++dot)
+      if (rows[row] >> (3 - dot) & 1) {
+        const std::array<int, 4> r = place(dot, row);
+        c.FillRect(r[0], r[1], r[2], r[3], kWhite);
+      }
+}
 }  // namespace
 
 void DrawCounterDigit(Canvas& c, const std::string&, uint32_t frame) {
@@ -85,19 +98,14 @@ void DrawCounterDigit(Canvas& c, const std::string&, uint32_t frame) {
 }
 
 void DrawLevelAndFriendsDigit(Canvas& c, const std::string&, uint32_t frame) {
-  const uint8_t* rows = kLevelGlyphs[frame % 10];
-  for (int row = 0; row < 7; ++row)
-    for (int dot = 0; dot < 4; ++dot)
-      if (rows[row] >> (3 - dot) & 1) {
-        const int* columns = kLevelDotColumns[dot];
-        c.FillRect(columns[0], kLevelFirstRow + 2 * row, columns[1] - columns[0], 2, kWhite);
-      }
+  DrawLevelDots(c, frame, [](int dot, int row) {
+    const int* columns = kLevelDotColumns[dot];
+    return std::array<int, 4>{columns[0], kLevelFirstRow + 2 * row, columns[1] - columns[0], 2};
+  });
 }
 
 void DrawTimeDigit(Canvas& c, const std::string&, uint32_t frame) {
-  const uint8_t* rows = kLevelGlyphs[frame % 10];
-  for (int row = 0; row < 7; ++row)
-    for (int dot = 0; dot < 4; ++dot)
-      if (rows[row] >> (3 - dot) & 1)
-        c.FillRect(kTimeLeft + kTimeDot * dot, kTimeTop + kTimeDot * row, kTimeDot, kTimeDot, kWhite);
+  DrawLevelDots(c, frame, [](int dot, int row) {
+    return std::array<int, 4>{kTimeLeft + kTimeDot * dot, kTimeTop + kTimeDot * row, kTimeDot, kTimeDot};
+  });
 }
