@@ -12,7 +12,7 @@
 #include "DirectX/Graphics/NdxgTextureCtrl.h"
 
 // Colours as the back buffer holds them (X8R8G8B8; the top byte is ignored when comparing).
-const uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0;
+const uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kBlack = 0, kMagenta = 0xFF00FF;
 
 class GraphicsBench {
  public:

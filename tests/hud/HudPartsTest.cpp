@@ -112,7 +112,6 @@ TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
   exp.SetValue(0, false);
   exp.SetValue(100, true);
   GraphicsBench pixels;
-  const uint32_t kMagenta = 0xFF00FF;
   auto clearColumn = [&](int x, int top, int height) {
     for (int y = top; y < top + height; ++y) {
       const uint32_t p = pixels.Pixel(x, y);
@@ -184,7 +183,6 @@ TEST_F(HudPartsTest, HpAndSpNumbersStandInsideTheirGaugeFrames) {
     const A_GmSP_CountNumPatrs* number;
     NTLSPRITEID gauge;
   } gauges[] = {{"HP", bar.mc_hpCounter, bar.mc_hpGauge}, {"SP", bar.mc_spCounter, bar.mc_spGauge}};
-  const uint32_t kMagenta = 0xFF00FF;
   for (const auto& g : gauges)
     for (const float fill : {0.0f, 174 / 32.0f}) {
       SCOPED_TRACE(testing::Message() << "the " << g.name << " number over its gauge "

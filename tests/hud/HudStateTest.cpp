@@ -386,7 +386,6 @@ TEST_F(HudStateTest, BossStageHasNoRightHandPanels) {
 
   // Nothing is drawn right of the player's panel: the band there is plain black.
   GraphicsBench pixels;
-  const uint32_t kMagenta = 0xFF00FF;
   ASSERT_TRUE(Snapshot(kMagenta, pixels));
   for (int x = 380; x < 640; x += 20) {
     for (int y = 0; y < 64; y += 9) EXPECT_TRUE(Near(pixels.Pixel(x, y), kBlack, 2)) << x << "," << y;
@@ -401,7 +400,6 @@ TEST_F(HudStateTest, WholeHudPicture) {
   param.selectedSpecial = 0;
   for (int k = 0; k < 30; ++k) Frame();
   GraphicsBench pixels;
-  const uint32_t kMagenta = 0xFF00FF;
   ASSERT_TRUE(Snapshot(kMagenta, pixels));
   for (int x = 0; x < 640; x += 16) {
     EXPECT_TRUE(Near(pixels.Pixel(x, 70), kMagenta, 2)) << x;

@@ -367,7 +367,6 @@ TEST_F(YesNoTest, OpenWindowPicture) {
   menu.Open(0, false, nullptr);
   OpenFully();
   GraphicsBench pixels;
-  const uint32_t kMagenta = 0xFF00FF;
   ASSERT_TRUE(Snapshot(kMagenta, pixels));
   // Frame: 256 x 128 with its origin (128, 64) at (320, 240).
   for (const auto& [x, y] : {std::pair{194, 178}, {445, 178}, {194, 301}, {445, 301}, {320, 200}})
