@@ -586,9 +586,8 @@ TEST(HostProgram, TheGameContinuesFromASaveThroughTheLauncher) {
   // The player runs right, held through the real input path, once the stage's READY lets it.
   const int start = PlayerColumn(ShotPixels(ClientBitmap(game)));
   SetForegroundWindow(game);
-  ASSERT_TRUE(SendKey(VK_RIGHT, true));
-  const bool ran = WaitUntil([&] { return PlayerColumn(ShotPixels(ClientBitmap(game))) > start + 32; }, 20000);
-  ASSERT_TRUE(SendKey(VK_RIGHT, false));
+  const bool ran =
+      HoldKeyUntil(VK_RIGHT, [&] { return PlayerColumn(ShotPixels(ClientBitmap(game))) > start + 32; }, 20000);
   EXPECT_TRUE(ran) << "the player ran right from column " << start;
   WaitShows(game, ShowsStage, "host-05-stage-run.bmp");
   // The stage's pause menu, which opens on resume: quit, and yes to its question, which opens on no.

@@ -130,13 +130,7 @@ TEST_F(IptCfgPlugin, OkWritesTheCapturedKeyInPlaceAndNothingElse) {
     PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     for (int wait = 0; wait < 500 && FocusIn(edit) != edit; ++wait) Sleep(10);
-    // Held as a keyboard holds a key, repeating its press. Whenever a window takes the X focus, Wine
-    // brings its key state in line with the X server's, which releases a key that only SendInput pressed.
-    for (int wait = 0; wait < 100 && Text(edit) != "Z"; ++wait) {
-      SendKey('Z', true);
-      Sleep(50);
-    }
-    SendKey('Z', false);
+    HoldKeyUntil('Z', [&] { return Text(edit) == "Z"; }, 5000);
     captured = Text(edit);
     // The capture ends: the focus goes back to the page.
     for (int wait = 0; wait < 500 && FocusIn(edit) == edit; ++wait) Sleep(10);

@@ -7,3 +7,14 @@ bool SendKey(WORD key, bool down) {
   in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
   return SendInput(1, &in, sizeof(in)) == 1;
 }
+
+bool HoldKeyUntil(WORD key, const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  bool doneNow = false;
+  while (!(doneNow = done()) && GetTickCount() - start < timeoutMs) {
+    SendKey(key, true);
+    Sleep(50);
+  }
+  SendKey(key, false);
+  return doneNow;
+}
