@@ -63,13 +63,18 @@ TEST_F(ButtonsTest, HeldButtonRepeatsAfterTheDelayThenEveryIntervalPlusOne) {
   Hold h = hold(25);
   EXPECT_EQ(h.pushed, (std::vector<int>{1}));
   EXPECT_EQ(h.repeat, (std::vector<int>{1, 17, 20, 23}));
-  // Released and pressed again, the button starts over: right after that hold, and after a hold shorter than
-  // the delay. 25 frames happen to leave the count at the delay, so only the short hold shows a count kept
-  // across the release.
+  // Released and pressed again, the button starts over: after that long hold, and after a fresh press held 3
+  // frames, shorter than the delay. 25 frames happen to leave the count at the delay, so only the short hold
+  // shows a count kept across the release.
   for (const int holdBefore : {0, 3}) {
     SCOPED_TRACE(holdBefore);
-    hold(holdBefore);
     release();
+    h = hold(holdBefore);
+    if (holdBefore > 0) {
+      EXPECT_EQ(h.pushed, (std::vector<int>{1}));
+      EXPECT_EQ(h.repeat, (std::vector<int>{1}));
+      release();
+    }
     h = hold(20);
     EXPECT_EQ(h.pushed, (std::vector<int>{1}));
     EXPECT_EQ(h.repeat, (std::vector<int>{1, 17, 20}));
