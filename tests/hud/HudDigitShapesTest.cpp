@@ -1,7 +1,9 @@
 // The HUD's number fonts as the game loaded them from the built banks, and every number as the screen shows
 // it: each digit reads as its own digit, not as another digit's shape nor as its own mirror image. Edges,
 // colours and spacing stay the same in a mirrored or reshuffled font, so only the strokes' places tell these
-// faults apart. The HUD's two counter fonts, drawn at more than one size, keep one stroke width at each.
+// faults apart. Every number font keeps one stroke width across and one down at each size the screen shows it
+// at, each font its own, and its 1 stands on its foot: the foot reaches as far each side of the stem, the
+// flag only to the left and no farther than the foot.
 #include <array>
 #include <functional>
 #include <iterator>
@@ -151,13 +153,68 @@ std::string ShowStrokes(int width, int height, const std::function<bool(int, int
   return text;
 }
 
-// The stroke width a font drawn at a scale shows on the screen: 2 pixels where it is shown as it is, 1 where
-// it is scaled down, across and down apart.
-int StrokeAt(float scale) { return scale == 1.0f ? 2 : 1; }
+// Each number font's stroke width on the screen, across and down alike: where it is shown as it is, and where
+// it is scaled down (0 where the HUD never shows it so). The counters' fonts are drawn for both: COMM_NUM_00
+// (the lives, HP and SP as it is, the experience counter at 0.6 x 0.8) and COMM_NUM_01 (the level at 0.6 x 1
+// and the rescued friends' box at 0.8 x 1, as it is only down) are 2 pixels as they are and 1 scaled. The
+// time's digits are dots of 2 x 2 pixels, the stage's the sample font's dots 2 pixels a dot, the coins' and
+// keys' the same dots 1 pixel a dot. Every font of the number-font table has a row.
+struct FontStrokes {
+  const char* font;
+  int asItIs, scaled;
+};
+const FontStrokes kFontStrokes[] = {
+    {"COMM_NUM_00", 2, 1},  {"COMM_NUM_01", 2, 1}, {"GM_NUM_TIME", 2, 0},
+    {"GM_NUM_STAGE", 2, 0}, {"GM_NUM_ITEM", 1, 0}, {"SS_NUM_ITEM", 1, 0},
+};
 
-// The HUD's counter fonts: the lives', HP's, SP's and the experience counter's, and the level's and the
-// rescued friends'.
-bool IsCounterFont(const std::string& font) { return font == "COMM_NUM_00" || font == "COMM_NUM_01"; }
+// The stroke width font shows on the screen at scale (across or down): a failure, and -1, which no stroke
+// matches, for a font or a size the table does not give.
+int StrokeAt(const std::string& font, float scale) {
+  for (const FontStrokes& row : kFontStrokes) {
+    if (font != row.font) continue;
+    const int width = scale == 1.0f ? row.asItIs : scale < 1.0f ? row.scaled : 0;
+    if (width > 0) return width;
+  }
+  ADD_FAILURE() << font << " at " << scale << " times its size: no stroke width is given for it";
+  return -1;
+}
+
+// How a 1 stands, on the screen: its stem is the run of stroke pixels across the middle row of its box, its
+// foot the run along the bottom row through the stem, its flag the stroke pixels above the middle row beside
+// the stem. A 1 stands on its foot when the foot reaches as far left of the stem as right of it and the flag
+// lies left of the stem, over the foot; with its foot and flag reaching left it reads as a "]". Empty when
+// it stands so, else what is wrong.
+std::string HowTheOneLeans(int width, int height, const std::function<bool(int, int)>& stroke) {
+  int x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (stroke(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  if (x1 < 0) return "no stroke";
+  const int middle = (y0 + y1) / 2;
+  int stem0 = x0;
+  while (stem0 <= x1 && !stroke(stem0, middle)) ++stem0;
+  int stem1 = stem0;
+  while (stem1 < x1 && stroke(stem1 + 1, middle)) ++stem1;
+  if (!stroke(stem0, y1)) return "the foot does not meet the stem";
+  int foot0 = stem0, foot1 = stem1;
+  while (foot0 > x0 && stroke(foot0 - 1, y1)) --foot0;
+  while (foot1 < x1 && stroke(foot1 + 1, y1)) ++foot1;
+  std::string wrong;
+  if (stem0 - foot0 != foot1 - stem1) {
+    wrong += "the foot reaches " + std::to_string(stem0 - foot0) + " pixels left of the stem and " +
+             std::to_string(foot1 - stem1) + " right; ";
+  }
+  int right = 0, beyond = 0;
+  for (int y = y0; y < middle; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      if (stroke(x, y) && x > stem1) ++right;
+      if (stroke(x, y) && x < foot0) ++beyond;
+    }
+  if (right > 0) wrong += std::to_string(right) + " pixels of the flag lie right of the stem; ";
+  if (beyond > 0) wrong += std::to_string(beyond) + " pixels of the flag reach left of the foot; ";
+  return wrong;
+}
 
 // The zones read as the digit, and mirrored they would not pass for it (but for a zero or an eight, which a
 // mirror leaves alike).
@@ -182,8 +239,9 @@ class HudDigitShapesTest : public WidgetBench {
   // ink is the sprite's colour laid over the ground at the sprite's alpha. Every pixel of the screen lies
   // within a tenth of the way from the ground to the ink or from the ink to the ground (a counter's dark
   // plate, 16 of 255, lies within it): strokes at their full ink, gaps clear, none grey. The pixels nearer
-  // the ink read as the digit. With a stroke width (across and down, 0 for none), its strokes keep it: their
-  // shortest runs across and down are that wide, and no block of stroke pixels is one wider and one taller.
+  // the ink read as the digit, a 1 standing on its foot. With a stroke width (across and down, 0 for none),
+  // its strokes keep it: their shortest runs across and down are that wide, and no block of stroke pixels is
+  // one wider and one taller.
   void ExpectDrawnDigit(NTLSPRITEID id, int32_t digit, const std::string& what, int strokeAcross = 0,
                         int strokeDown = 0) {
     SCOPED_TRACE(what + ", the digit " + std::to_string(digit));
@@ -206,6 +264,10 @@ class HudDigitShapesTest : public WidgetBench {
     EXPECT_EQ(grey, 0) << "grey pixels:" << first.str();
     const auto stroke = [&](int x, int y) { return inked(x, y) >= 0.5; };
     ExpectReadsAs(ReadZones(shot.Width(), shot.Height(), stroke), digit, what);
+    if (digit == 1) {
+      const std::string leans = HowTheOneLeans(shot.Width(), shot.Height(), stroke);
+      EXPECT_TRUE(leans.empty()) << "the 1 leans: " << leans << ShowStrokes(shot.Width(), shot.Height(), stroke);
+    }
     if (strokeAcross == 0) return;
     const Strokes measured = MeasureStrokes(shot.Width(), shot.Height(), stroke, strokeAcross, strokeDown);
     EXPECT_TRUE(measured.across == strokeAcross && measured.down == strokeDown && measured.thicker.empty())
@@ -243,8 +305,8 @@ TEST_F(HudDigitShapesTest, EveryNumberFontDrawsEachDigitInItsOwnShape) {
 // (COMM_NUM_00 at 0.6 x 0.8, sampled by point), every row of the number-font table (among them the lives, HP
 // and SP, COMM_NUM_00 as it is, and the level, COMM_NUM_01 at 0.6 x 1 filtered linearly), and the rescued
 // friends' box, open (COMM_NUM_01 at 0.8 x 1 from 0.6 past a whole pixel, sampled by point). What the screen
-// shows of each reads as the digit, and the counter fonts keep one stroke width at each size: 2 pixels where
-// shown as they are, 1 where scaled, across and down apart.
+// shows of each reads as the digit, its 1 standing on its foot, in its font's stroke widths at that size
+// (kFontStrokes), across and down apart.
 TEST_F(HudDigitShapesTest, EveryNumberReadsAsEachDigitOnTheScreenInOneStrokeWidthPerSize) {
   {
     const float panel[2] = {240.0f, 0.0f};
@@ -254,7 +316,8 @@ TEST_F(HudDigitShapesTest, EveryNumberReadsAsEachDigitOnTheScreenInOneStrokeWidt
     for (int32_t digit = 0; digit < 10; ++digit) {
       counter.SetValue(digit, false);  // the points, their units next to the separator
       for (NTLSPRITEID cell : counter.mc_cells) Sprites()->SetVisible(cell, cell == units);
-      ExpectDrawnDigit(units, digit, "the experience counter", StrokeAt(ScaleX(units)), StrokeAt(ScaleY(units)));
+      ExpectDrawnDigit(units, digit, "the experience counter", StrokeAt("COMM_NUM_00", ScaleX(units)),
+                       StrokeAt("COMM_NUM_00", ScaleY(units)));
     }
   }
   for (int32_t row = 0; row < int32_t(std::size(kNumFontTable)); ++row) {
@@ -264,12 +327,11 @@ TEST_F(HudDigitShapesTest, EveryNumberReadsAsEachDigitOnTheScreenInOneStrokeWidt
     const float panel[2] = {0.0f, 0.0f};
     A_GmSP_CountNumPatrs number;
     ASSERT_TRUE(number.Create(kGroup, panel, 0.0f, row, true, true));
-    const bool counter = IsCounterFont(font.name);
+    const NTLSPRITEID units = number.mc_digitSprites[0];
     for (int32_t digit = 0; digit < 10; ++digit) {
       number.SetNumber(digit);
-      ExpectDrawnDigit(number.mc_digitSprites[0], digit,
-                       font.name + " of the number-font table's row " + std::to_string(row),
-                       counter ? StrokeAt(font.scaleX) : 0, counter ? StrokeAt(font.scaleY) : 0);
+      ExpectDrawnDigit(units, digit, font.name + " of the number-font table's row " + std::to_string(row),
+                       StrokeAt(font.name, ScaleX(units)), StrokeAt(font.name, ScaleY(units)));
     }
   }
   A_Window_HelpFriendNum box;
@@ -281,7 +343,8 @@ TEST_F(HudDigitShapesTest, EveryNumberReadsAsEachDigitOnTheScreenInOneStrokeWidt
     ASSERT_EQ(box.mc_state, A_Window_HelpFriendNum::STATE_IDLE) << "the box opens";
     Sprites()->SetVisible(box.mc_frame->mc_sprite, false);
     const NTLSPRITEID units = box.mc_digit[1];
-    ExpectDrawnDigit(units, digit, "the rescued friends' box", StrokeAt(ScaleX(units)), StrokeAt(ScaleY(units)));
+    ExpectDrawnDigit(units, digit, "the rescued friends' box", StrokeAt("COMM_NUM_01", ScaleX(units)),
+                     StrokeAt("COMM_NUM_01", ScaleY(units)));
   }
 }
 

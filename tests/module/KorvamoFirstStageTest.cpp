@@ -85,13 +85,15 @@ int FaceSkin(const ShotPixels& p, const ShotRect& r) {
 }
 
 // The number the pause window's friends box shows, when it is 0 or 1 (-1 otherwise): the digit drawn dark at
-// four fifths of its width, its middle at (379, 84), the tens left blank. Its seven rows of four dots stand
-// two pixels tall each from y 77, the dots on columns 378, 379 and 380, 381 and 382; the 1 stands on the
-// third dot, one pixel wide as the 0's sides. Every pixel of the digit is dark or light as its dot is, none
-// grey.
+// four fifths of its width, its middle at (379, 84), the tens left blank. Its seven rows stand two pixels tall
+// each from y 77, on columns 378 to 384: the 0's sides on 378 and 382, one pixel wide as the 1's stem on 381,
+// whose flag slants down to its left and whose foot reaches three pixels each side of it. Every pixel of the
+// digit is dark or light as its picture has it, none grey.
 int FriendsCounted(const ShotPixels& p) {
-  static const uint8_t kGlyphs[2][7] = {{0x6, 0x9, 0x9, 0x9, 0x9, 0x9, 0x6}, {0x6, 0x2, 0x2, 0x2, 0x2, 0x2, 0x7}};
-  static const int kDotColumns[4][2] = {{378, 379}, {379, 381}, {381, 382}, {382, 383}};  // first, end
+  static const char* const kGlyphs[2][7] = {
+      {".###...", "#...#..", "#...#..", "#...#..", "#...#..", "#...#..", ".###..."},
+      {".###...", "#..#...", "...#...", "...#...", "...#...", "...#...", "#######"}};
+  const int kLeft = 378;
   auto dark = [&p](int x, int y) { return Red(p(x, y)) < 0x60; };
   auto light = [&p](int x, int y) { return Red(p(x, y)) > 0xA0; };
   for (int x = 360; x < 372; ++x)
@@ -100,10 +102,9 @@ int FriendsCounted(const ShotPixels& p) {
   for (int digit = 0; digit < 2; ++digit) {
     int wrong = 0;
     for (int gy = 0; gy < 7; ++gy)
-      for (int gx = 0; gx < 4; ++gx)
-        for (int x = kDotColumns[gx][0]; x < kDotColumns[gx][1]; ++x)
-          for (int y = 77 + 2 * gy; y < 79 + 2 * gy; ++y)
-            wrong += !(kGlyphs[digit][gy] >> (3 - gx) & 1 ? dark(x, y) : light(x, y));
+      for (int gx = 0; gx < 7; ++gx)
+        for (int y = 77 + 2 * gy; y < 79 + 2 * gy; ++y)
+          wrong += !(kGlyphs[digit][gy][gx] == '#' ? dark(kLeft + gx, y) : light(kLeft + gx, y));
     if (wrong == 0) return digit;
   }
   return -1;

@@ -59,10 +59,11 @@ constexpr int kCounterPlate[2][2] = {{2, 11}, {0, 14}};  // columns, rows: first
 // and 11, and texel 12. At 0.6, filtered linearly, screen column k blends the texels either side of
 // (k + 1/2) / 0.6 - 1/2: columns 4, 5, 6 and 7 blend texel 7 alone, 8 and 9, 10 and 11, and 12 alone, so that
 // each dot is one whole column and no column takes a part of another dot. The friends' box shows from the
-// pixel the cell's edge lies in texels 1, 2, 3, 4, 6, 7, 8, 9, 11 and 12 (never 0, 5, 10 or 15): the dots
-// on texel 7, texels 10 and 11 and texel 12 are 1 pixel wide there, the second dot (texels 8 and 9) 2. That
-// dot is therefore never an upright stroke of its own: it only lengthens a bar (or the 1's flag), so that
-// every upright stroke is 1 pixel wide at both sizes and every bar 2 tall. The 1 stands on the third dot.
+// pixel the cell's edge lies in texels 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13 and 14 (never 0, 5, 10 or 15):
+// the dots on texel 7, texels 10 and 11 and texel 12 are 1 pixel wide there, the second dot (texels 8 and 9)
+// 2. That dot is therefore never an upright stroke of its own: it only lengthens a bar (or the 1's flag), so
+// that every upright stroke is 1 pixel wide at both sizes and every bar 2 tall. The level and the box draw
+// the 1 apart (kLevelOne); the 1 here is the time's.
 constexpr uint8_t kLevelGlyphs[10][7] = {
     {0x6, 0x9, 0x9, 0x9, 0x9, 0x9, 0x6}, {0x6, 0x2, 0x2, 0x2, 0x2, 0x2, 0x7}, {0x6, 0x9, 0x1, 0x6, 0x8, 0x8, 0xF},
     {0xE, 0x1, 0x1, 0x6, 0x1, 0x1, 0xE}, {0x9, 0x9, 0x9, 0xF, 0x1, 0x1, 0x1}, {0xF, 0x8, 0x8, 0xE, 0x1, 0x1, 0xE},
@@ -71,20 +72,38 @@ constexpr uint8_t kLevelGlyphs[10][7] = {
 constexpr int kLevelDotColumns[4][2] = {{7, 8}, {8, 10}, {10, 12}, {12, 13}};  // first, end
 constexpr int kLevelFirstRow = 1;
 
-// "GM_NUM_TIME": the level's digits as they are, dots of 2 x 2 pixels, 8 x 14 from (4, 1). The time sets its
-// digits 10 pixels apart, which leaves two clear columns between any two.
+// The level's and the box's 1, five dots wide, bit 4 the leftmost dot, whose columns are the four dots' and
+// texels 13 and 14 (at 0.6 one whole column, in the box 2 pixels). Its stem stands on the third dot, texels
+// 10 and 11, 1 pixel wide at both sizes, its flag slants down to the left from the stem's top (the second
+// dot, then the first), and its foot reaches two dots each side of the stem: 2 pixels at 0.6 and 3 in the
+// box (texels 7, 8 and 9 left of texel 11, 12, 13 and 14 right of it). On the four dots alone no stem has a
+// foot as long each side in the box: the 1 stood there on a foot 2 pixels left and 1 right, and its flag too
+// reached left, a "]". The level's digits are 8 pixels apart at 0.6 (its 1 keeps 3 clear columns from a
+// digit left of it), the box's 13.
+constexpr uint8_t kLevelOne[7] = {0x0C, 0x14, 0x04, 0x04, 0x04, 0x04, 0x1F};
+constexpr int kLevelOneDotColumns[5][2] = {{7, 8}, {8, 10}, {10, 12}, {12, 13}, {13, 15}};  // first, end
+
+// "GM_NUM_TIME": the level's digits as they are (the 1 on the four dots: a flag on the top row, a dot of foot
+// each side of the stem), dots of 2 x 2 pixels, 8 x 14 from (4, 1). The time sets its digits 10 pixels
+// apart, which leaves two clear columns between any two.
 constexpr int kTimeLeft = 4, kTimeTop = 1, kTimeDot = 2;
 
-// Fills the dots of the level's digit for frame, each dot where place(dot, row) puts it: {x, y, width, height}.
+// Fills the dots of a digit of seven rows, each a byte of `dots` dots with the leftmost the highest bit,
+// each dot where place(dot, row) puts it: {x, y, width, height}.
 template <class Place>
-void DrawLevelDots(Canvas& c, uint32_t frame, Place place) {
-  const uint8_t* rows = kLevelGlyphs[frame % 10];
+void DrawDots(Canvas& c, const uint8_t* rows, int dots, Place place) {
   for (int row = 0; row < 7; ++row)
-    for (int dot = 0; dot < 4; ++dot)
-      if (rows[row] >> (3 - dot) & 1) {
+    for (int dot = 0; dot < dots; ++dot)
+      if (rows[row] >> (dots - 1 - dot) & 1) {
         const std::array<int, 4> r = place(dot, row);
         c.FillRect(r[0], r[1], r[2], r[3], kWhite);
       }
+}
+
+// Fills the dots of the level's digit for frame, as DrawDots.
+template <class Place>
+void DrawLevelDots(Canvas& c, uint32_t frame, Place place) {
+  DrawDots(c, kLevelGlyphs[frame % 10], 4, place);
 }
 }  // namespace
 
@@ -98,10 +117,16 @@ void DrawCounterDigit(Canvas& c, const std::string&, uint32_t frame) {
 }
 
 void DrawLevelAndFriendsDigit(Canvas& c, const std::string&, uint32_t frame) {
-  DrawLevelDots(c, frame, [](int dot, int row) {
-    const int* columns = kLevelDotColumns[dot];
+  const bool one = frame % 10 == 1;
+  const auto place = [one](int dot, int row) {
+    const int* columns = one ? kLevelOneDotColumns[dot] : kLevelDotColumns[dot];
     return std::array<int, 4>{columns[0], kLevelFirstRow + 2 * row, columns[1] - columns[0], 2};
-  });
+  };
+  if (one) {
+    DrawDots(c, kLevelOne, 5, place);
+  } else {
+    DrawLevelDots(c, frame, place);
+  }
 }
 
 void DrawTimeDigit(Canvas& c, const std::string&, uint32_t frame) {
