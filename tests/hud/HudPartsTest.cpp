@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "A_GmSP_CountNumPatrs.h"
 #include "A_GmSP_ExpCountNumParts.h"
@@ -20,7 +22,20 @@
 
 namespace {
 
-using HudPartsTest = WidgetBench;
+class HudPartsTest : public WidgetBench {
+ protected:
+  // The screen drawn over magenta with the number's shown digits and without them.
+  static bool ShotsWithAndWithout(const A_GmSP_CountNumPatrs& number, GraphicsBench& with, GraphicsBench& without) {
+    std::vector<NTLSPRITEID> shown;
+    for (NTLSPRITEID digit : number.mc_digitSprites)
+      if (Visible(digit)) shown.push_back(digit);
+    if (!Snapshot(kMagenta, with)) return false;
+    for (NTLSPRITEID digit : shown) Sprites()->SetVisible(digit, false);
+    const bool ok = Snapshot(kMagenta, without);
+    for (NTLSPRITEID digit : shown) Sprites()->SetVisible(digit, true);
+    return ok;
+  }
+};
 
 // The digits a counter shows, units first; -1 for a hidden digit.
 std::vector<int32_t> Shown(const std::vector<NTLSPRITEID>& digits) {
@@ -167,11 +182,55 @@ TEST_F(HudPartsTest, NeighbouringDigitsKeepAClearColumnOnTheScreen) {
   }
 }
 
-// The HP and SP numbers, digits and plate, stand inside their gauges' frames, over the gauge empty and full.
-// Both are found by their shape on the screen: the number as every pixel its digits change (the screen drawn
-// with them and without them, over magenta), the frame as the lines nearest round the number's middle, each
-// a row (across the number's columns) or a column (down the frame's rows) of one colour that is neither the
-// ground behind the number (the gauge's fill or the magenta an empty gauge shows) nor the magenta.
+// A box of screen pixels, its edges included.
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;
+};
+
+std::string Show(const Box& b) {
+  return "(" + std::to_string(b.left) + ", " + std::to_string(b.top) + ") to (" + std::to_string(b.right) + ", " +
+         std::to_string(b.bottom) + ")";
+}
+
+// A number and its gauge's frame, found by their shape on the screen drawn with the number and without it
+// (over magenta): the number as every pixel its digits change, the frame as the lines nearest round the
+// number's middle, each a row (across the number's columns) or a column (down the frame's rows) of one colour
+// that is neither the ground behind the number (the gauge's fill or the magenta an empty gauge shows) nor the
+// magenta. The frame's box runs over its lines. Empty when both are found, else what is not.
+std::string FindNumberInFrame(const GraphicsBench& with, const GraphicsBench& without, Box* number, Box* frame) {
+  int left = with.Width(), top = with.Height(), right = -1, bottom = -1;
+  for (int y = 0; y < with.Height(); ++y)
+    for (int x = 0; x < with.Width(); ++x)
+      if (with.Pixel(x, y) != without.Pixel(x, y))
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+  if (right < 0) return "the number is not drawn";
+  *number = {left, top, right, bottom};
+  const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
+  const uint32_t ground = without.Pixel(middleX, middleY);
+  // A line of one colour from (x, y), count pixels on by (dx, dy), that is neither ground nor magenta.
+  auto line = [&](int x, int y, int dx, int dy, int count) {
+    const uint32_t colour = without.Pixel(x, y);
+    if (colour == ground || colour == kMagenta) return false;
+    for (int k = 1; k < count; ++k)
+      if (without.Pixel(x + k * dx, y + k * dy) != colour) return false;
+    return true;
+  };
+  int frameTop = middleY, frameBottom = middleY;
+  while (frameTop >= 0 && !line(left, frameTop, 1, 0, right - left + 1)) --frameTop;
+  while (frameBottom < with.Height() && !line(left, frameBottom, 1, 0, right - left + 1)) ++frameBottom;
+  if (frameTop < 0 || frameBottom >= with.Height()) return "no line above and below the number";
+  int frameLeft = middleX, frameRight = middleX;
+  const int rows = frameBottom - frameTop + 1;
+  while (frameLeft >= 0 && !line(frameLeft, frameTop, 0, 1, rows)) --frameLeft;
+  while (frameRight < with.Width() && !line(frameRight, frameTop, 0, 1, rows)) ++frameRight;
+  if (frameLeft < 0 || frameRight >= with.Width()) return "no line left and right of the number";
+  *frame = {frameLeft, frameTop, frameRight, frameBottom};
+  return "";
+}
+
+// The HP and SP numbers, digits and plate, stand inside their gauges' frames, over the gauge empty and full,
+// each centred in its frame: as many rows of the gauge above its plate as below. Both are found by their shape
+// on the screen (FindNumberInFrame).
 TEST_F(HudPartsTest, HpAndSpNumbersStandInsideTheirGaugeFrames) {
   float depth = 100.0f;
   A_GmS_HpSpBar bar;
@@ -189,40 +248,84 @@ TEST_F(HudPartsTest, HpAndSpNumbersStandInsideTheirGaugeFrames) {
                                       << (fill > 0 ? "full" : "empty"));
       SetHudBarLength(g.gauge, fill);
       GraphicsBench with, without;
-      ASSERT_TRUE(Snapshot(kMagenta, with));
-      for (NTLSPRITEID digit : g.number->mc_digitSprites) Sprites()->SetVisible(digit, false);
-      ASSERT_TRUE(Snapshot(kMagenta, without));
-      for (NTLSPRITEID digit : g.number->mc_digitSprites) Sprites()->SetVisible(digit, true);
-      int left = with.Width(), top = with.Height(), right = -1, bottom = -1;
-      for (int y = 0; y < with.Height(); ++y)
-        for (int x = 0; x < with.Width(); ++x)
-          if (with.Pixel(x, y) != without.Pixel(x, y))
-            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-      ASSERT_GE(right, 0) << "the number is drawn";
-      const int middleX = (left + right) / 2, middleY = (top + bottom) / 2;
-      const uint32_t ground = without.Pixel(middleX, middleY);
-      // A line of one colour from (x, y), count pixels on by (dx, dy), that is neither ground nor magenta.
-      auto line = [&](int x, int y, int dx, int dy, int count) {
-        const uint32_t colour = without.Pixel(x, y);
-        if (colour == ground || colour == kMagenta) return false;
-        for (int k = 1; k < count; ++k)
-          if (without.Pixel(x + k * dx, y + k * dy) != colour) return false;
-        return true;
-      };
-      int frameTop = middleY, frameBottom = middleY;
-      while (frameTop >= 0 && !line(left, frameTop, 1, 0, right - left + 1)) --frameTop;
-      while (frameBottom < with.Height() && !line(left, frameBottom, 1, 0, right - left + 1)) ++frameBottom;
-      ASSERT_TRUE(frameTop >= 0 && frameBottom < with.Height()) << "a line above and below the number";
-      int frameLeft = middleX, frameRight = middleX;
-      const int rows = frameBottom - frameTop + 1;
-      while (frameLeft >= 0 && !line(frameLeft, frameTop, 0, 1, rows)) --frameLeft;
-      while (frameRight < with.Width() && !line(frameRight, frameTop, 0, 1, rows)) ++frameRight;
-      ASSERT_TRUE(frameLeft >= 0 && frameRight < with.Width()) << "a line left and right of the number";
-      EXPECT_TRUE(frameLeft < left && right < frameRight && frameTop < top && bottom < frameBottom)
-          << "the digits and their plate over (" << left << ", " << top << ") to (" << right << ", " << bottom
-          << "), the frame's lines at x " << frameLeft << " and " << frameRight << ", y " << frameTop << " and "
-          << frameBottom;
+      ASSERT_TRUE(ShotsWithAndWithout(*g.number, with, without));
+      Box number, frame;
+      ASSERT_EQ(FindNumberInFrame(with, without, &number, &frame), "");
+      const std::string where = "the digits and their plate over " + Show(number) + ", the frame's lines at x " +
+                                std::to_string(frame.left) + " and " + std::to_string(frame.right) + ", y " +
+                                std::to_string(frame.top) + " and " + std::to_string(frame.bottom);
+      EXPECT_TRUE(frame.left < number.left && number.right < frame.right && frame.top < number.top &&
+                  number.bottom < frame.bottom)
+          << where;
+      EXPECT_EQ(number.top - frame.top, frame.bottom - number.bottom)
+          << "as many rows of the gauge above the number as below it: " << where;
     }
+}
+
+// The "SP" label, left of the SP gauge, stands beside it (within its frame's rows) and clear of the face
+// box's bottom line and of the SP frame's left line: no row of it is level with the face box's line or next to
+// it, and as many columns stand clear between it and the frame's left line as rows between "HP" and the top
+// line of the HP gauge's frame under it. Found by their shape on the screen: the labels as the white the plate
+// shows with the face and every number hidden, a label to each run of rows that hold white; the face box as
+// every pixel the face changes, its bottom line the box's last row; the gauges' frames round their numbers
+// (FindNumberInFrame).
+TEST_F(HudPartsTest, SpLabelStandsClearOfTheFaceBoxAndOfItsGaugeFrame) {
+  float depth = 100.0f;
+  A_GmS_HpSpBar bar;
+  ASSERT_TRUE(bar.Create(kGroup, &depth, 0));
+  const int32_t hp[2] = {8888, 9999}, sp[2] = {8888, 9999};
+  bar.Update(3, hp, sp);
+  Box hpFrame, spFrame;
+  for (const auto& [number, frame] : {std::pair{bar.mc_hpCounter, &hpFrame}, {bar.mc_spCounter, &spFrame}}) {
+    GraphicsBench with, without;
+    ASSERT_TRUE(ShotsWithAndWithout(*number, with, without));
+    Box digits;
+    ASSERT_EQ(FindNumberInFrame(with, without, &digits, frame), "");
+  }
+  for (const A_GmSP_CountNumPatrs* number : {bar.mc_hpCounter, bar.mc_spCounter, bar.mc_livesCounter})
+    for (NTLSPRITEID digit : number->mc_digitSprites) Sprites()->SetVisible(digit, false);
+  GraphicsBench withFace, plate;
+  ASSERT_TRUE(Snapshot(kMagenta, withFace));
+  Sprites()->SetVisible(bar.mc_face, false);
+  ASSERT_TRUE(Snapshot(kMagenta, plate));
+  Box face{plate.Width(), plate.Height(), -1, -1};
+  std::vector<Box> labels;
+  for (int y = 0; y < plate.Height(); ++y) {
+    bool white = false;
+    for (int x = 0; x < plate.Width(); ++x) {
+      if (withFace.Pixel(x, y) != plate.Pixel(x, y))
+        face = {std::min(face.left, x), std::min(face.top, y), std::max(face.right, x), std::max(face.bottom, y)};
+      if (!Near(plate.Pixel(x, y), kWhite, 2)) continue;
+      if (!white && (labels.empty() || labels.back().bottom < y - 1)) labels.push_back({x, y, x, y});
+      Box& label = labels.back();
+      white = true;
+      label = {std::min(label.left, x), label.top, std::max(label.right, x), y};
+    }
+  }
+  ASSERT_GE(face.right, 0) << "the face is drawn";
+  // The HP label: the nearest above the HP frame, over its columns; the SP label: the nearest left of the SP
+  // frame, within its rows.
+  const Box* hpLabel = nullptr;
+  const Box* spLabel = nullptr;
+  for (const Box& label : labels) {
+    if (label.bottom < hpFrame.top && label.right >= hpFrame.left && label.left <= hpFrame.right &&
+        (!hpLabel || label.bottom > hpLabel->bottom))
+      hpLabel = &label;
+    if (label.right < spFrame.left && label.bottom >= spFrame.top && label.top <= spFrame.bottom &&
+        (!spLabel || label.right > spLabel->right))
+      spLabel = &label;
+  }
+  ASSERT_TRUE(hpLabel && spLabel) << "a label above the HP frame " << Show(hpFrame) << " and one left of the SP frame "
+                                  << Show(spFrame);
+  SCOPED_TRACE("the HP label over " + Show(*hpLabel) + ", the SP label over " + Show(*spLabel) + ", the HP frame " +
+               Show(hpFrame) + ", the SP frame " + Show(spFrame) + ", the face box " + Show(face));
+  const int hpClear = hpFrame.top - hpLabel->bottom - 1;
+  ASSERT_GE(hpClear, 1) << "rows clear between the HP label and its frame";
+  EXPECT_TRUE(spFrame.top < spLabel->top && spLabel->bottom < spFrame.bottom) << "the SP label beside its gauge";
+  EXPECT_GE(spFrame.left - spLabel->right - 1, hpClear)
+      << "columns clear between the SP label and its frame's left line, as rows between HP and its frame";
+  EXPECT_TRUE(spLabel->top > face.bottom + 1 || spLabel->bottom < face.bottom - 1)
+      << "a clear row between the SP label and the face box's bottom line, none level with it";
 }
 
 TEST_F(HudPartsTest, IconPopsOnceOvershootingAndSettling) {

@@ -14,15 +14,15 @@ const uint32_t kWhite = 0xFFFFFFFFu, kPlate = 0xFF101010u;
 // both never shown would vanish.
 //
 // "COMM_NUM_00": the lives, HP and SP show it as it is (8 pixels apart), the experience counter at 0.6 x 0.8
-// (5 apart), sampled by point. Each character is 7 x 12 texels from texel (3, 1): upright strokes two texels
-// wide, each pair holding one of the columns 3, 6 and 8, and bars two tall on rows 1-2, 6-7 and 11-12, each
+// (5 apart), sampled by point. Each character is 7 x 12 texels from texel (3, 2): upright strokes two texels
+// wide, each pair holding one of the columns 3, 6 and 8, and bars two tall on rows 2-3, 7-8 and 12-13, each
 // pair holding one of the rows 2, 7 and 12, which 0.6 x 0.8 never shows. As they are, every stroke is 2
 // pixels wide and every bar 2 tall, a 7 x 12 seven-segment digit; at 0.6 x 0.8 the same frames show 4 x 9,
-// every stroke and bar 1 pixel, on columns 2 to 5 and rows 1 to 9 of the cell. Where a digit turns, its
+// every stroke and bar 1 pixel, on columns 2 to 5 and rows 2 to 10 of the cell. Where a digit turns, its
 // strokes meet corner to corner, so that no bend is thicker than the strokes it joins. Where a digit's shape
 // wants a bar short of a side (the middle bars of the 2, 3, 8 and 9, the 6's top and middle bars) it stops
 // short of it at both sizes.
-constexpr int kCounterLeft = 3, kCounterTop = 1, kCounterWidth = 7, kCounterHeight = 12;
+constexpr int kCounterLeft = 3, kCounterTop = 2, kCounterWidth = 7, kCounterHeight = 12;
 constexpr const char* kCounterGlyphs[11][kCounterHeight] = {
     {"#######", "#######", "##...##", "##...##", "##...##", "##...##",
      "##...##", "##...##", "##...##", "##...##", "#######", "#######"},  // 0
@@ -47,11 +47,13 @@ constexpr const char* kCounterGlyphs[11][kCounterHeight] = {
     {".....##", ".....##", ".....##", "....##.", "....##.", "....##.",
      "....##.", "..##...", "..##...", "##.....", "##.....", "##....."},  // the separator
 };
-// The plate behind a character: one texel beyond its strokes all round (columns 2 to 10, rows 0 to 13), so
+// The plate behind a character: one texel beyond its strokes all round (columns 2 to 10, rows 1 to 14), so
 // that every stroke has a dark edge at both sizes. As they are, the plates of neighbouring digits overlap on
-// one column, the dark seam between their strokes; at 0.6 x 0.8 a plate shows on columns 1 to 6 and rows 0
-// to 10 of the cell, its last column under the next cell's first.
-constexpr int kCounterPlate[2][2] = {{2, 11}, {0, 14}};  // columns, rows: first, end
+// one column, the dark seam between their strokes. A plate stands in the middle of the frame's 16 rows, a
+// row clear above it and one below: the HP number's frames lie on the HP gauge's 16 rows, so that its plate
+// is centred in the gauge. At 0.6 x 0.8 a plate shows on columns 1 to 6 and rows 1 to 11 of the cell, its
+// last column under the next cell's first.
+constexpr int kCounterPlate[2][2] = {{2, 11}, {1, 15}};  // columns, rows: first, end
 
 // "COMM_NUM_01": the level shows it at 0.6 x 1 from a whole pixel, filtered linearly, the rescued friends'
 // box at 0.8 x 1 from 0.6 past a whole pixel, sampled by point. Its digits are seven rows of four dots, two

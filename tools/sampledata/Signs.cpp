@@ -164,15 +164,17 @@ void DrawHyphen(Canvas& c, const std::string&, uint32_t) {
 // The HP/SP plate lies at (5, 1) on the screen, in front of the HP gauge at (84, 19), 174 x 16, and the SP
 // gauge at (84, 46), 174 x 10; the face, the lives at (60..84, 24) and the HP and SP numbers are drawn
 // over it, and the stage panel (115..226, 1..17) over its top. The numbers' digits with their plates are 14
-// pixels tall, from y 19 over the HP gauge and from y 44 over the SP gauge: the HP gauge's trough holds them,
-// the SP gauge's is two pixels deeper than the gauge above and below it (y 44 to 57), so that they stand
-// inside its frame too, and its label stands left of it, under the lives.
+// pixels tall, from y 20 over the HP gauge and from y 45 over the SP gauge: the HP gauge's trough holds them
+// in its middle, a row clear above and below; the SP gauge's is as deep, two pixels deeper than the gauge
+// above it and four below (y 44 to 59), so that they stand in the middle of its frame too. "HP" stands three
+// rows above its gauge's frame; "SP" stands left of its own, under the lives, three columns clear of the
+// frame and a row clear below the face's bottom line (y 47).
 void DrawHpSpPlate(Canvas& c, const std::string&, uint32_t) {
   Outline(c, 0, 0, int(c.Width()), int(c.Height()), kGaugeGrey);
   Trough(c, 79, 18, 174, 16);
-  Trough(c, 79, 43, 174, 14);
+  Trough(c, 79, 43, 174, 16);
   c.DrawText(80, 7, "HP", kWhite);
-  c.DrawText(66, 46, "SP", kWhite);
+  c.DrawText(64, 48, "SP", kWhite);
 }
 
 // The player plate lies at (240, 0), in front of the experience gauge at (306, 4), 56 x 8, and the attack,
