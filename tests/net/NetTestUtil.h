@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "NSocket/NOrgBuffers.h"
+#ifdef _WIN32
+#include "PeerWait.h"
+#endif
 
 using Bytes = std::vector<uint8_t>;
 
@@ -161,7 +164,10 @@ class RawSocket {
     size_t at = 0;
     const uint32_t deadline = TickMs() + static_cast<uint32_t>(timeoutMs);
     while (at < count) {
-      const int n = RecvBefore(deadline, reinterpret_cast<char*>(out.data() + at), count - at);
+      const int left = static_cast<int>(deadline - TickMs());
+      if (left < 0 || !WaitReadable(left)) return false;
+      const int n = static_cast<int>(
+          recv(mc_socket, reinterpret_cast<char*>(out.data() + at), static_cast<int>(count - at), 0));
       if (n <= 0) return false;
       at += static_cast<size_t>(n);
     }
@@ -180,9 +186,9 @@ class RawSocket {
     const uint32_t deadline = TickMs() + static_cast<uint32_t>(timeoutMs);
     char scratch[4096];
     for (;;) {
-      const int n = RecvBefore(deadline, scratch, sizeof(scratch));
-      if (n == kTimedOut) return false;
-      if (n <= 0) return true;
+      const int left = static_cast<int>(deadline - TickMs());
+      if (left < 0 || !WaitReadable(left)) return false;
+      if (recv(mc_socket, scratch, sizeof(scratch), 0) <= 0) return true;
     }
   }
 
@@ -193,7 +199,9 @@ class RawSocket {
     const uint32_t deadline = TickMs() + static_cast<uint32_t>(timeoutMs);
     char scratch[4096];
     for (;;) {
-      const int n = RecvBefore(deadline, scratch, sizeof(scratch));
+      const int left = static_cast<int>(deadline - TickMs());
+      if (left < 0 || !WaitReadable(left)) return false;
+      const int n = static_cast<int>(recv(mc_socket, scratch, sizeof(scratch), 0));
       if (n <= 0) return n == 0;
       out.insert(out.end(), scratch, scratch + n);
     }
@@ -201,8 +209,15 @@ class RawSocket {
 
   // Whether bytes, the end of the stream or a reset come within timeoutMs; nothing is taken.
   bool WaitReadable(int timeoutMs) {
-    char next;
-    return RecvBefore(TickMs() + static_cast<uint32_t>(timeoutMs), &next, 1, MSG_PEEK) != kTimedOut;
+#ifdef _WIN32
+    return PeerReadableWithin(mc_socket, static_cast<uint32_t>(timeoutMs));
+#else
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(mc_socket, &set);
+    timeval t = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    return select(static_cast<int>(mc_socket) + 1, &set, nullptr, nullptr, &t) == 1;
+#endif
   }
 
   // Drops the connection with a reset, as a crashed client would.
@@ -222,41 +237,6 @@ class RawSocket {
   SOCKET Handle() const { return mc_socket; }
 
  private:
-  static constexpr int kTimedOut = -2;
-
-  bool SelectReadable(int timeoutMs) {
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(mc_socket, &set);
-    timeval t = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    return select(static_cast<int>(mc_socket) + 1, &set, nullptr, nullptr, &t) == 1;
-  }
-
-  // One read of at most size bytes that waits until deadline at most: the bytes read, 0 at the end of the
-  // stream, SOCKET_ERROR on a reset or failure, kTimedOut when nothing came in time. On Windows a blocking
-  // socket's read waits itself, without select: under Wine a select that has found a socket readable leaves
-  // the system watching that socket until its thread has taken the answer, and while the thread waits for a
-  // core the system spins on the socket, which on a loaded machine slows every socket call of the program.
-  int RecvBefore(uint32_t deadline, char* out, size_t size, int flags = 0) {
-    const int left = static_cast<int>(deadline - TickMs());
-    if (left < 0) return kTimedOut;
-#ifdef _WIN32
-    // The time-out is the socket's, and goes again after the read: a plain read by a test waits for good.
-    const auto setWait = [this](DWORD ms) {
-      setsockopt(mc_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof(ms));
-    };
-    setWait(static_cast<DWORD>(left > 0 ? left : 1));  // 0 would wait for good
-    const int n = static_cast<int>(recv(mc_socket, out, static_cast<int>(size), flags));
-    const int error = WSAGetLastError();
-    setWait(0);
-    if (n != SOCKET_ERROR) return n;
-    if (error == WSAETIMEDOUT) return kTimedOut;
-    if (error != WSAEWOULDBLOCK) return n;
-#endif
-    if (!SelectReadable(left)) return kTimedOut;
-    return static_cast<int>(recv(mc_socket, out, static_cast<int>(size), flags));
-  }
-
   SOCKET mc_socket = INVALID_SOCKET;
 };
 
