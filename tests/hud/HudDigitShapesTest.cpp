@@ -139,12 +139,18 @@ Strokes MeasureStrokes(int width, int height, const std::function<bool(int, int)
   return measured;
 }
 
-// The stroke pixels of a picture as text, one line a row, over the box that holds them.
-std::string ShowStrokes(int width, int height, const std::function<bool(int, int)>& stroke) {
+// The box that holds a picture's stroke pixels: {x0, y0, x1, y1}, x1 -1 when there is none.
+std::array<int, 4> StrokeBox(int width, int height, const std::function<bool(int, int)>& stroke) {
   int x0 = width, y0 = height, x1 = -1, y1 = -1;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (stroke(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  return {x0, y0, x1, y1};
+}
+
+// The stroke pixels of a picture as text, one line a row, over the box that holds them.
+std::string ShowStrokes(int width, int height, const std::function<bool(int, int)>& stroke) {
+  const auto [x0, y0, x1, y1] = StrokeBox(width, height, stroke);
   std::string text;
   for (int y = y0; y <= y1; ++y) {
     text += "\n  ";
@@ -186,10 +192,7 @@ int StrokeAt(const std::string& font, float scale) {
 // lies left of the stem, over the foot; with its foot and flag reaching left it reads as a "]". Empty when
 // it stands so, else what is wrong.
 std::string HowTheOneLeans(int width, int height, const std::function<bool(int, int)>& stroke) {
-  int x0 = width, y0 = height, x1 = -1, y1 = -1;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (stroke(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  const auto [x0, y0, x1, y1] = StrokeBox(width, height, stroke);
   if (x1 < 0) return "no stroke";
   const int middle = (y0 + y1) / 2;
   int stem0 = x0;

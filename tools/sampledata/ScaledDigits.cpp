@@ -71,7 +71,8 @@ constexpr uint8_t kLevelGlyphs[10][7] = {
     {0xE, 0x1, 0x1, 0x6, 0x1, 0x1, 0xE}, {0x9, 0x9, 0x9, 0xF, 0x1, 0x1, 0x1}, {0xF, 0x8, 0x8, 0xE, 0x1, 0x1, 0xE},
     {0x6, 0x8, 0x8, 0xE, 0x9, 0x9, 0x6}, {0xF, 0x1, 0x1, 0x2, 0x2, 0x2, 0x2}, {0x6, 0x9, 0x9, 0x6, 0x9, 0x9, 0x6},
     {0x6, 0x9, 0x9, 0x7, 0x1, 0x1, 0x6}};
-constexpr int kLevelDotColumns[4][2] = {{7, 8}, {8, 10}, {10, 12}, {12, 13}};  // first, end
+// The four dots' columns, and a fifth (texels 13 and 14) that only the 1 below uses.
+constexpr int kLevelDotColumns[5][2] = {{7, 8}, {8, 10}, {10, 12}, {12, 13}, {13, 15}};  // first, end
 constexpr int kLevelFirstRow = 1;
 
 // The level's and the box's 1, five dots wide, bit 4 the leftmost dot, whose columns are the four dots' and
@@ -83,7 +84,6 @@ constexpr int kLevelFirstRow = 1;
 // reached left, a "]". The level's digits are 8 pixels apart at 0.6 (its 1 keeps 3 clear columns from a
 // digit left of it), the box's 13.
 constexpr uint8_t kLevelOne[7] = {0x0C, 0x14, 0x04, 0x04, 0x04, 0x04, 0x1F};
-constexpr int kLevelOneDotColumns[5][2] = {{7, 8}, {8, 10}, {10, 12}, {12, 13}, {13, 15}};  // first, end
 
 // "GM_NUM_TIME": the level's digits as they are (the 1 on the four dots: a flag on the top row, a dot of foot
 // each side of the stem), dots of 2 x 2 pixels, 8 x 14 from (4, 1). The time sets its digits 10 pixels
@@ -119,12 +119,11 @@ void DrawCounterDigit(Canvas& c, const std::string&, uint32_t frame) {
 }
 
 void DrawLevelAndFriendsDigit(Canvas& c, const std::string&, uint32_t frame) {
-  const bool one = frame % 10 == 1;
-  const auto place = [one](int dot, int row) {
-    const int* columns = one ? kLevelOneDotColumns[dot] : kLevelDotColumns[dot];
+  const auto place = [](int dot, int row) {
+    const int* columns = kLevelDotColumns[dot];
     return std::array<int, 4>{columns[0], kLevelFirstRow + 2 * row, columns[1] - columns[0], 2};
   };
-  if (one) {
+  if (frame % 10 == 1) {
     DrawDots(c, kLevelOne, 5, place);
   } else {
     DrawLevelDots(c, frame, place);
